@@ -1,0 +1,99 @@
+// The kernel: drives mapped to host directories, the current disk and directories, files opened
+// read-only, directory search with the old wildcard and attribute semantics, and memory blocks.
+// Paths are in the platform's form (C:\DIR\NAME), code page 850.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace pm {
+
+// ---- start-up and configuration -------------------------------------------------------------
+
+// Reads PAGREL_DRIVES ("C=/;D=/mnt/data", default "C=/") and takes the current disk and its
+// current directory from the host working directory (the drive whose directory holds it, the
+// longest match; drive C at its root otherwise). Every other drive starts at its root.
+void kernel_init();
+
+// For tests: replaces the drive map. spec is as PAGREL_DRIVES; current_drive is 1 for A;
+// current_dir is the current directory of that drive, without drive or leading backslash.
+void kernel_configure(const char* spec, int current_drive, const char* current_dir);
+
+// Converts a command-line argument that is a host path to the platform's form:
+// "/etc/hosts" -> "C:\etc\hosts" (with the drive whose directory holds it), "docs/a.txt" ->
+// "docs\a.txt". An argument that begins with '-' is left as it is. The result is cut to fit.
+void host_argument_to_path(const char* arg, char* out, size_t size);
+
+// ---- disks and directories ------------------------------------------------------------------
+
+int query_current_disk();                  // 1 = A
+uint32_t query_drive_map();                // bit 0 = A ... bit 25 = Z, for the configured drives
+bool select_disk(int drive);               // fails for a drive that is not configured
+// Absolute ("\X", "D:\X") or relative to the current directory of the current (or named) disk.
+// Fails when the directory does not exist or the drive is not ready.
+bool change_directory(const char* path);
+// The current directory of drive (0 = current), relative to the root, without drive and
+// without leading backslash; empty for the root. Fails when it does not fit (with its NUL) in
+// size bytes, or the drive is not configured or not ready.
+bool query_current_directory(int drive, char* out, size_t size);
+
+// Host path of a platform path (absolute, or relative to the current place), each component
+// matched without regard to case (an exact match first). Returns false when a drive is missing.
+bool platform_to_host_path(const char* path, char* out, size_t size);
+
+// ---- files ----------------------------------------------------------------------------------
+
+using FileHandle = int32_t;                // -1 is no file
+inline constexpr FileHandle kNoFile = -1;
+
+// Opens an existing regular file read-only, sharing allowed. A directory, FIFO, socket or device
+// fails like a missing file, so nothing can block the reader.
+FileHandle open_file(const char* path);
+bool query_file_size(FileHandle file, uint32_t* size);
+// Reads up to count bytes; returns the number that arrived (0 on failure).
+uint32_t read_file(FileHandle file, void* buffer, uint32_t count);
+void close_file(FileHandle file);
+
+// ---- directory search -----------------------------------------------------------------------
+
+enum FileAttribute : uint8_t {
+    kAttrReadOnly = 0x01,   // the user may not write the file
+    kAttrHidden = 0x02,     // names that begin with '.'
+    kAttrSystem = 0x04,     // never set on this host
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,    // never set on this host
+};
+
+// Packed as the old file system did: date = (year - 1980) << 9 | month << 5 | day;
+// time = hours << 11 | minutes << 5 | seconds / 2. Host local time.
+struct DirEntry {
+    uint16_t creation_date = 0, creation_time = 0;
+    uint16_t access_date = 0, access_time = 0;
+    uint16_t write_date = 0, write_time = 0;
+    uint32_t size = 0;            // bytes of data (cut to 32 bits)
+    uint32_t allocated = 0;       // bytes the host really allocated
+    uint8_t attributes = 0;
+    char name[256] = {};          // code page 850; a character the code page lacks is a substitute
+};
+
+using SearchHandle = int32_t;
+inline constexpr SearchHandle kNoSearch = -1;
+
+// Finds the first entry of the current directory (or of the directory the pattern names) that
+// matches the pattern (* and ?, without regard to case; "*.*" matches every name). Normal files
+// always match; hidden, system and directory entries only when mask has their bit. ".." is listed
+// in every directory but the root, "." in every one. Returns kNoSearch when nothing matches or
+// the directory cannot be read.
+SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry);
+bool find_next(SearchHandle search, DirEntry* entry);
+void find_close(SearchHandle search);
+
+// ---- memory blocks --------------------------------------------------------------------------
+
+inline constexpr uint32_t kMaxBlock = 65535;
+void* alloc_block(uint32_t size);                    // null for 0, over kMaxBlock, or injected failure
+void* resize_block(void* block, uint32_t size);     // null on failure; the block stays as it was
+void free_block(void* block);
+// For tests: the next `count` allocations (alloc or resize) after `skip` successful ones fail.
+void fail_allocations(int skip, int count);
+
+}  // namespace pm
