@@ -93,6 +93,10 @@ inline constexpr uint32_t kMaxBlock = 65535;
 void* alloc_block(uint32_t size);                    // null for 0, over kMaxBlock, or injected failure
 void* resize_block(void* block, uint32_t size);     // null on failure; the block stays as it was
 void free_block(void* block);
+// A huge block: more than one 64 KB block holds, up to kMaxHugeBlock bytes (several blocks in a
+// row, as the old system gave them). Resized and freed like any block.
+inline constexpr uint32_t kMaxHugeBlock = 4 * 65536;
+void* alloc_huge_block(uint32_t size);
 // For tests: the next `count` allocations (alloc or resize) after `skip` successful ones fail.
 void fail_allocations(int skip, int count);
 

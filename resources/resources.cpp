@@ -1,0 +1,7 @@
+#include "resources/resources.h"
+
+void RegisterResources() {
+    RegisterStringTable();
+    RegisterMenuAndAccelerators();
+    RegisterProgramIcon();
+}
