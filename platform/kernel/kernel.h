@@ -12,15 +12,22 @@ namespace pm {
 // Reads PAGREL_DRIVES ("C=/;D=/mnt/data", default "C=/") and takes the current disk and its
 // current directory from the host working directory (the drive whose directory holds it, the
 // longest match; drive C at its root otherwise). Every other drive starts at its root.
+// Closes every file and search and forgets injected allocation failures, as does
+// kernel_configure.
 void kernel_init();
 
 // For tests: replaces the drive map. spec is as PAGREL_DRIVES; current_drive is 1 for A;
 // current_dir is the current directory of that drive, without drive or leading backslash.
+// A drive that is not configured gives the first configured one; a directory that does not
+// exist gives the root.
 void kernel_configure(const char* spec, int current_drive, const char* current_dir);
 
 // Converts a command-line argument that is a host path to the platform's form:
 // "/etc/hosts" -> "C:\etc\hosts" (with the drive whose directory holds it), "docs/a.txt" ->
 // "docs\a.txt". An argument that begins with '-' is left as it is. The result is cut to fit.
+// In an absolute path "." and ".." are taken by their names, without asking the host; a
+// trailing '/' stays as a trailing backslash; a path that no drive holds is left as it is. Host
+// names come out in code page 850.
 void host_argument_to_path(const char* arg, char* out, size_t size);
 
 // ---- disks and directories ------------------------------------------------------------------
@@ -29,7 +36,8 @@ int query_current_disk();                  // 1 = A
 uint32_t query_drive_map();                // bit 0 = A ... bit 25 = Z, for the configured drives
 bool select_disk(int drive);               // fails for a drive that is not configured
 // Absolute ("\X", "D:\X") or relative to the current directory of the current (or named) disk.
-// Fails when the directory does not exist or the drive is not ready.
+// Fails when the directory does not exist or the drive is not ready, and for ".." at the root.
+// With a drive prefix it changes that drive's directory and leaves the current disk alone.
 bool change_directory(const char* path);
 // The current directory of drive (0 = current), relative to the root, without drive and
 // without leading backslash; empty for the root. Fails when it does not fit (with its NUL) in
@@ -38,6 +46,8 @@ bool query_current_directory(int drive, char* out, size_t size);
 
 // Host path of a platform path (absolute, or relative to the current place), each component
 // matched without regard to case (an exact match first). Returns false when a drive is missing.
+// Also false when the drive is not ready, ".." would climb above the root, or the host path
+// does not fit; components that match nothing are taken as they are written.
 bool platform_to_host_path(const char* path, char* out, size_t size);
 
 // ---- files ----------------------------------------------------------------------------------
@@ -48,6 +58,7 @@ inline constexpr FileHandle kNoFile = -1;
 // Opens an existing regular file read-only, sharing allowed. A directory, FIFO, socket or device
 // fails like a missing file, so nothing can block the reader.
 FileHandle open_file(const char* path);
+// A file larger than 32 bits can count gives UINT32_MAX.
 bool query_file_size(FileHandle file, uint32_t* size);
 // Reads up to count bytes; returns the number that arrived (0 on failure).
 uint32_t read_file(FileHandle file, void* buffer, uint32_t count);
@@ -69,8 +80,8 @@ struct DirEntry {
     uint16_t creation_date = 0, creation_time = 0;
     uint16_t access_date = 0, access_time = 0;
     uint16_t write_date = 0, write_time = 0;
-    uint32_t size = 0;            // bytes of data (cut to 32 bits)
-    uint32_t allocated = 0;       // bytes the host really allocated
+    uint32_t size = 0;            // bytes of data (UINT32_MAX when larger)
+    uint32_t allocated = 0;       // bytes the host really allocated (UINT32_MAX when larger)
     uint8_t attributes = 0;
     char name[256] = {};          // code page 850; a character the code page lacks is a substitute
 };
@@ -83,7 +94,13 @@ inline constexpr SearchHandle kNoSearch = -1;
 // always match; hidden, system and directory entries only when mask has their bit. ".." is listed
 // in every directory but the root, "." in every one. Returns kNoSearch when nothing matches or
 // the directory cannot be read.
+// The pattern may begin with a drive and a directory ("C:\X\*.TXT", "\X\NAME"). A name without
+// a dot has an empty extension, so "NAME.*" finds NAME. Only regular files and directories are
+// listed (links followed), "." and ".." first and then in the byte order of the names. At most
+// a few searches are open at once; find_first fails when none is free.
 SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry);
+// False when there is no further entry; the search is then finished and its handle free
+// (find_close on it does no harm).
 bool find_next(SearchHandle search, DirEntry* entry);
 void find_close(SearchHandle search);
 
@@ -92,6 +109,7 @@ void find_close(SearchHandle search);
 inline constexpr uint32_t kMaxBlock = 65535;
 void* alloc_block(uint32_t size);                    // null for 0, over kMaxBlock, or injected failure
 void* resize_block(void* block, uint32_t size);     // null on failure; the block stays as it was
+                                                    // (a null block fails)
 void free_block(void* block);
 // A huge block: more than one 64 KB block holds, up to kMaxHugeBlock bytes (several blocks in a
 // row, as the old system gave them). Resized and freed like any block.

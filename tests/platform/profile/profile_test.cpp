@@ -1,0 +1,369 @@
+// The profile file: creation, reading what is there whatever it is, and writes that never lose a
+// key or leave a torn file.
+#include "platform/profile/profile.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "tests/support/platform/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+using pmtest::host_file_exists;
+using pmtest::read_host_file;
+
+constexpr const char* kSystem = "PM_ControlPanel";
+constexpr const char* kLogo = "LogoDisplayTime";
+
+std::set<std::string> names_in(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::string read_value(const char* app, const char* key, uint32_t room = 256) {
+    char buf[256];
+    uint32_t size = room;
+    if (!pm::profile_read(app, key, buf, &size)) return "<none>";
+    return std::string(buf, size);
+}
+
+class Profile : public ::testing::Test {
+  protected:
+    void SetUp() override { path = dir.at("config/pagrel/OS2.INI"); }
+    void TearDown() override { pm::profile_use_file(nullptr); }
+    pmtest::TempDir dir;
+    std::string path;
+};
+
+TEST_F(Profile, FirstUseCreatesItWithTheSystemsOwnSettings) {
+    pm::profile_use_file(path.c_str());
+    EXPECT_STREQ(pm::profile_path(), path.c_str());
+    ASSERT_TRUE(host_file_exists(path));
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
+    struct stat st;
+    ASSERT_EQ(stat(dir.at("config/pagrel").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);  // the user's alone
+    std::string text = read_host_file(path);
+    EXPECT_NE(text.find("[PM_ControlPanel]\nLogoDisplayTime=2000\n"), std::string::npos) << text;
+}
+
+TEST_F(Profile, AnExistingFileIsLeftAsItIs) {
+    dir.write("config/pagrel/OS2.INI", "[Other]\nk=v\n");
+    pm::profile_use_file(path.c_str());
+    EXPECT_EQ(read_host_file(path), "[Other]\nk=v\n");
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), -1);
+}
+
+TEST_F(Profile, WhateverIsThereReadingNeverFails) {
+    struct Case {
+        const char* what;
+        std::string content;
+        bool writable;  // a write works and keeps the readable key
+    } cases[] = {
+        {"empty", "", true},
+        {"cut short", "[Pagrel]\nOptions=hex:0A1", true},
+        {"cut in a key", "[Keep]\nk=v\n[Pagrel]\nOpt", true},
+        {"binary garbage", "\x00\x01\xFF\xFE[[[\n===\n\x7F\n[Keep]\nk=v\n\x00\x00"s, true},
+        {"only line ends", "\n\n\r\n\n", true},
+    };
+    for (const Case& c : cases) {
+        dir.write("config/pagrel/OS2.INI", c.content);
+        pm::profile_use_file(path.c_str());
+        uint32_t size = 50;
+        char buf[50];
+        EXPECT_FALSE(pm::profile_read("Pagrel", "Options", buf, &size)) << c.what;
+        EXPECT_EQ(pm::profile_read_int("Pagrel", "Options", 77), 77) << c.what;
+        EXPECT_EQ(pm::profile_write("Pagrel", "Options", "12345", 5), c.writable) << c.what;
+        EXPECT_EQ(read_value("Pagrel", "Options"), "12345") << c.what;
+        if (c.content.find("[Keep]\nk=v\n") != std::string::npos) {
+            EXPECT_EQ(read_value("Keep", "k"), "v") << c.what;
+        }
+    }
+}
+
+TEST_F(Profile, AProfileThatCannotExistReadsAsEmptyAndRefusesWrites) {
+    dir.write("file", "x");
+    dir.make_dir("a-directory/OS2.INI");
+    for (std::string p : {dir.at("file/OS2.INI"), dir.at("a-directory/OS2.INI"), ""s}) {
+        pm::profile_use_file(p.c_str());
+        EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), -1) << p;
+        EXPECT_EQ(read_value(kSystem, kLogo), "<none>") << p;
+        EXPECT_FALSE(pm::profile_write("Pagrel", "Options", "x", 1)) << p;
+        EXPECT_FALSE(pm::profile_write_int("Pagrel", "Count", 1)) << p;
+    }
+    EXPECT_EQ(names_in(dir.at("a-directory/OS2.INI")), std::set<std::string>{});
+}
+
+TEST_F(Profile, RecordsLargerThanTheBufferAreRefusedWithTheirLength) {
+    pm::profile_use_file(path.c_str());
+    for (uint32_t stored : {49u, 50u, 51u}) {
+        std::string record(stored, '\0');
+        for (uint32_t i = 0; i < stored; ++i) record[i] = static_cast<char>(i * 37);
+        ASSERT_TRUE(pm::profile_write("Pagrel", "Options", record.data(), stored));
+        char buf[64];
+        std::memset(buf, 0xEE, sizeof buf);
+        uint32_t size = 50;
+        bool ok = pm::profile_read("Pagrel", "Options", buf, &size);
+        EXPECT_EQ(ok, stored <= 50) << stored;
+        EXPECT_EQ(size, stored);
+        if (ok) {
+            EXPECT_EQ(std::string(buf, size), record);
+        }
+        EXPECT_EQ(static_cast<unsigned char>(buf[50]), 0xEE);  // nothing past the buffer
+    }
+    uint32_t size = 99;
+    EXPECT_FALSE(pm::profile_read("Pagrel", "Absent", nullptr, &size));
+    EXPECT_EQ(size, 0u);
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Empty", nullptr, 0));
+    size = 0;
+    EXPECT_TRUE(pm::profile_read("Pagrel", "Empty", nullptr, &size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(pm::profile_read("Pagrel", "Options", nullptr, nullptr));
+    EXPECT_FALSE(pm::profile_write("Pagrel", "Options", nullptr, 5));
+}
+
+TEST_F(Profile, ValuesAreStoredReadablyAndLosslessly) {
+    pm::profile_use_file(path.c_str());
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Bytes", all.data(), 256));
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Text", "plain text", 10));
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Tricky", "hex:00", 6));
+    ASSERT_TRUE(pm::profile_write_int("Pagrel", "Number", -305));
+    EXPECT_EQ(read_value("Pagrel", "Bytes", 256), all);
+    EXPECT_EQ(read_value("Pagrel", "Tricky"), "hex:00");
+    EXPECT_EQ(pm::profile_read_int("Pagrel", "Number", 0), -305);
+    std::string text = read_host_file(path);
+    EXPECT_NE(text.find("\nText=plain text\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nNumber=-305\n"), std::string::npos) << text;
+}
+
+TEST_F(Profile, OtherKeysAndTheUsersLinesSurviveWrites) {
+    dir.write("config/pagrel/OS2.INI", "; my own notes\n[PM_ControlPanel]\nLogoDisplayTime=0\n");
+    pm::profile_use_file(path.c_str());
+    ASSERT_TRUE(pm::profile_write("A", "one", "1", 1));
+    ASSERT_TRUE(pm::profile_write("B", "two", "2", 1));
+    ASSERT_TRUE(pm::profile_write("A", "three", "3", 1));
+    ASSERT_TRUE(pm::profile_write("A", "one", "uno", 3));
+    EXPECT_EQ(read_value("A", "one"), "uno");
+    EXPECT_EQ(read_value("B", "two"), "2");
+    EXPECT_EQ(read_value("A", "three"), "3");
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 0);
+    EXPECT_EQ(read_host_file(path).rfind("; my own notes\n", 0), 0u);
+    // Nothing but the profile and its lock file is left in the directory.
+    EXPECT_EQ(names_in(dir.at("config/pagrel")),
+              (std::set<std::string>{"OS2.INI", "OS2.INI.lock"}));
+}
+
+TEST_F(Profile, Integers) {
+    struct Case {
+        std::string stored;
+        int32_t value;  // what reading with the default 42 gives
+    } cases[] = {
+        {"2000", 2000},
+        {"-7", -7},
+        {"+5", 5},
+        {" 15 ", 15},
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 42},
+        {"-2147483649", 42},
+        {"99999999999999999999", 42},
+        {"12x", 42},
+        {"x12", 42},
+        {"", 42},
+        {" ", 42},
+        {"-", 42},
+        {"1 2", 42},
+        {"7\0"s, 7},
+        {"\x08\x00"s, 42},
+    };
+    pm::profile_use_file(path.c_str());
+    EXPECT_EQ(pm::profile_read_int("Pagrel", "Absent", 42), 42);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(pm::profile_write("Pagrel", "N", c.stored.data(),
+                                      static_cast<uint32_t>(c.stored.size())));
+        EXPECT_EQ(pm::profile_read_int("Pagrel", "N", 42), c.value) << c.stored;
+    }
+    for (int32_t v : {0, 1, -1, INT32_MAX, INT32_MIN}) {
+        ASSERT_TRUE(pm::profile_write_int("Pagrel", "N", v));
+        EXPECT_EQ(pm::profile_read_int("Pagrel", "N", 42), v);
+    }
+}
+
+TEST_F(Profile, NamesThatCannotBeStoredAreRefused) {
+    pm::profile_use_file(path.c_str());
+    std::string before = read_host_file(path);
+    for (const char* bad : {"", "a=b", "[x]", "new\nline", " pad"}) {
+        EXPECT_FALSE(pm::profile_write(bad, "k", "v", 1)) << bad;
+        EXPECT_FALSE(pm::profile_write("app", bad, "v", 1)) << bad;
+        EXPECT_EQ(pm::profile_read_int(bad, "k", 3), 3);
+    }
+    EXPECT_FALSE(pm::profile_write(nullptr, "k", "v", 1));
+    EXPECT_EQ(pm::profile_read_int(nullptr, nullptr, 3), 3);
+    EXPECT_EQ(read_host_file(path), before);
+}
+
+TEST_F(Profile, ADeletedProfileIsCreatedAgainOnTheNextWrite) {
+    pm::profile_use_file(path.c_str());
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), -1);
+    ASSERT_TRUE(pm::profile_write_int("Pagrel", "N", 5));
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
+    EXPECT_EQ(pm::profile_read_int("Pagrel", "N", -1), 5);
+}
+
+TEST_F(Profile, AProfileThatIsALinkStaysALink) {
+    dir.write("dotfiles/OS2.INI", "[A]\nk=v\n");
+    dir.make_dir("config/pagrel");
+    ASSERT_EQ(symlink(dir.at("dotfiles/OS2.INI").c_str(), path.c_str()), 0);
+    pm::profile_use_file(path.c_str());
+    ASSERT_TRUE(pm::profile_write("A", "j", "w", 1));
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_host_file(dir.at("dotfiles/OS2.INI")), "[A]\nk=v\nj=w\n");
+}
+
+TEST_F(Profile, AWriteTheUserMayNotMakeChangesNothing) {
+    struct Case {
+        const char* what;
+        mode_t dir_mode, file_mode;
+        bool lock_file_there;  // a lock file the user may open and lock
+    } cases[] = {
+        {"read-only file in an open directory", 0777, 0444, false},
+        {"read-only directory", 0555, 0666, false},
+        {"read-only directory with a lock file", 0555, 0666, true},
+    };
+    for (const Case& c : cases) {
+        pmtest::TempDir place;
+        std::string p = place.at("ini/OS2.INI");
+        place.write("ini/OS2.INI", "[A]\nk=v\n", c.file_mode);
+        if (c.lock_file_there) place.write("ini/OS2.INI.lock", "", 0666);
+        chmod(place.at("ini").c_str(), c.dir_mode);
+        std::set<std::string> before = names_in(place.at("ini"));
+        bool possible = false;
+        int status = pmtest::run_as_ordinary_user(
+            [&p] {
+                pm::profile_use_file(p.c_str());
+                if (pm::profile_write("A", "k", "changed", 7)) return 1;
+                if (pm::profile_write_int("B", "n", 1)) return 2;
+                char buf[8];
+                uint32_t size = sizeof buf;
+                return pm::profile_read("A", "k", buf, &size) && size == 1 ? 0 : 3;
+            },
+            &possible);
+        if (!possible) GTEST_SKIP() << "running as root and cannot become an ordinary user";
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_EQ(read_host_file(p), "[A]\nk=v\n") << c.what;
+        EXPECT_EQ(names_in(place.at("ini")), before) << c.what;
+    }
+}
+
+// Two programs that write different keys at the same time: neither loses a key, and a reader
+// never meets a torn file.
+TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
+    pm::profile_use_file(path.c_str());
+    constexpr int kWrites = 150;
+    pid_t children[2];
+    for (int n = 0; n < 2; ++n) {
+        children[n] = fork();
+        ASSERT_GE(children[n], 0);
+        if (children[n] == 0) {
+            for (int i = 0; i < kWrites; ++i) {
+                std::string key = "P" + std::to_string(n) + "_" + std::to_string(i);
+                if (!pm::profile_write_int("Race", key.c_str(), i)) _exit(1);
+                if (pm::profile_read_int(kSystem, kLogo, -1) != 2000) _exit(2);
+                if (pm::profile_read_int("Race", key.c_str(), -1) != i) _exit(3);
+                std::string first = "P" + std::to_string(n) + "_0";
+                if (pm::profile_read_int("Race", first.c_str(), -1) != 0) _exit(4);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    for (int n = 0; n < 2; ++n)
+        for (int i = 0; i < kWrites; ++i) {
+            std::string key = "P" + std::to_string(n) + "_" + std::to_string(i);
+            EXPECT_EQ(pm::profile_read_int("Race", key.c_str(), -1), i) << key;
+        }
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
+    EXPECT_EQ(names_in(dir.at("config/pagrel")),
+              (std::set<std::string>{"OS2.INI", "OS2.INI.lock"}));
+}
+
+// Where the profile lives, from the environment.
+class ProfileLocation : public Profile {
+  protected:
+    void SetUp() override {
+        Profile::SetUp();
+        for (const char* name : kNames) {
+            const char* v = std::getenv(name);
+            saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        Profile::TearDown();
+    }
+    static constexpr const char* kNames[] = {"PAGREL_PROFILE", "XDG_CONFIG_HOME", "HOME"};
+    std::map<std::string, std::optional<std::string>> saved;
+};
+
+TEST_F(ProfileLocation, ChosenFromTheEnvironment) {
+    struct Case {
+        const char* profile;
+        std::string xdg;
+        std::string home;
+        std::string expected;
+    } cases[] = {
+        {"explicit.ini", dir.at("xdg"), dir.at("home"), "explicit.ini"},
+        {nullptr, dir.at("xdg"), dir.at("home"), dir.at("xdg/pagrel/OS2.INI")},
+        {"", dir.at("xdg2"), dir.at("home"), dir.at("xdg2/pagrel/OS2.INI")},
+        {nullptr, "relative/xdg", dir.at("home"), dir.at("home/.config/pagrel/OS2.INI")},
+        {nullptr, "", dir.at("home2"), dir.at("home2/.config/pagrel/OS2.INI")},
+    };
+    for (Case& c : cases) {
+        if (c.profile && *c.profile) c.expected = dir.at(c.profile);
+        if (c.profile)
+            setenv("PAGREL_PROFILE", *c.profile ? dir.at(c.profile).c_str() : "", 1);
+        else
+            unsetenv("PAGREL_PROFILE");
+        setenv("XDG_CONFIG_HOME", c.xdg.c_str(), 1);
+        setenv("HOME", c.home.c_str(), 1);
+        pm::profile_init();
+        EXPECT_EQ(std::string(pm::profile_path()), c.expected);
+        EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000) << c.expected;
+    }
+}
+
+}  // namespace
