@@ -1,6 +1,7 @@
 // A 32-bit RGB raster with the origin at the lower-left corner: the screen, and the picture of
 // each top-level window, are surfaces.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
