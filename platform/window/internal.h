@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 #include "platform/display/backend.h"
 #include "platform/display/surface.h"
+#include "platform/window/window.h"
 
 namespace pm {
 
@@ -38,8 +39,35 @@ DumpHook class_dump_hook(const char* class_name);
 
 // Modal loops: the dialog manager runs one per modal dialog; the window system ends them all
 // when a quit message arrives (the quit is then left for the program's own loop).
+// While modal_depth() > 0, get_message and peek_message return false when the next posted
+// message is Msg::Quit and leave it queued, so every modal loop ends and the program's own
+// loop (modal_depth() == 0) finally takes it.
 int modal_depth();
 void enter_modal();
 void leave_modal();
+
+// Keys are first offered to this hook (the frame installs it): it gets the focus window (or the
+// active window when nothing has the focus) and the key, and returns true when it turned the key
+// into a command or help request, which then never reaches the focus window as Msg::Char.
+using AcceleratorHook = bool (*)(Hwnd focus, const InputEvent& key);
+extern AcceleratorHook translate_accelerator;
+
+// Registration of the platform's window classes, called by window_system_start (implemented by
+// the frame in platform/frame/ and by the controls and dialogs in platform/controls/).
+void register_frame_classes();
+void register_control_classes();
+
+// The desktop erases its picture (the screen's background) in the desktop colour when it paints
+// and then calls this painter, if one is set (minimised frames can draw their icons there).
+// Draw on the desktop outside painting with get_ps(kDesktop); invalidate(kDesktop, ...) repaints.
+using DesktopPainter = void (*)(Ps ps, const Rect& update);
+void set_desktop_painter(DesktopPainter painter);
+
+// The window of the first window-list entry (the main frame), kNoWindow when there is none.
+// Where the host window's close request and the end of a script send Msg::Close.
+Hwnd main_window_list_window();
+
+// The picture of a top-level window (or the desktop's, the screen background), null otherwise.
+Surface* window_picture(Hwnd top_level);
 
 }  // namespace pm

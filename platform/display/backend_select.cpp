@@ -1,0 +1,17 @@
+// The back end the environment asks for: PAGREL_BACKEND=headless, otherwise the SDL display.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display/backend.h"
+
+namespace pm {
+
+Backend* create_backend(int32_t screen_width, int32_t screen_height) {
+    const char* choice = std::getenv("PAGREL_BACKEND");
+    if (choice && std::strcmp(choice, "headless") == 0) {
+        return create_headless_backend(screen_width, screen_height);
+    }
+    return create_sdl_backend(screen_width, screen_height);
+}
+
+}  // namespace pm

@@ -1,0 +1,13 @@
+// Surfaces as PNG files (8-bit RGB). Files are written top row first, as images are; surfaces
+// keep their bottom row first.
+#pragma once
+#include "platform/display/surface.h"
+
+namespace pm {
+
+// False after one line on stderr when the file cannot be written.
+bool write_png_file(const Surface& surface, const char* path);
+// Reads an 8-bit RGB or RGBA PNG (alpha dropped); false when it cannot.
+bool read_png_file(const char* path, Surface* out);
+
+}  // namespace pm

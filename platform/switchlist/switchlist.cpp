@@ -1,0 +1,86 @@
+// The window list: the programs' entries in the order they were added.
+#include "platform/switchlist/switchlist.h"
+
+#include <vector>
+
+#include "platform/base/text.h"
+#include "platform/window/internal.h"
+
+namespace pm {
+
+namespace {
+
+struct Entry {
+    SwitchHandle handle = 0;   // what add_switch_entry returned
+    SwitchEntry entry;         // as last given, title always terminated
+};
+
+struct SwitchList {
+    std::vector<Entry> entries;    // in order of adding
+    SwitchHandle next_handle = 1;  // handles are never reused in a run
+};
+
+SwitchList& list() {
+    static SwitchList the_list;
+    return the_list;
+}
+
+SwitchEntry bounded(const SwitchEntry& e) {
+    SwitchEntry copy = e;
+    copy.title[kSwitchTitleMax] = '\0';
+    return copy;
+}
+
+// The host window shows the first entry's title.
+void tell_back_end() {
+    Backend* b = current_backend();
+    if (!b || list().entries.empty()) return;
+    b->set_title(list().entries.front().entry.title);
+}
+
+Entry* find_entry(SwitchHandle handle) {
+    for (Entry& e : list().entries) {
+        if (e.handle == handle) return &e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SwitchHandle add_switch_entry(const SwitchEntry& entry) {
+    SwitchList& l = list();
+    l.entries.push_back(Entry{l.next_handle++, bounded(entry)});
+    tell_back_end();
+    return l.entries.back().handle;
+}
+
+bool change_switch_entry(SwitchHandle handle, const SwitchEntry& entry) {
+    Entry* e = find_entry(handle);
+    if (!e) return false;
+    e->entry = bounded(entry);
+    tell_back_end();
+    return true;
+}
+
+bool remove_switch_entry(SwitchHandle handle) {
+    auto& entries = list().entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->handle != handle) continue;
+        entries.erase(it);
+        tell_back_end();
+        return true;
+    }
+    return false;
+}
+
+int switch_entry_count() { return static_cast<int>(list().entries.size()); }
+
+const SwitchEntry* switch_entry(int index) {
+    auto& entries = list().entries;
+    if (index < 0 || index >= static_cast<int>(entries.size())) return nullptr;
+    return &entries[static_cast<size_t>(index)].entry;
+}
+
+void clear_switch_list() { list().entries.clear(); }
+
+}  // namespace pm

@@ -1,0 +1,100 @@
+// The screen: composed from the desktop's picture and the visible top-level windows' pictures in
+// z-order, only where something changed, when the queue goes idle or the screen is asked for.
+#include <algorithm>
+
+#include "platform/window/state.h"
+
+namespace pm {
+
+namespace {
+
+// More separate areas than this are merged into one.
+constexpr size_t kMaxDirtyAreas = 16;
+
+bool touch(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+void copy_picture(Surface& screen, const Surface& picture, Point at, const Rect& area) {
+    Rect r = intersect(area, Rect::from_size(at.x, at.y, picture.width, picture.height));
+    if (r.empty()) return;
+    for (int32_t y = r.bottom; y < r.top; ++y) {
+        const Rgb* from =
+            &picture.pixels[static_cast<size_t>(y - at.y) * picture.width + (r.left - at.x)];
+        Rgb* to = &screen.pixels[static_cast<size_t>(y) * screen.width + r.left];
+        std::copy(from, from + r.width(), to);
+    }
+}
+
+void compose_area(const Rect& area) {
+    WindowSystem& s = ws();
+    WindowRecord* desktop = find_window(kDesktop);
+    if (!desktop) return;
+    if (desktop->picture) copy_picture(s.screen, *desktop->picture, Point{0, 0}, area);
+    for (Hwnd top : desktop->children) {
+        WindowRecord* rec = find_window(top);
+        if (!rec || !(rec->style & kStyleVisible) || !rec->picture) continue;
+        copy_picture(s.screen, *rec->picture, Point{rec->rect.left, rec->rect.bottom}, area);
+    }
+}
+
+}  // namespace
+
+void init_screen(int32_t width, int32_t height) {
+    WindowSystem& s = ws();
+    s.screen.resize(width, height, system_colour(SysColour::Desktop));
+    s.screen_dirty.clear();
+    s.screen_dirty.push_back(s.screen.bounds());
+}
+
+void mark_screen_dirty(const Rect& area) {
+    WindowSystem& s = ws();
+    Rect r = intersect(area, s.screen.bounds());
+    if (r.empty()) return;
+    // Join every area the new one touches, until it touches none.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < s.screen_dirty.size(); ++i) {
+            if (!touch(s.screen_dirty[i], r)) continue;
+            r = unite(r, s.screen_dirty[i]);
+            s.screen_dirty.erase(s.screen_dirty.begin() + static_cast<std::ptrdiff_t>(i));
+            merged = true;
+            break;
+        }
+    }
+    s.screen_dirty.push_back(r);
+    if (s.screen_dirty.size() > kMaxDirtyAreas) {
+        Rect all;
+        for (const Rect& d : s.screen_dirty) all = unite(all, d);
+        s.screen_dirty.assign(1, all);
+    }
+}
+
+void mark_picture_dirty(Hwnd top_level, const Rect& area) {
+    WindowRecord* rec = find_window(top_level);
+    if (!rec || area.empty()) return;
+    if (top_level == kDesktop) {
+        mark_screen_dirty(area);
+        return;
+    }
+    if (rec->parent != kDesktop || !is_visible(top_level)) return;
+    mark_screen_dirty(offset(area, rec->rect.left, rec->rect.bottom));
+}
+
+void compose_screen() {
+    WindowSystem& s = ws();
+    if (s.screen_dirty.empty()) return;
+    std::vector<Rect> areas;
+    areas.swap(s.screen_dirty);
+    for (const Rect& r : areas) compose_area(r);
+    if (s.backend) {
+        for (const Rect& r : areas) s.backend->present(s.screen, r);
+    }
+}
+
+const Surface& screen_surface() {
+    compose_screen();
+    return ws().screen;
+}
+
+}  // namespace pm

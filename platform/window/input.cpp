@@ -1,0 +1,152 @@
+// Input from the back end to the windows: keys to the focus window (after the accelerators), the
+// mouse to the capture window or the window under the pointer, the wheel as line scrolls, the
+// host's close request as the main frame's Close.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/frame/frame.h"
+#include "platform/switchlist/switchlist.h"
+#include "platform/window/state.h"
+
+namespace pm {
+
+AcceleratorHook translate_accelerator = nullptr;
+
+namespace {
+
+// Scroll messages one wheel notch gives.
+constexpr int kLinesPerNotch = 3;
+
+// A window takes input only when it and every window above it are enabled (a modal dialog's
+// owner is disabled, and with it everything inside it).
+bool takes_input(Hwnd window) {
+    WindowRecord* rec = find_window(window);
+    while (rec && rec->handle != kDesktop) {
+        if (rec->style & kStyleDisabled) return false;
+        rec = find_window(rec->parent);
+    }
+    return rec != nullptr;
+}
+
+Param point_param(Point p) {
+    return make_param(static_cast<uint16_t>(static_cast<int16_t>(p.x)),
+                      static_cast<uint16_t>(static_cast<int16_t>(p.y)));
+}
+
+bool route_key(const InputEvent& event, QueuedMsg* out) {
+    WindowSystem& s = ws();
+    Hwnd target = focus_window();
+    if (target == kNoWindow) target = active_window();
+    if (target == kNoWindow || !takes_input(target)) return false;
+    if (translate_accelerator && translate_accelerator(target, event)) return false;
+    if (!find_window(target)) return false;
+    uint16_t flags = event.modifiers & (kKeyShift | kKeyCtrl | kKeyAlt);
+    if (event.character != 0) flags |= kKeyChar;
+    if (event.vkey != 0) flags |= kKeyVirtual;
+    if (event.key_up) flags |= kKeyUp;
+    if (event.repeat) flags |= kKeyPrevDown;
+    *out = QueuedMsg{target, Msg::Char, make_param(flags, 1),
+                     make_param(event.character, event.vkey), s.backend ? now_ms() : 0};
+    return true;
+}
+
+MsgId mouse_message(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::MouseMove: return Msg::MouseMove;
+    case Kind::MouseDown:
+        return event.button == 1 ? Msg::Button1Down : event.button == 2 ? Msg::Button2Down : 0;
+    case Kind::MouseUp:
+        return event.button == 1 ? Msg::Button1Up : event.button == 2 ? Msg::Button2Up : 0;
+    case Kind::MouseDoubleClick:
+        return event.button == 1 ? Msg::Button1DblClk : event.button == 2 ? Msg::Button2Down : 0;
+    default: return 0;
+    }
+}
+
+bool route_mouse(const InputEvent& event, QueuedMsg* out) {
+    using Kind = InputEvent::Kind;
+    Hwnd target = capture_window();
+    bool press = event.kind == Kind::MouseDown || event.kind == Kind::MouseDoubleClick;
+    if (target == kNoWindow) {
+        target = window_from_point(event.position);
+        if (target == kDesktop) return false;
+        if (press) {
+            Hwnd top = top_level_of(target);
+            if (!takes_input(top)) return false;   // a click on a disabled window does nothing
+            if (top != active_window()) set_active_window(top);
+            if (!find_window(target)) return false;
+        }
+    }
+    MsgId msg = mouse_message(event);
+    if (msg == 0 || !takes_input(target)) return false;
+    Point local = map_point(kDesktop, target, event.position);
+    *out = QueuedMsg{target, msg, point_param(local),
+                     make_param(event.modifiers & (kKeyShift | kKeyCtrl | kKeyAlt), 0), now_ms()};
+    return true;
+}
+
+// Over a frame, the wheel scrolls the frame's client: the pointer may be on its title bar or its
+// scroll bar. Inside the client (or a frame without one) the window under the pointer gets it.
+Hwnd wheel_target(Hwnd hit) {
+    for (Hwnd w = hit; w != kNoWindow && w != kDesktop; w = parent_of(w)) {
+        if (std::strcmp(class_of(w), kFrameClass) != 0) continue;
+        Hwnd client = child_by_id(w, kFidClient);
+        if (client == kNoWindow) return hit;
+        for (Hwnd v = hit; v != kNoWindow && v != w; v = parent_of(v)) {
+            if (v == client) return hit;
+        }
+        return client;
+    }
+    return hit;
+}
+
+void route_wheel(const InputEvent& event) {
+    Hwnd hit = window_from_point(event.position);
+    if (hit == kDesktop || event.wheel_lines == 0) return;
+    Hwnd target = wheel_target(hit);
+    if (!takes_input(target)) return;
+    uint16_t code = event.wheel_lines > 0 ? SB_LINEUP : SB_LINEDOWN;
+    int count = std::abs(event.wheel_lines) * kLinesPerNotch;
+    for (int i = 0; i < count; ++i) {
+        post(target, Msg::VScroll, make_param(static_cast<uint16_t>(kFidVertScroll), 0),
+             make_param(0, code));
+    }
+}
+
+}  // namespace
+
+Hwnd main_window_list_window() {
+    for (int i = 0; i < switch_entry_count(); ++i) {
+        const SwitchEntry* e = switch_entry(i);
+        if (e && find_window(e->window)) return e->window;
+    }
+    return kNoWindow;
+}
+
+bool route_input(const InputEvent& event, QueuedMsg* out) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::Key: return route_key(event, out);
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+    case Kind::MouseDoubleClick:
+    case Kind::MouseMove: return route_mouse(event, out);
+    case Kind::Wheel: route_wheel(event); return false;
+    case Kind::CloseRequest: {
+        Hwnd main = main_window_list_window();
+        if (main != kNoWindow) post(main, Msg::Close, 0, 0);
+        else post_quit();
+        return false;
+    }
+    case Kind::Expose: {
+        WindowSystem& s = ws();
+        mark_screen_dirty(s.screen.bounds());
+        return false;
+    }
+    case Kind::None: return false;
+    }
+    return false;
+}
+
+}  // namespace pm

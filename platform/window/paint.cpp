@@ -1,0 +1,325 @@
+// Invalid areas, paint messages, presentation spaces for painting, scrolling a window's picture,
+// and the character runs each window has drawn.
+//
+// Child windows draw into their top-level window's picture. A presentation space is clipped to
+// one rectangle, so a window's painting is not kept off the windows above it (its children, its
+// later siblings and those of its ancestors, kStyleClipChildren or not): instead, wherever a
+// window paints, the windows above it get that area invalidated too, and since paint messages
+// come in tree order (parents first, then the siblings bottom first), they paint over it next.
+#include <algorithm>
+
+#include "platform/gpi/ps.h"
+#include "platform/window/state.h"
+
+namespace pm {
+
+namespace {
+
+bool cells_meet(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+Rect run_cell(const DrawnRun& r) {
+    return Rect{r.start.x, r.start.y - r.below, r.start.x + r.width, r.start.y + r.above};
+}
+
+Rect client_of(const WindowRecord& rec) { return Rect{0, 0, rec.rect.width(), rec.rect.height()}; }
+
+// The window's lower-left corner in its picture.
+Point picture_origin(Hwnd window) {
+    Point o;
+    WindowRecord* rec = find_window(window);
+    while (rec && rec->handle != kDesktop && rec->parent != kDesktop) {
+        o.x += rec->rect.left;
+        o.y += rec->rect.bottom;
+        rec = find_window(rec->parent);
+    }
+    return o;
+}
+
+// Invalidates the part of a picture area (picture coordinates) that the window covers, with its
+// children; hidden windows are left alone.
+void invalidate_picture_area(Hwnd window, const Rect& area) {
+    WindowRecord* rec = find_window(window);
+    if (!rec || !(rec->style & kStyleVisible)) return;
+    Point o = picture_origin(window);
+    Rect local = intersect(offset(area, -o.x, -o.y), client_of(*rec));
+    if (!local.empty()) invalidate(window, &local, true);
+}
+
+void drop_runs_meeting(WindowRecord& rec, const Rect& area) {
+    auto& runs = rec.runs;
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [&](const DrawnRun& r) { return cells_meet(run_cell(r), area); }),
+               runs.end());
+}
+
+bool find_paint(Hwnd window, QueuedMsg* out) {
+    WindowRecord* rec = find_window(window);
+    if (!rec || !(rec->style & kStyleVisible)) return false;
+    if (!rec->invalid.empty()) {
+        *out = QueuedMsg{window, Msg::Paint, 0, 0, now_ms()};
+        return true;
+    }
+    for (Hwnd child : rec->children) {
+        if (find_paint(child, out)) return true;
+    }
+    return false;
+}
+
+void collect_tree(Hwnd window, std::vector<Hwnd>& out) {
+    WindowRecord* rec = find_window(window);
+    if (!rec) return;
+    out.push_back(window);
+    for (Hwnd child : rec->children) collect_tree(child, out);
+}
+
+Ps make_ps(Hwnd window, bool painting, Rect* update) {
+    WindowRecord* rec = find_window(window);
+    if (!rec) {
+        if (update) *update = Rect{};
+        return nullptr;
+    }
+    Point origin;
+    Rect visible = visible_area_in_picture(window, &origin);
+    Rect clip = visible;
+    if (painting) {
+        Rect invalid = intersect(rec->invalid, client_of(*rec));
+        clip = intersect(offset(invalid, origin.x, origin.y), visible);
+        Rect area = clip.empty() ? Rect{} : offset(clip, -origin.x, -origin.y);
+        rec->invalid = Rect{};
+        ++rec->paint_count;
+        if (!area.empty()) {
+            drop_runs_meeting(*rec, area);
+            invalidate_windows_above(window, area);
+        }
+        if (update) *update = area;
+    }
+    Hwnd owner = picture_owner(window);
+    Ps ps = create_ps(window, owner, window_picture(owner), origin, clip);
+    if (ps) ps->painting = painting;
+    return ps;
+}
+
+// Moves the pixels of area (picture coordinates) by dx, dy, keeping inside area.
+void move_pixels(Surface& picture, const Rect& area, int32_t dx, int32_t dy) {
+    Rect dest = intersect(offset(area, dx, dy), area);
+    if (dest.empty()) return;
+    int32_t w = dest.width();
+    std::vector<Rgb> copy(static_cast<size_t>(w) * dest.height());
+    for (int32_t y = dest.bottom; y < dest.top; ++y) {
+        const Rgb* src = &picture.pixels[static_cast<size_t>(y - dy) * picture.width + dest.left - dx];
+        std::copy(src, src + w, &copy[static_cast<size_t>(y - dest.bottom) * w]);
+    }
+    for (int32_t y = dest.bottom; y < dest.top; ++y) {
+        Rgb* to = &picture.pixels[static_cast<size_t>(y) * picture.width + dest.left];
+        const Rgb* from = &copy[static_cast<size_t>(y - dest.bottom) * w];
+        std::copy(from, from + w, to);
+    }
+}
+
+// The windows above the window in its picture that meet area (picture coordinates).
+void windows_above(Hwnd window, const Rect& area, std::vector<Hwnd>& out) {
+    auto add_tree = [&](Hwnd root) {
+        std::vector<Hwnd> tree;
+        collect_tree(root, tree);
+        for (Hwnd h : tree) {
+            Point o;
+            Rect v = visible_area_in_picture(h, &o);
+            if (!intersect(v, area).empty()) out.push_back(h);
+        }
+    };
+    WindowRecord* rec = find_window(window);
+    if (!rec) return;
+    for (Hwnd child : rec->children) add_tree(child);
+    Hwnd h = window;
+    while (WindowRecord* r = find_window(h)) {
+        if (r->handle == kDesktop || r->parent == kDesktop) break;
+        WindowRecord* parent = find_window(r->parent);
+        if (!parent) break;
+        auto it = std::find(parent->children.begin(), parent->children.end(), h);
+        if (it != parent->children.end()) {
+            for (++it; it != parent->children.end(); ++it) add_tree(*it);
+        }
+        h = r->parent;
+    }
+}
+
+void invalidate_uncovered(Hwnd window, const Rect& client, int32_t dx, int32_t dy) {
+    if (dy > 0) {
+        Rect strip{0, 0, client.right, std::min(dy, client.top)};
+        invalidate(window, &strip, false);
+    } else if (dy < 0) {
+        Rect strip{0, std::max(0, client.top + dy), client.right, client.top};
+        invalidate(window, &strip, false);
+    }
+    if (dx > 0) {
+        Rect strip{0, 0, std::min(dx, client.right), client.top};
+        invalidate(window, &strip, false);
+    } else if (dx < 0) {
+        Rect strip{std::max(0, client.right + dx), 0, client.right, client.top};
+        invalidate(window, &strip, false);
+    }
+}
+
+}  // namespace
+
+Rect visible_area_in_picture(Hwnd window, Point* origin) {
+    *origin = picture_origin(window);
+    WindowRecord* rec = find_window(window);
+    if (!rec) return Rect{};
+    Rect area = client_of(*rec);
+    while (rec->handle != kDesktop && rec->parent != kDesktop) {
+        if (!(rec->style & kStyleVisible)) return Rect{};
+        area = offset(area, rec->rect.left, rec->rect.bottom);
+        rec = find_window(rec->parent);
+        if (!rec) return Rect{};
+        area = intersect(area, client_of(*rec));
+    }
+    return area;
+}
+
+void invalidate_windows_above(Hwnd window, const Rect& area_in_window) {
+    Point origin;
+    Rect visible = visible_area_in_picture(window, &origin);
+    Rect area = intersect(offset(area_in_window, origin.x, origin.y), visible);
+    if (area.empty()) return;
+    WindowRecord* rec = find_window(window);
+    if (!rec || window == kDesktop) return;
+    for (Hwnd child : std::vector<Hwnd>(rec->children)) invalidate_picture_area(child, area);
+    Hwnd h = window;
+    while (WindowRecord* r = find_window(h)) {
+        if (r->parent == kDesktop) break;
+        std::vector<Hwnd> siblings = children_of(r->parent);
+        auto it = std::find(siblings.begin(), siblings.end(), h);
+        if (it != siblings.end()) {
+            for (++it; it != siblings.end(); ++it) invalidate_picture_area(*it, area);
+        }
+        h = r->parent;
+    }
+}
+
+bool take_paint_message(QueuedMsg* out) { return find_paint(kDesktop, out); }
+
+// The desktop's children have pictures of their own: invalidating the desktop leaves them alone.
+void invalidate(Hwnd window, const Rect* area, bool include_children) {
+    WindowRecord* rec = find_window(window);
+    if (!rec) return;
+    Rect client = client_of(*rec);
+    Rect r = area ? intersect(*area, client) : client;
+    if (r.empty()) return;
+    rec->invalid = unite(rec->invalid, r);
+    if (!include_children || window == kDesktop) return;
+    for (Hwnd child : std::vector<Hwnd>(rec->children)) {
+        WindowRecord* c = find_window(child);
+        if (!c || !(c->style & kStyleVisible)) continue;
+        Rect part = intersect(r, c->rect);
+        if (part.empty()) continue;
+        Rect local = offset(part, -c->rect.left, -c->rect.bottom);
+        invalidate(child, &local, true);
+    }
+}
+
+void validate(Hwnd window) {
+    if (WindowRecord* rec = find_window(window)) rec->invalid = Rect{};
+}
+
+Ps begin_paint(Hwnd window, Rect* update) { return make_ps(window, true, update); }
+
+void end_paint(Ps ps) {
+    if (ps) destroy_ps(ps);
+}
+
+Ps get_ps(Hwnd window) { return make_ps(window, false, nullptr); }
+
+void release_ps(Ps ps) {
+    if (ps) destroy_ps(ps);
+}
+
+void update_window(Hwnd window) {
+    std::vector<Hwnd> tree;
+    collect_tree(window, tree);
+    for (Hwnd h : tree) {
+        WindowRecord* rec = find_window(h);
+        if (!rec || rec->invalid.empty() || !is_visible(h)) continue;
+        dispatch(QueuedMsg{h, Msg::Paint, 0, 0, now_ms()});
+    }
+}
+
+// The pixels that stand under the windows above this one were theirs, not this window's: those
+// windows are repainted, and so is this window where their pixels went.
+void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovered_strip) {
+    WindowRecord* rec = find_window(window);
+    if (!rec || (dx == 0 && dy == 0)) return;
+    Point origin;
+    Rect visible = visible_area_in_picture(window, &origin);
+    Hwnd owner = picture_owner(window);
+    Surface* picture = window_picture(owner);
+    Rect client = client_of(*rec);
+    if (picture && !visible.empty()) {
+        move_pixels(*picture, visible, dx, dy);
+        mark_picture_dirty(owner, visible);
+    }
+    for (DrawnRun& r : rec->runs) {
+        r.start.x += dx;
+        r.start.y += dy;
+    }
+    auto& runs = rec->runs;
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [&](const DrawnRun& r) { return !cells_meet(run_cell(r), client); }),
+               runs.end());
+    if (!rec->invalid.empty()) rec->invalid = intersect(offset(rec->invalid, dx, dy), client);
+    if (invalidate_uncovered_strip) invalidate_uncovered(window, client, dx, dy);
+
+    std::vector<Hwnd> above;
+    windows_above(window, visible, above);
+    for (Hwnd h : above) {
+        Point o;
+        Rect v = visible_area_in_picture(h, &o);
+        Rect moved = intersect(offset(intersect(v, visible), dx, dy), visible);
+        if (!moved.empty()) {
+            Rect local = offset(moved, -origin.x, -origin.y);
+            invalidate(window, &local, false);
+        }
+        invalidate(h, nullptr, false);
+    }
+}
+
+// A run that starts exactly where the last run on the same baseline ended continues it, so that
+// a row drawn in pieces reads as one run. Otherwise the new run replaces every run its cell meets.
+void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
+                      const char* text, int32_t count) {
+    WindowRecord* rec = find_window(window);
+    if (!rec || !text || count <= 0) return;
+    auto& runs = rec->runs;
+    Rect cell{start.x, start.y - below, start.x + width, start.y + above};
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        if (it->start.y != start.y) continue;
+        if (it->start.x + it->width != start.x) break;
+        size_t keep = static_cast<size_t>(std::distance(it, runs.rend()) - 1);
+        for (size_t i = 0; i < runs.size();) {
+            if (i != keep && cells_meet(run_cell(runs[i]), cell)) {
+                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+                if (i < keep) --keep;
+            } else {
+                ++i;
+            }
+        }
+        DrawnRun& r = runs[keep];
+        r.text.append(text, static_cast<size_t>(count));
+        r.width += width;
+        r.below = std::max(r.below, below);
+        r.above = std::max(r.above, above);
+        return;
+    }
+    drop_runs_meeting(*rec, cell);
+    runs.push_back(DrawnRun{start, width, below, above, std::string(text, static_cast<size_t>(count))});
+}
+
+const std::vector<DrawnRun>& drawn_runs(Hwnd window) {
+    static const std::vector<DrawnRun> none;
+    WindowRecord* rec = find_window(window);
+    return rec ? rec->runs : none;
+}
+
+}  // namespace pm

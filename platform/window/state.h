@@ -1,0 +1,130 @@
+// The window system's own records: the window table, the classes, the posted queue, the timers,
+// focus and activation, the screen. Shared by the window system's files and the headless tools;
+// nobody else includes it.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+#include "platform/display/backend.h"
+#include "platform/display/surface.h"
+#include "platform/window/internal.h"
+#include "platform/window/window.h"
+
+namespace pm {
+
+struct WindowClass {
+    WindowProc proc = nullptr;     // the class's window procedure
+    uint32_t style = 0;            // class style as registered
+};
+
+struct WindowRecord {
+    bool used = false;             // the slot holds a live window
+    uint16_t generation = 0;       // high half of the handle; a stale handle has another
+    Hwnd handle = kNoWindow;       // this window's handle
+    Hwnd parent = kNoWindow;       // the desktop for top-level windows
+    Hwnd owner = kNoWindow;        // receives notifications; disabled under a modal dialog
+    std::vector<Hwnd> children;    // bottom of the z-order first
+    int32_t id = 0;                // the window's id among its siblings
+    std::string class_name;        // the class it was created with
+    WindowProc proc = nullptr;     // its window procedure (the class's)
+    uint32_t style = 0;            // kStyle... bits and the class's low 16 bits
+    std::string text;              // code page 850
+    Rect rect;                     // relative to the parent's lower-left corner
+    void* data = nullptr;          // the class's state record
+    void* user = nullptr;          // the program's pointer
+    std::vector<DrawnRun> runs;    // character runs drawn, window coordinates
+    Rect invalid;                  // area awaiting a paint message (window coordinates)
+    uint32_t paint_count = 0;      // how often begin_paint ran for it (see dispatch)
+    bool destroying = false;       // Msg::Destroy is being delivered
+    std::unique_ptr<Surface> picture;   // top-level windows (and the desktop) only
+};
+
+struct TimerRecord {
+    Hwnd window = kNoWindow;       // receives Msg::Timer
+    uint32_t id = 0;               // the timer's id for that window
+    uint32_t period = 0;           // milliseconds, at least 1
+    uint64_t due = 0;              // platform clock time of the next message
+    uint64_t serial = 0;           // start order, which breaks ties between due timers
+};
+
+struct WindowSystem {
+    bool started = false;                              // window_system_start succeeded
+    bool ending = false;                               // window_system_end is destroying all
+    Backend* backend = nullptr;                        // owned
+    std::vector<std::unique_ptr<WindowRecord>> table;  // index = low half of a handle; 0 unused
+    std::vector<uint32_t> free_slots;                  // reusable table indices
+    std::map<std::string, WindowClass> classes;        // by name
+    std::map<std::string, DumpHook> dump_hooks;        // by class name (also before registration)
+    std::deque<QueuedMsg> posted;                      // FIFO of posted messages
+    std::vector<TimerRecord> timers;                   // running timers
+    uint64_t timer_serial = 0;                         // next TimerRecord::serial
+    Hwnd focus = kNoWindow;                            // receives keys
+    Hwnd active = kNoWindow;                           // top-level window that is active
+    Hwnd capture = kNoWindow;                          // receives the mouse
+    Surface screen;                                    // the composed screen
+    std::vector<Rect> screen_dirty;                    // areas of the screen to compose
+    int modal_depth = 0;                               // nested modal loops running
+    bool idle_close_posted = false;                    // the idle policy sent its close
+    Pointer pointer = Pointer::Arrow;                  // current pointer shape
+    DesktopPainter desktop_painter = nullptr;          // draws on the desktop after its erase
+    Rgb colours[static_cast<int>(SysColour::Count)] = {};   // the system colour table
+};
+
+WindowSystem& ws();
+
+// The desktop's record (slot 1, handle kDesktop) with the screen's size; every top-level window
+// is destroyed, last created first.
+Hwnd create_desktop_window(int32_t width, int32_t height);
+void destroy_all_windows();
+// What was behind the window (the parent's picture, or the screen) must show again.
+void expose_area_of(Hwnd window);
+
+// The record of a live window, or null for a stale or unknown handle.
+WindowRecord* find_window(Hwnd window);
+
+// Invalidates the given area (window coordinates) of every visible window above `window` in the
+// same picture: its children and descendants, its later siblings and those of its ancestors.
+void invalidate_windows_above(Hwnd window, const Rect& area_in_window);
+// The part of the window inside it and all its ancestors, in its picture's coordinates; empty
+// when a window between it and its top-level window is hidden.
+Rect visible_area_in_picture(Hwnd window, Point* origin);
+// The window whose picture the window draws into: its top-level window (or the desktop).
+Hwnd picture_owner(Hwnd window);
+
+// The screen: marks an area (screen coordinates) to compose, composes and presents.
+void mark_screen_dirty(const Rect& area);
+void compose_screen();
+void init_screen(int32_t width, int32_t height);
+
+// The timers due now (the earliest first), and when the next one is due.
+bool take_due_timer(QueuedMsg* out);
+bool next_timer_due(uint64_t* due);
+void drop_timers_of(Hwnd window);
+
+// The headless back end's idle handler (set_idle_handler): true when it brought something to do.
+bool call_idle_handler();
+
+// Input from the back end becomes messages (posted, or handed back in out).
+bool route_input(const InputEvent& event, QueuedMsg* out);
+
+// The first window in tree order (parents first) that awaits a paint message.
+bool take_paint_message(QueuedMsg* out);
+
+// Focus, activation and capture follow a window that is destroyed.
+void forget_destroyed_window(Hwnd window);
+// When the active window is gone: activates the owner's top-level window, or the topmost one.
+void activate_successor(Hwnd owner);
+
+// The class registration of the desktop and the system's defaults.
+void register_desktop_class();
+void init_system_colours();
+
+// Empties the window list (window_system_end).
+void clear_switch_list();
+
+}  // namespace pm
