@@ -2,6 +2,7 @@
 // buttons, menu bar with pull-downs, scroll bars, icon and accelerator table, and the client
 // window laid out inside them. Controls are found by id.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/base/types.h"
@@ -86,13 +87,15 @@ namespace MenuMsg {
 inline constexpr MsgId SetItemAttr = Msg::ControlBase + 0x40;
 // p1 = make_param(item id, include submenus); p2 = make_param(mask, 0). Returns the bits.
 inline constexpr MsgId QueryItemAttr = Msg::ControlBase + 0x41;
-// p1 = make_param(item id, include submenus); p2 = buffer (char*), size in the high... use
-// menu_item_text() instead.
+// An item's text: use menu_item_text().
 }  // namespace MenuMsg
 
 bool set_menu_item_attr(Hwnd menu, uint16_t id, bool include_submenus, uint16_t mask,
                         uint16_t value);
 uint16_t query_menu_item_attr(Hwnd menu, uint16_t id, bool include_submenus, uint16_t mask);
+// Copies an item's text (with its "~" and tab) into out, cut to fit; returns its length, 0 and
+// an empty text when the item is not there.
+size_t menu_item_text(Hwnd menu, uint16_t id, bool include_submenus, char* out, size_t size);
 
 // ---- scroll bars ----------------------------------------------------------------------------
 
