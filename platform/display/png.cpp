@@ -17,9 +17,13 @@ struct File {
     }
 };
 
-// libpng reports errors through longjmp; without exceptions that is the one way out of it.
+// libpng reports errors through longjmp; without exceptions that is the one way out of it. The
+// callers say what failed in their own words.
+void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
 bool write_rows(FILE* f, const Surface& s) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -51,7 +55,7 @@ bool write_rows(FILE* f, const Surface& s) {
 }
 
 bool read_rows(FILE* f, Surface* out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -1,0 +1,70 @@
+// The screen composed from the pictures of the top-level windows.
+#include <gtest/gtest.h>
+
+#include "platform/display/surface.h"
+#include "platform/window/internal.h"
+#include "platform/window/window.h"
+#include "tests/support/platform/window_fixture.h"
+
+namespace {
+
+using namespace pm;
+
+class ComposeTest : public pmtest::WindowSystemTest {
+protected:
+    void SetUp() override {
+        screen_width_ = 400;
+        screen_height_ = 300;
+        WindowSystemTest::SetUp();
+        below = pmtest::make_recorder(kDesktop, 10, 10, 100, 100);
+        above = pmtest::make_recorder(kDesktop, 60, 60, 100, 100);
+        pmtest::set_recorder_colour(below, rgb(255, 0, 0));
+        pmtest::set_recorder_colour(above, rgb(0, 0, 255));
+        run_until_idle();
+    }
+    Rgb screen_at(int32_t x, int32_t y) { return screen_surface().at(x, y); }
+    Hwnd below = kNoWindow, above = kNoWindow;
+};
+
+TEST_F(ComposeTest, TheUpperWindowCoversTheLowerOneWhichKeepsItsPicture) {
+    EXPECT_EQ(screen_at(20, 20), rgb(255, 0, 0));
+    EXPECT_EQ(screen_at(80, 80), rgb(0, 0, 255));
+    EXPECT_EQ(screen_at(300, 250), system_colour(SysColour::Desktop));
+    EXPECT_EQ(window_picture(below)->at(70, 70), rgb(255, 0, 0));   // covered, not lost
+    set_active_window(below);   // raises it
+    pmtest::message_log().clear();
+    EXPECT_EQ(screen_at(80, 80), rgb(255, 0, 0));
+    run_until_idle();
+    EXPECT_TRUE(pmtest::logged(Msg::Paint).empty());   // shown from its picture, no repaint
+}
+
+TEST_F(ComposeTest, MovingAndHidingShowWhatWasBehind) {
+    set_window_pos(above, kNoWindow, 200, 150, 0, 0, kPosMove);
+    run_until_idle();
+    EXPECT_EQ(screen_at(80, 80), rgb(255, 0, 0));
+    EXPECT_EQ(screen_at(210, 160), rgb(0, 0, 255));
+    show_window(below, false);
+    EXPECT_EQ(screen_at(20, 20), system_colour(SysColour::Desktop));
+    destroy_window(above);
+    EXPECT_EQ(screen_at(210, 160), system_colour(SysColour::Desktop));
+}
+
+TEST_F(ComposeTest, ScreenSizeIsTheTestsAndTheSystemValues) {
+    EXPECT_EQ(screen_surface().width, 400);
+    EXPECT_EQ(screen_surface().height, 300);
+    EXPECT_EQ(system_value(SysValue::ScreenWidth), 400);
+    EXPECT_EQ(system_value(SysValue::ScreenHeight), 300);
+}
+
+int desktop_paints = 0;
+void count_desktop(Ps, const Rect&) { ++desktop_paints; }
+
+TEST_F(ComposeTest, DesktopPainterDrawsAfterTheBackground) {
+    desktop_paints = 0;
+    set_desktop_painter(count_desktop);
+    run_until_idle();
+    EXPECT_EQ(desktop_paints, 1);
+    set_desktop_painter(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Input from the back end: keys to the focus window, the mouse to the window under it, click to
+// activate, the wheel, disabled windows, the host's close request.
+#include <gtest/gtest.h>
+
+#include "platform/display/headless.h"
+#include "platform/frame/frame.h"
+#include "platform/switchlist/switchlist.h"
+#include "platform/window/internal.h"
+#include "platform/window/window.h"
+#include "tests/support/platform/window_fixture.h"
+
+namespace {
+
+using namespace pm;
+using pmtest::logged;
+using pmtest::message_log;
+
+class InputTest : public pmtest::WindowSystemTest {
+protected:
+    void SetUp() override {
+        WindowSystemTest::SetUp();
+        one = pmtest::make_recorder(kDesktop, 0, 0, 200, 200);
+        one_child = pmtest::make_recorder(one, 50, 60, 40, 30, 1);
+        two = pmtest::make_recorder(kDesktop, 300, 0, 200, 200);
+        run_until_idle();
+        set_focus(one_child);
+        message_log().clear();
+    }
+    Hwnd one, one_child, two;
+};
+
+TEST_F(InputTest, KeysGoToTheFocusWindowDownAndUp) {
+    press_key(VK_DOWN, 0, kKeyCtrl);
+    run_until_idle();
+    auto chars = logged(Msg::Char, one_child);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].window, one_child);
+    uint16_t down = param_low(chars[0].p1);
+    EXPECT_EQ(down & (kKeyVirtual | kKeyCtrl | kKeyUp | kKeyChar), kKeyVirtual | kKeyCtrl);
+    EXPECT_EQ(param_high(chars[0].p2), VK_DOWN);
+    EXPECT_EQ(param_low(chars[0].p1 >> 0) & kKeyUp, 0);
+    EXPECT_NE(param_low(chars[1].p1) & kKeyUp, 0);
+    EXPECT_EQ(param_high(chars[0].p1), 1);   // repeat count
+}
+
+TEST_F(InputTest, TypedCharactersAndRepeats) {
+    type_text("a\x82");   // a, é
+    InputEvent repeat;
+    repeat.kind = InputEvent::Kind::Key;
+    repeat.vkey = VK_PAGEDOWN;
+    repeat.repeat = true;
+    inject(repeat);
+    run_until_idle();
+    auto chars = logged(Msg::Char, one_child);
+    ASSERT_EQ(chars.size(), 5u);
+    EXPECT_EQ(param_low(chars[0].p2), 'a');
+    EXPECT_EQ(param_low(chars[0].p1) & kKeyChar, kKeyChar);
+    EXPECT_EQ(param_low(chars[2].p2), 0x82);
+    EXPECT_NE(param_low(chars[4].p1) & kKeyPrevDown, 0);
+}
+
+bool eat_f7(Hwnd, const InputEvent& key) { return key.vkey == VK_F7; }
+
+TEST_F(InputTest, AcceleratorHookTakesKeysFirst) {
+    translate_accelerator = eat_f7;
+    press_key(VK_F7, 0);
+    press_key(VK_F8, 0);
+    run_until_idle();
+    translate_accelerator = nullptr;
+    auto chars = logged(Msg::Char, one_child);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(param_high(chars[0].p2), VK_F8);
+}
+
+TEST_F(InputTest, ClickReachesTheChildInItsCoordinatesAndActivatesItsWindow) {
+    click(Point{300 + 5, 7});
+    click(Point{50 + 3, 60 + 4});
+    run_until_idle();
+    auto downs = logged(Msg::Button1Down);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].window, two);
+    EXPECT_EQ(downs[0].p1, make_param(5, 7));
+    EXPECT_EQ(downs[1].window, one_child);
+    EXPECT_EQ(downs[1].p1, make_param(3, 4));
+    EXPECT_EQ(active_window(), one);
+    EXPECT_EQ(logged(Msg::Button1Up).size(), 2u);
+}
+
+TEST_F(InputTest, ClickOnAnInactiveWindowActivatesIt) {
+    click(Point{310, 10});
+    run_until_idle();
+    EXPECT_EQ(active_window(), two);
+    EXPECT_EQ(focus_window(), two);
+    EXPECT_EQ(children_of(kDesktop).back(), two);
+}
+
+TEST_F(InputTest, DoubleClickGivesADoubleClickMessage) {
+    click(Point{310, 10}, 1, true);
+    run_until_idle();
+    EXPECT_EQ(logged(Msg::Button1Down).size(), 1u);
+    EXPECT_EQ(logged(Msg::Button1DblClk).size(), 1u);
+    EXPECT_EQ(logged(Msg::Button1Up).size(), 2u);
+}
+
+TEST_F(InputTest, DisabledWindowsGetNoInput) {
+    enable_window(two, false);
+    click(Point{310, 10});
+    run_until_idle();
+    EXPECT_TRUE(logged(Msg::Button1Down).empty());
+    EXPECT_EQ(active_window(), one);   // the click did nothing at all
+    enable_window(one, false);         // the focus window's top-level window
+    press_key(VK_UP, 0);
+    run_until_idle();
+    EXPECT_TRUE(logged(Msg::Char).empty());
+}
+
+TEST_F(InputTest, CaptureTakesTheMouseWherever) {
+    set_capture(one_child);
+    click(Point{310, 10});
+    run_until_idle();
+    auto downs = logged(Msg::Button1Down);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].window, one_child);
+    EXPECT_EQ(static_cast<int16_t>(param_low(downs[0].p1)), 310 - 50);
+    EXPECT_EQ(static_cast<int16_t>(param_high(downs[0].p1)), 10 - 60);
+    EXPECT_EQ(active_window(), one);
+}
+
+TEST_F(InputTest, WheelScrollsThreeLinesPerNotch) {
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::Wheel;
+    wheel.position = Point{60, 70};
+    wheel.wheel_lines = -1;
+    inject(wheel);
+    wheel.wheel_lines = 2;
+    inject(wheel);
+    run_until_idle();
+    auto scrolls = logged(Msg::VScroll);
+    ASSERT_EQ(scrolls.size(), 9u);
+    EXPECT_EQ(scrolls[0].window, one_child);
+    EXPECT_EQ(param_high(scrolls[0].p2), SB_LINEDOWN);
+    EXPECT_EQ(param_high(scrolls[3].p2), SB_LINEUP);
+}
+
+Result fake_frame_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
+    return default_window_proc(w, msg, p1, p2);
+}
+
+TEST_F(InputTest, WheelOverAFrameScrollsItsClient) {
+    register_class(kFrameClass, fake_frame_proc, 0);
+    Hwnd frame = create_window(kDesktop, kFrameClass, "", kStyleVisible, 600, 0, 200, 200,
+                               kNoWindow, 0);
+    Hwnd client = pmtest::make_recorder(frame, 10, 10, 150, 150, kFidClient);
+    Hwnd bar = pmtest::make_recorder(frame, 170, 10, 20, 150, kFidVertScroll);
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::Wheel;
+    wheel.position = Point{600 + 175, 50};   // over the scroll bar
+    wheel.wheel_lines = 1;
+    inject(wheel);
+    run_until_idle();
+    auto scrolls = logged(Msg::VScroll);
+    ASSERT_EQ(scrolls.size(), 3u);
+    EXPECT_EQ(scrolls[0].window, client);
+    EXPECT_TRUE(logged(Msg::VScroll, bar).empty());
+}
+
+TEST_F(InputTest, HostCloseRequestClosesTheMainFrame) {
+    SwitchEntry e;
+    e.window = two;
+    add_switch_entry(e);
+    InputEvent close;
+    close.kind = InputEvent::Kind::CloseRequest;
+    inject(close);
+    run_until_idle();
+    auto closes = logged(Msg::Close);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].window, two);
+}
+
+}  // namespace
