@@ -1,0 +1,115 @@
+#include "platform/display/sdl_setup.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace pm {
+namespace {
+
+constexpr int kLargestScale = 16;
+
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
+// Milliseconds since this process started, from the kernel's record of its start.
+long long process_age_ms() {
+    FILE* file = std::fopen("/proc/self/stat", "r");
+    if (file == nullptr) return -1;
+    char line[1024];
+    size_t length = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[length] = 0;
+    // The command name may hold spaces and parentheses: fields are counted after the last ')'.
+    const char* p = std::strrchr(line, ')');
+    if (p == nullptr) return -1;
+    ++p;
+    for (int field = 3; field < 22 && p != nullptr; ++field) {
+        p = std::strchr(p + 1, ' ');
+    }
+    if (p == nullptr) return -1;
+    unsigned long long start_ticks = std::strtoull(p + 1, nullptr, 10);
+    long ticks_per_second = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (ticks_per_second <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    long long now_ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return now_ms - static_cast<long long>(start_ticks * 1000 / ticks_per_second);
+}
+
+// Wayland is worth trying only when its socket can be found: a relative WAYLAND_DISPLAY lives
+// in XDG_RUNTIME_DIR, and without that the Wayland library would only complain on stderr.
+bool wayland_reachable() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (name == nullptr || *name == 0) return false;
+    return name[0] == '/' || is_set("XDG_RUNTIME_DIR");
+}
+
+bool start_driver(const char* name) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
+bool sdl_start_video() {
+    // The software renderer, and no GPU probing behind the window's surface: the picture is one
+    // texture copied out, and Mesa alone would cost some 90 MB and 150 ms. The environment wins.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // Closing the window is one close request, not a second one as SDL's quit event.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (is_set("SDL_VIDEODRIVER")) {
+        // The user's choice, invisible drivers included.
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    // Only the drivers of a real display, in SDL's own order; never its silent fallback to an
+    // invisible one.
+    if (is_set("DISPLAY") && start_driver("x11")) return true;
+    if (wayland_reachable() && start_driver("wayland")) return true;
+    return false;
+}
+
+void sdl_say_no_display() {
+    std::fputs("no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n",
+               stderr);
+}
+
+int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_width,
+                 int32_t usable_height) {
+    // In tenths, to stay in whole numbers: n x size fits when 10 n size <= 9 usable.
+    auto fits = [](int64_t n, int64_t size, int64_t usable) { return n * size * 10 <= usable * 9; };
+    int scale = 1;
+    while (scale < kLargestScale && fits(scale + 1, screen_width, usable_width) &&
+           fits(scale + 1, screen_height, usable_height)) {
+        ++scale;
+    }
+    return scale;
+}
+
+int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
+    const char* asked = std::getenv("PAGREL_SCALE");
+    if (asked != nullptr && *asked != 0) {
+        char* end = nullptr;
+        long scale = std::strtol(asked, &end, 10);
+        if (*end == 0 && scale >= 1 && scale <= kLargestScale) return static_cast<int>(scale);
+        std::fprintf(stderr, "PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
+                             "display suggests\n", kLargestScale);
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return choose_scale(screen_width, screen_height, usable.w, usable.h);
+}
+
+void sdl_report_first_frame() {
+    const char* asked = std::getenv("PAGREL_REPORT_FIRST_FRAME");
+    if (asked == nullptr || std::strcmp(asked, "1") != 0) return;
+    std::fprintf(stderr, "first frame: %lld ms\n", process_age_ms());
+}
+
+}  // namespace pm

@@ -1,0 +1,22 @@
+// Starting SDL's video for the SDL back end: the display check, the cheap defaults, the window's
+// whole-number scale, and the opt-in report of the first presented frame.
+#pragma once
+#include <cstdint>
+
+namespace pm {
+
+// Starts SDL's video on a real display (the driver SDL_VIDEODRIVER names, else x11 with DISPLAY,
+// then wayland with WAYLAND_DISPLAY). Returns false when there is none.
+bool sdl_start_video();
+// The one line that says there is no display.
+void sdl_say_no_display();
+// The host window's scale: PAGREL_SCALE=N when given, else the largest whole number that keeps
+// the scaled screen inside 90% of the display's usable area, at least 1.
+int sdl_window_scale(int32_t screen_width, int32_t screen_height);
+// The scale rule itself, for a usable area of the given size.
+int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_width,
+                 int32_t usable_height);
+// With PAGREL_REPORT_FIRST_FRAME=1: one line "first frame: N ms" (since the process started).
+void sdl_report_first_frame();
+
+}  // namespace pm

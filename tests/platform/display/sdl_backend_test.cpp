@@ -1,0 +1,633 @@
+// The SDL back end in a real host window under a private Xvfb, read back with ImageMagick's
+// import and driven with xdotool's XTEST input. Skipped when those programs are missing.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/display/surface.h"
+#include "platform/window/messages.h"
+
+// SDL leaves libdbus's global state behind when it unloads the library (tests/lsan.supp, which
+// ./test gives LeakSanitizer); the same rule here lets this binary be run by hand as well.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+using pm::InputEvent;
+using Kind = pm::InputEvent::Kind;
+
+bool have_program(const char* name) {
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Runs a shell command and returns what it wrote on standard output.
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// Starts a program with its output thrown away; the caller waits for it by its id.
+pid_t start_program(const std::vector<const char*>& arguments) {
+    std::vector<char*> argv;
+    for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// A screenshot of a host window.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;   // top row first, three bytes a pixel
+    pm::Rgb at(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return pm::rgb(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+};
+
+Shot screenshot(const std::string& window) {
+    Shot shot;
+    std::string data = run("import -window " + window + " -depth 8 ppm:- 2>/dev/null");
+    int max = 0;
+    int used = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &shot.width, &shot.height, &max, &used) != 3 ||
+        max != 255) {
+        return Shot{};
+    }
+    size_t start = static_cast<size_t>(used) + 1;   // one whitespace byte after the header
+    size_t size = static_cast<size_t>(shot.width) * shot.height * 3;
+    if (data.size() < start + size) return Shot{};
+    shot.rgb.assign(data.begin() + start, data.begin() + start + size);
+    return shot;
+}
+
+// A recognisable colour for every screen pixel.
+pm::Rgb pattern(int x, int y) {
+    return pm::rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                   static_cast<uint8_t>((x * 7 + y * 13) & 255));
+}
+
+pm::Surface patterned(int32_t w, int32_t h) {
+    pm::Surface s;
+    s.width = w;
+    s.height = h;
+    s.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) s.at(x, y) = pattern(x, y);
+    }
+    return s;
+}
+
+// Counts the host pixels that are not their screen pixel, for a picture at (left, top) scaled
+// by scale.
+int wrong_pixels(const Shot& shot, const pm::Surface& screen, int scale, int left, int top) {
+    int wrong = 0;
+    for (int y = 0; y < screen.height * scale; ++y) {
+        for (int x = 0; x < screen.width * scale; ++x) {
+            pm::Rgb expected = screen.at(x / scale, screen.height - 1 - y / scale);
+            if (shot.at(left + x, top + y) != expected) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+// The parts of Xlib that sending a close request needs (its header would bring macros such as
+// None and Expose that clash with the platform's names).
+struct ClientMessageEvent {
+    int type;
+    unsigned long serial;
+    int send_event;
+    void* display;
+    unsigned long window;
+    unsigned long message_type;
+    int format;
+    long data[5];
+};
+union XlibEvent {
+    ClientMessageEvent client;
+    long pad[24];
+};
+constexpr int kClientMessage = 33;
+
+// Asks a window to close the way a window manager does (WM_DELETE_WINDOW), through a connection
+// of its own. Xlib is loaded at run time so that the tests need no link to it.
+bool ask_window_manager_close(const char* display_name, unsigned long window) {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (xlib == nullptr) return false;
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
+    auto atom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(
+        dlsym(xlib, "XInternAtom"));
+    auto send = reinterpret_cast<int (*)(void*, unsigned long, int, long, XlibEvent*)>(
+        dlsym(xlib, "XSendEvent"));
+    auto flush = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFlush"));
+    auto close = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XCloseDisplay"));
+    bool sent = false;
+    if (open && atom && send && flush && close) {
+        void* display = open(display_name);
+        if (display != nullptr) {
+            XlibEvent event{};
+            event.client.type = kClientMessage;
+            event.client.window = window;
+            event.client.message_type = atom(display, "WM_PROTOCOLS", 0);
+            event.client.format = 32;
+            event.client.data[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", 0));
+            sent = send(display, window, 0, 0, &event) != 0;
+            flush(display);
+            close(display);
+        }
+    }
+    dlclose(xlib);
+    return sent;
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!have_program("Xvfb")) {
+            skip_reason_ = "Xvfb is not installed (Debian package xvfb)";
+            return;
+        }
+        if (!have_program("xdotool") || !have_program("import")) {
+            skip_reason_ = "xdotool or ImageMagick's import is not installed";
+            return;
+        }
+        start_xvfb();
+    }
+
+    static void TearDownTestSuite() {
+        if (xvfb_pid_ > 0) {
+            kill(xvfb_pid_, SIGTERM);
+            waitpid(xvfb_pid_, nullptr, 0);
+            xvfb_pid_ = -1;
+        }
+    }
+
+    // Starts Xvfb on a free display; it writes the display number to fd 3 when ready.
+    static void start_xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            skip_reason_ = "no pipe for Xvfb";
+            return;
+        }
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (fds[1] != 3) {
+                dup2(fds[1], 3);
+                close(fds[1]);
+            }
+            if (fds[0] != 3) close(fds[0]);
+            int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c;
+        while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) == 1 &&
+               read(fds[0], &c, 1) == 1) {
+            number += c;
+        }
+        close(fds[0]);
+        xvfb_pid_ = pid;
+        if (number.empty() || number.back() != '\n') {
+            skip_reason_ = "Xvfb did not start";
+            return;
+        }
+        display_ = ":" + trimmed(number);
+    }
+
+    void SetUp() override {
+        if (!skip_reason_.empty()) GTEST_SKIP() << skip_reason_;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("PAGREL_SCALE");
+        unsetenv("PAGREL_REPORT_FIRST_FRAME");
+    }
+
+    void TearDown() override {
+        delete backend_;
+        backend_ = nullptr;
+    }
+
+    // Opens the back end and waits until its host window is mapped and has the focus.
+    void open_window(int32_t w, int32_t h, const char* scale) {
+        if (scale != nullptr) setenv("PAGREL_SCALE", scale, 1);
+        backend_ = pm::create_sdl_backend(w, h);
+        ASSERT_NE(backend_, nullptr);
+        std::string search = "xdotool search --all --onlyvisible --pid " +
+                             std::to_string(getpid()) + " 2>/dev/null";
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            window_ = trimmed(run(search));
+            if (window_.find('\n') != std::string::npos) window_.erase(window_.find('\n'));
+            if (window_.empty()) pump(20);
+        }
+        ASSERT_FALSE(window_.empty()) << "the host window never became visible";
+        run("xdotool windowfocus --sync " + window_);
+        pump(50);
+    }
+
+    // Lets the back end handle host events for a while; returns what came.
+    std::vector<InputEvent> pump(uint64_t ms) {
+        std::vector<InputEvent> events;
+        uint64_t end = backend_->now_ms() + ms;
+        InputEvent e;
+        for (uint64_t now = backend_->now_ms(); now < end; now = backend_->now_ms()) {
+            if (backend_->wait_input(end - now, &e)) events.push_back(e);
+        }
+        return events;
+    }
+
+    // Collects input until done says so (or three seconds pass), leaving out pointer motion.
+    using Done = std::function<bool(const std::vector<InputEvent>&)>;
+    std::vector<InputEvent> collect(const Done& done) {
+        std::vector<InputEvent> events;
+        uint64_t end = backend_->now_ms() + 3000;
+        InputEvent e;
+        while (!done(events) && backend_->now_ms() < end) {
+            if (backend_->wait_input(50, &e) && e.kind != Kind::MouseMove) events.push_back(e);
+        }
+        return events;
+    }
+
+    static Done count_of(size_t n) {
+        return [n](const std::vector<InputEvent>& events) { return events.size() >= n; };
+    }
+
+    // Presents an area; the host window shows it once the back end is asked for input.
+    void show(const pm::Surface& screen, const pm::Rect& area) {
+        backend_->present(screen, area);
+        pump(30);
+    }
+
+    std::string geometry() { return run("xdotool getwindowgeometry " + window_); }
+
+    static std::string skip_reason_;
+    static std::string display_;
+    static pid_t xvfb_pid_;
+    pm::Backend* backend_ = nullptr;
+    std::string window_;
+};
+
+std::string SdlBackendTest::skip_reason_;
+std::string SdlBackendTest::display_;
+pid_t SdlBackendTest::xvfb_pid_ = -1;
+
+TEST_F(SdlBackendTest, ShowsTheScreenDoubledPixelForPixel) {
+    open_window(64, 48, "2");
+    pm::Surface screen = patterned(64, 48);
+    show(screen, screen.bounds());
+    EXPECT_NE(geometry().find("Geometry: 128x96"), std::string::npos) << geometry();
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 128);
+    ASSERT_EQ(shot.height, 96);
+    EXPECT_EQ(wrong_pixels(shot, screen, 2, 0, 0), 0);
+
+    // Only the presented areas reach the window, all of them, though drawn out at once; a change
+    // outside them stays unseen.
+    pm::Surface changed = screen;
+    changed.fill(pm::Rect{0, 0, 64, 48}, pm::rgb(255, 0, 255));
+    pm::Rect near_top{10, 30, 20, 40};
+    pm::Rect bottom_left{0, 0, 5, 3};
+    backend_->present(changed, near_top);
+    show(changed, bottom_left);
+    shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 128);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            pm::Point p{x, y};
+            bool inside = near_top.contains(p) || bottom_left.contains(p);
+            pm::Rgb expected = inside ? pm::rgb(255, 0, 255) : pattern(x, y);
+            int hx = x * 2 + 1;
+            int hy = (47 - y) * 2 + 1;
+            ASSERT_EQ(shot.at(hx, hy), expected) << "screen pixel " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndStaysSharpWhenResized) {
+    // On 1280 x 1024 the largest whole scale inside 90% is 5 for a 200 x 150 screen.
+    open_window(200, 150, nullptr);
+    pm::Surface screen = patterned(200, 150);
+    show(screen, screen.bounds());
+    EXPECT_NE(geometry().find("Geometry: 1000x750"), std::string::npos) << geometry();
+
+    run("xdotool windowsize " + window_ + " 700 500");
+    pump(300);   // the window learns its new size and draws again
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 700);
+    ASSERT_EQ(shot.height, 500);
+    // Three times (600 x 450), centred, a black border around it.
+    EXPECT_EQ(wrong_pixels(shot, screen, 3, 50, 25), 0);
+    EXPECT_EQ(shot.at(49, 250), pm::rgb(0, 0, 0));
+    EXPECT_EQ(shot.at(650, 250), pm::rgb(0, 0, 0));
+}
+
+TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
+    if (!have_program("xmessage")) GTEST_SKIP() << "xmessage is not installed (x11-utils)";
+    open_window(64, 48, "1");
+    pm::Surface screen = patterned(64, 48);
+    show(screen, screen.bounds());
+    int left = 0;
+    int top = 0;
+    std::string where = geometry();
+    size_t at = where.find("Position: ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(where.c_str() + at, "Position: %d,%d", &left, &top), 2);
+
+    // Another window over ours: Xvfb keeps no copy of what it covers.
+    std::string place = "200x150+" + std::to_string(left) + "+" + std::to_string(top);
+    pid_t cover = start_program({"xmessage", "-geometry", place.c_str(), "cover"});
+    ASSERT_GT(cover, 0);
+    bool covered = false;
+    for (int i = 0; i < 100 && !covered; ++i) {
+        pump(20);
+        Shot shot = screenshot(window_);
+        covered = shot.width == 64 && wrong_pixels(shot, screen, 1, 0, 0) > 0;
+    }
+    kill(cover, SIGTERM);
+    waitpid(cover, nullptr, 0);
+    ASSERT_TRUE(covered) << "the covering window never appeared";
+
+    pump(200);   // the uncovered window is exposed and draws again
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 64);
+    EXPECT_EQ(wrong_pixels(shot, screen, 1, 0, 0), 0);
+}
+
+TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndCharacters) {
+    open_window(64, 48, "1");
+    run("xdotool key --delay 20 Next");
+    auto next = collect(count_of(2));
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].kind, Kind::Key);
+    EXPECT_EQ(next[0].vkey, pm::VK_PAGEDOWN);
+    EXPECT_FALSE(next[0].key_up);
+    EXPECT_FALSE(next[0].repeat);
+    EXPECT_EQ(next[1].vkey, pm::VK_PAGEDOWN);
+    EXPECT_TRUE(next[1].key_up);
+
+    run("xdotool type --delay 20 a");
+    auto a = collect(count_of(2));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].character, 'a');
+    EXPECT_EQ(a[0].vkey, 0);
+    EXPECT_FALSE(a[0].key_up);
+    EXPECT_EQ(a[1].character, 'a');
+    EXPECT_TRUE(a[1].key_up);
+
+    // A character of code page 850 arrives as its byte; one the code page lacks does not.
+    // xdotool lends such characters a spare key only while it runs, so take them meanwhile.
+    pid_t typing = start_program({"xdotool", "type", "--delay", "20", "\xE2\x82\xAC\xC3\xA4"});
+    auto umlaut = collect([](const std::vector<InputEvent>& events) {
+        for (const auto& e : events) {
+            if (e.character == 0x84) return true;
+        }
+        return false;
+    });
+    waitpid(typing, nullptr, 0);
+    ASSERT_FALSE(umlaut.empty());
+    for (const auto& e : umlaut) {
+        EXPECT_EQ(e.character, 0x84) << "vkey " << e.vkey;
+    }
+
+    auto find_key = [](const std::vector<InputEvent>& events, uint16_t vkey, bool up) {
+        for (const auto& e : events) {
+            if (e.kind == Kind::Key && e.vkey == vkey && e.key_up == up) return e;
+        }
+        return InputEvent{};
+    };
+    run("xdotool key --delay 20 ctrl+End");
+    auto end = collect(count_of(4));
+    InputEvent end_down = find_key(end, pm::VK_END, false);
+    EXPECT_EQ(end_down.kind, Kind::Key);
+    EXPECT_EQ(end_down.modifiers, pm::kKeyCtrl);
+    EXPECT_EQ(find_key(end, pm::VK_CTRL, false).modifiers, pm::kKeyCtrl);
+
+    // SDL gives no text for Ctrl+letter: the letter comes from the key.
+    run("xdotool key --delay 20 ctrl+b");
+    auto b = collect(count_of(4));
+    bool found = false;
+    for (const auto& e : b) {
+        if (e.character == 'b' && !e.key_up) {
+            found = true;
+            EXPECT_EQ(e.modifiers, pm::kKeyCtrl);
+        }
+    }
+    EXPECT_TRUE(found);
+
+    run("xdotool key --delay 20 shift+Tab space");
+    auto keys = collect(count_of(6));
+    EXPECT_EQ(find_key(keys, pm::VK_BACKTAB, false).modifiers, pm::kKeyShift);
+    EXPECT_EQ(find_key(keys, pm::VK_SPACE, false).character, ' ');
+}
+
+TEST_F(SdlBackendTest, HeldKeyRepeatsMarkedAsAutoRepeat) {
+    open_window(64, 48, "1");
+    run("xdotool keydown Down sleep 1 keyup Down");
+    auto events = collect([](const std::vector<InputEvent>& e) {
+        return !e.empty() && e.back().key_up;
+    });
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_FALSE(events.front().repeat);
+    EXPECT_TRUE(events[1].repeat);
+    for (const auto& e : events) EXPECT_EQ(e.vkey, pm::VK_DOWN);
+}
+
+TEST_F(SdlBackendTest, ClicksAndWheelInScreenCoordinates) {
+    open_window(160, 120, "2");
+    // Host pixel (21, 11) is screen pixel (10, 5) from the top: row 114 from the bottom.
+    run("xdotool mousemove --window " + window_ + " 21 11 click 1");
+    auto click = collect(count_of(2));
+    ASSERT_EQ(click.size(), 2u);
+    EXPECT_EQ(click[0].kind, Kind::MouseDown);
+    EXPECT_EQ(click[0].button, 1);
+    EXPECT_EQ(click[0].position.x, 10);
+    EXPECT_EQ(click[0].position.y, 114);
+    EXPECT_EQ(click[1].kind, Kind::MouseUp);
+    EXPECT_EQ(click[1].position.y, 114);
+
+    usleep(600 * 1000);   // longer than a double-click takes
+    run("xdotool click --repeat 2 --delay 80 1");
+    auto twice = collect(count_of(4));
+    ASSERT_EQ(twice.size(), 4u);
+    EXPECT_EQ(twice[0].kind, Kind::MouseDown);
+    EXPECT_EQ(twice[2].kind, Kind::MouseDoubleClick);
+    EXPECT_EQ(twice[3].kind, Kind::MouseUp);
+
+    usleep(600 * 1000);
+    run("xdotool click 3 click 4 click 5");
+    auto rest = collect(count_of(4));
+    ASSERT_EQ(rest.size(), 4u);
+    EXPECT_EQ(rest[0].kind, Kind::MouseDown);
+    EXPECT_EQ(rest[0].button, 2);
+    EXPECT_EQ(rest[2].kind, Kind::Wheel);
+    EXPECT_EQ(rest[2].wheel_lines, 1);
+    EXPECT_EQ(rest[2].position.x, 10);
+    EXPECT_EQ(rest[2].position.y, 114);
+    EXPECT_EQ(rest[3].wheel_lines, -1);
+}
+
+TEST_F(SdlBackendTest, TitleIsShownInUtf8) {
+    open_window(64, 48, "1");
+    backend_->set_title("Pagrel - C:\\TMP\\\x84RGER.TXT");
+    const uint32_t icon[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
+    backend_->set_icon(icon, 2, 2);
+    backend_->set_pointer_shape(1);   // the hourglass
+    backend_->set_pointer_shape(99);  // not a shape: the arrow
+    pump(50);
+    EXPECT_EQ(trimmed(run("xdotool getwindowname " + window_)),
+              "Pagrel - C:\\TMP\\\xC3\xA4RGER.TXT");
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowOrTerminatingAsksToClose) {
+    open_window(64, 48, "1");
+    ASSERT_TRUE(ask_window_manager_close(display_.c_str(), std::stoul(window_)));
+    auto closed = collect(count_of(1));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].kind, Kind::CloseRequest);
+    EXPECT_TRUE(pump(200).empty()) << "one close, not two";
+
+    kill(getpid(), SIGTERM);
+    auto terminated = collect(count_of(1));
+    ASSERT_EQ(terminated.size(), 1u);
+    EXPECT_EQ(terminated[0].kind, Kind::CloseRequest);
+}
+
+TEST_F(SdlBackendTest, WaitingIdleReturnsWhenTheTimeIsUp) {
+    open_window(64, 48, "1");
+    pump(100);
+    uint64_t start = backend_->now_ms();
+    InputEvent e;
+    EXPECT_FALSE(backend_->wait_input(150, &e));
+    EXPECT_GE(backend_->now_ms() - start, 150u);
+    EXPECT_FALSE(backend_->wait_input(0, &e));
+}
+
+// Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
+// whether a back end came.
+struct ChildResult {
+    std::string stderr_text;
+    bool created = false;
+};
+ChildResult create_in_child(const std::vector<std::pair<const char*, const char*>>& env,
+                            bool present_twice = false) {
+    int fds[2];
+    ChildResult result;
+    if (pipe(fds) != 0) return result;
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 2);
+        for (const auto& [name, value] : env) {
+            if (value == nullptr) {
+                unsetenv(name);
+            } else {
+                setenv(name, value, 1);
+            }
+        }
+        pm::Backend* backend = pm::create_sdl_backend(32, 24);
+        if (backend != nullptr && present_twice) {
+            pm::Surface s = patterned(32, 24);
+            pm::InputEvent e;
+            for (int i = 0; i < 3; ++i) {
+                backend->present(s, s.bounds());
+                backend->wait_input(0, &e);
+            }
+        }
+        _exit(backend != nullptr ? 0 : 1);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.stderr_text.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.created = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+constexpr const char* kNoDisplay =
+    "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
+
+TEST(SdlNoDisplay, SaysSoInOneLine) {
+    // No display variable at all.
+    ChildResult none = create_in_child(
+        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    EXPECT_FALSE(none.created);
+    EXPECT_EQ(none.stderr_text, kNoDisplay);
+
+    // A display that is not there: no silent fall back to an invisible driver, and nothing
+    // more on stderr from the Wayland library either.
+    ChildResult gone = create_in_child({{"DISPLAY", ":4711"},
+                                        {"WAYLAND_DISPLAY", "wayland-4711"},
+                                        {"XDG_RUNTIME_DIR", nullptr},
+                                        {"SDL_VIDEODRIVER", nullptr}});
+    EXPECT_FALSE(gone.created);
+    EXPECT_EQ(gone.stderr_text, kNoDisplay);
+}
+
+TEST(SdlNoDisplay, AnInvisibleDriverAskedForByNameIsUsed) {
+    ChildResult offscreen = create_in_child(
+        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}});
+    EXPECT_TRUE(offscreen.created);
+    EXPECT_EQ(offscreen.stderr_text, "");
+}
+
+TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
+    ChildResult silent = create_in_child(
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"},
+         {"PAGREL_REPORT_FIRST_FRAME", nullptr}}, true);
+    EXPECT_EQ(silent.stderr_text, "");
+    ChildResult told = create_in_child(
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"},
+         {"PAGREL_REPORT_FIRST_FRAME", "1"}}, true);
+    ASSERT_TRUE(told.created);
+    long ms = -1;
+    char extra = 0;
+    EXPECT_EQ(std::sscanf(told.stderr_text.c_str(), "first frame: %ld ms\n%c", &ms, &extra), 1)
+        << told.stderr_text;
+    EXPECT_GE(ms, 0);
+}
+
+}  // namespace

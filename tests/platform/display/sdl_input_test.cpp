@@ -1,0 +1,282 @@
+// Host input translation of the SDL back end, from hand-made SDL events (no display needed).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/display/sdl_input.h"
+#include "platform/display/sdl_setup.h"
+#include "platform/window/messages.h"
+
+namespace {
+
+using pm::InputEvent;
+using Kind = pm::InputEvent::Kind;
+
+SDL_Event key_event(bool down, SDL_Keycode sym, SDL_Scancode scancode, uint16_t mod = 0,
+                    bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event text_event(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+
+SDL_Event button_event(bool down, uint8_t button, int x, int y, uint8_t clicks = 1) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.type = e.type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.clicks = clicks;
+    return e;
+}
+
+std::vector<InputEvent> drain(pm::SdlInput& input) {
+    std::vector<InputEvent> out;
+    InputEvent e;
+    while (pm::take_input(input, &e)) out.push_back(e);
+    return out;
+}
+
+struct Translated {
+    pm::SdlInput input;
+    Translated() { input.screen_height = 100; }
+    std::vector<InputEvent> feed(const SDL_Event& e, const SDL_Event* text = nullptr) {
+        pm::translate_sdl_event(input, e, text);
+        return drain(input);
+    }
+};
+
+TEST(SdlInput, VirtualKeysOfTheHostKeys) {
+    struct Case {
+        SDL_Keycode sym;
+        uint16_t mod;
+        bool has_text;
+        uint16_t vkey;
+    } cases[] = {
+        {SDLK_F1, 0, false, pm::VK_F1},          {SDLK_F12, 0, false, pm::VK_F12},
+        {SDLK_PAGEUP, 0, false, pm::VK_PAGEUP},  {SDLK_PAGEDOWN, 0, false, pm::VK_PAGEDOWN},
+        {SDLK_HOME, 0, false, pm::VK_HOME},      {SDLK_END, KMOD_LCTRL, false, pm::VK_END},
+        {SDLK_UP, 0, false, pm::VK_UP},          {SDLK_DOWN, 0, false, pm::VK_DOWN},
+        {SDLK_LEFT, 0, false, pm::VK_LEFT},      {SDLK_RIGHT, 0, false, pm::VK_RIGHT},
+        {SDLK_RETURN, 0, false, pm::VK_ENTER},   {SDLK_KP_ENTER, 0, false, pm::VK_ENTER},
+        {SDLK_ESCAPE, 0, false, pm::VK_ESC},     {SDLK_TAB, 0, false, pm::VK_TAB},
+        {SDLK_TAB, KMOD_LSHIFT, false, pm::VK_BACKTAB},
+        {SDLK_BACKSPACE, 0, false, pm::VK_BACKSPACE}, {SDLK_DELETE, 0, false, pm::VK_DELETE},
+        {SDLK_INSERT, 0, false, pm::VK_INSERT},  {SDLK_SPACE, 0, true, pm::VK_SPACE},
+        {SDLK_LSHIFT, KMOD_LSHIFT, false, pm::VK_SHIFT}, {SDLK_RCTRL, 0, false, pm::VK_CTRL},
+        {SDLK_LALT, 0, false, pm::VK_ALT},       {SDLK_PAUSE, KMOD_RCTRL, false, pm::VK_BREAK},
+        // The keypad is the cursor block only while Num Lock gives no digits.
+        {SDLK_KP_3, 0, false, pm::VK_PAGEDOWN},  {SDLK_KP_3, KMOD_NUM, true, 0},
+        {SDLK_a, 0, true, 0},                    {SDLK_5, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pm::sdl_vkey(c.sym, c.mod, c.has_text), c.vkey) << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST(SdlInput, KeyDownWithTextIsOneEventAndItsUpCarriesTheSameCharacter) {
+    Translated t;
+    SDL_Event text = text_event("a");
+    auto down = t.feed(key_event(true, SDLK_a, SDL_SCANCODE_A), &text);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].kind, Kind::Key);
+    EXPECT_EQ(down[0].character, 'a');
+    EXPECT_EQ(down[0].vkey, 0);
+    EXPECT_FALSE(down[0].key_up);
+
+    SDL_Event space = text_event(" ");
+    auto sp = t.feed(key_event(true, SDLK_SPACE, SDL_SCANCODE_SPACE), &space);
+    ASSERT_EQ(sp.size(), 1u);
+    EXPECT_EQ(sp[0].vkey, pm::VK_SPACE);
+    EXPECT_EQ(sp[0].character, ' ');
+
+    auto up = t.feed(key_event(false, SDLK_a, SDL_SCANCODE_A));
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_TRUE(up[0].key_up);
+    EXPECT_EQ(up[0].character, 'a');
+}
+
+TEST(SdlInput, TextBecomesCodePage850AndWhatItLacksIsDropped) {
+    Translated t;
+    // U+00E4 is 0x84 in code page 850; the euro sign has no place there.
+    SDL_Event umlaut = text_event("\xC3\xA4");
+    auto a = t.feed(key_event(true, SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE), &umlaut);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].character, 0x84);
+
+    SDL_Event euro = text_event("\xE2\x82\xAC");
+    EXPECT_TRUE(t.feed(key_event(true, SDLK_e, SDL_SCANCODE_E, KMOD_MODE), &euro).empty());
+    EXPECT_TRUE(t.feed(key_event(false, SDLK_e, SDL_SCANCODE_E)).empty());
+
+    // Several characters at once (an input method): the first rides on the key, the others
+    // follow as characters of their own, in order; the lacking one in between is dropped.
+    SDL_Event several = text_event("x\xE2\x82\xACy\xC3\xA9");
+    auto s = t.feed(key_event(true, SDLK_x, SDL_SCANCODE_X), &several);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].character, 'x');
+    EXPECT_EQ(s[1].character, 'y');
+    EXPECT_EQ(s[1].vkey, 0);
+    EXPECT_EQ(s[2].character, 0x82);   // U+00E9
+
+    // Text without a key-down, and malformed UTF-8 in it.
+    auto alone = t.feed(text_event("\xFF" "b\xC3"));
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].character, 'b');
+}
+
+TEST(SdlInput, CtrlAndAltLettersTakeTheirCharacterFromTheKey) {
+    Translated t;
+    auto b = t.feed(key_event(true, SDLK_b, SDL_SCANCODE_B, KMOD_LCTRL));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].character, 'b');
+    EXPECT_EQ(b[0].modifiers, pm::kKeyCtrl);
+    auto shifted = t.feed(key_event(true, SDLK_b, SDL_SCANCODE_B, KMOD_LCTRL | KMOD_LSHIFT));
+    ASSERT_EQ(shifted.size(), 1u);
+    EXPECT_EQ(shifted[0].character, 'B');
+    EXPECT_EQ(shifted[0].modifiers, pm::kKeyCtrl | pm::kKeyShift);
+    auto digit = t.feed(key_event(true, SDLK_7, SDL_SCANCODE_7, KMOD_LALT));
+    ASSERT_EQ(digit.size(), 1u);
+    EXPECT_EQ(digit[0].character, '7');
+    EXPECT_EQ(digit[0].modifiers, pm::kKeyAlt);
+    // Ctrl+End stays a plain virtual key with the Ctrl flag.
+    auto end = t.feed(key_event(true, SDLK_END, SDL_SCANCODE_END, KMOD_RCTRL));
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].vkey, pm::VK_END);
+    EXPECT_EQ(end[0].character, 0);
+    EXPECT_EQ(end[0].modifiers, pm::kKeyCtrl);
+    // Without Ctrl or Alt and without text (a dead key) nothing comes.
+    EXPECT_TRUE(t.feed(key_event(true, SDLK_c, SDL_SCANCODE_C)).empty());
+}
+
+TEST(SdlInput, AutoRepeatIsMarked) {
+    Translated t;
+    auto first = t.feed(key_event(true, SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN));
+    auto again = t.feed(key_event(true, SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0, true));
+    auto up = t.feed(key_event(false, SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(again.size(), 1u);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_FALSE(first[0].repeat);
+    EXPECT_TRUE(again[0].repeat);
+    EXPECT_TRUE(up[0].key_up);
+    EXPECT_FALSE(up[0].repeat);
+    EXPECT_EQ(up[0].vkey, pm::VK_PAGEDOWN);
+}
+
+TEST(SdlInput, MouseButtonsClicksAndWheel) {
+    Translated t;   // a screen 100 rows high
+    auto down = t.feed(button_event(true, SDL_BUTTON_LEFT, 10, 0));
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].kind, Kind::MouseDown);
+    EXPECT_EQ(down[0].button, 1);
+    EXPECT_EQ(down[0].position.x, 10);
+    EXPECT_EQ(down[0].position.y, 99);   // the host's top row is the screen's highest
+    EXPECT_EQ(t.input.buttons_down, 1u << 1);
+    auto up = t.feed(button_event(false, SDL_BUTTON_LEFT, 10, 0));
+    EXPECT_EQ(up[0].kind, Kind::MouseUp);
+    EXPECT_EQ(t.input.buttons_down, 0u);
+
+    EXPECT_EQ(t.feed(button_event(true, SDL_BUTTON_LEFT, 10, 0, 2))[0].kind,
+              Kind::MouseDoubleClick);
+    EXPECT_EQ(t.feed(button_event(true, SDL_BUTTON_LEFT, 10, 0, 3))[0].kind, Kind::MouseDown);
+    EXPECT_EQ(t.feed(button_event(true, SDL_BUTTON_RIGHT, 1, 1))[0].button, 2);
+    EXPECT_EQ(t.feed(button_event(true, SDL_BUTTON_MIDDLE, 1, 1))[0].button, 3);
+    EXPECT_TRUE(t.feed(button_event(true, SDL_BUTTON_X1, 1, 1)).empty());
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 40;
+    motion.motion.y = 60;
+    auto moved = t.feed(motion);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].kind, Kind::MouseMove);
+    EXPECT_EQ(moved[0].position.y, 39);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    auto notch = t.feed(wheel);
+    ASSERT_EQ(notch.size(), 1u);
+    EXPECT_EQ(notch[0].kind, Kind::Wheel);
+    EXPECT_EQ(notch[0].wheel_lines, 1);
+    EXPECT_EQ(notch[0].position.x, 40);   // where the pointer last was
+    EXPECT_EQ(notch[0].position.y, 39);
+    wheel.wheel.y = 2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_EQ(t.feed(wheel)[0].wheel_lines, -2);
+    wheel.wheel.y = 0;
+    wheel.wheel.x = 1;
+    EXPECT_TRUE(t.feed(wheel).empty());
+}
+
+TEST(SdlInput, ClosingAndExposing) {
+    Translated t;
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    auto c = t.feed(close);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].kind, Kind::CloseRequest);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(t.feed(quit)[0].kind, Kind::CloseRequest);
+
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    EXPECT_EQ(pm::translate_sdl_event(t.input, expose, nullptr), pm::SdlAction::Redraw);
+    EXPECT_TRUE(drain(t.input).empty());
+}
+
+TEST(SdlInput, AFloodOfInputNeverOverrunsTheQueue) {
+    Translated t;
+    SDL_Event text = text_event("abcdefghijklmnopqrstuvwxyz01234");
+    for (int i = 0; i < 10; ++i) pm::translate_sdl_event(t.input, text, nullptr);
+    EXPECT_EQ(drain(t.input).size(), static_cast<size_t>(pm::kSdlQueueSize));
+}
+
+TEST(SdlScale, LargestWholeNumberInsideNinetyPercent) {
+    struct Case {
+        int32_t w, h, usable_w, usable_h, scale;
+    } cases[] = {
+        {1024, 768, 1280, 1024, 1},   // does not fit twice
+        {1024, 768, 3840, 2160, 2},   // 3072 x 1536 fits into 3456 x 1944; three times does not
+        {1024, 768, 2276, 2000, 2},   // 2048 <= 2048.4
+        {1024, 768, 2275, 2000, 1},   // 2048 > 2047.5
+        {1024, 768, 800, 600, 1},     // at least 1, even when the display is smaller
+        {200, 150, 1280, 1024, 5},
+        {1, 1, 100000, 100000, 16},   // capped
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pm::choose_scale(c.w, c.h, c.usable_w, c.usable_h), c.scale)
+            << c.w << "x" << c.h << " on " << c.usable_w << "x" << c.usable_h;
+    }
+}
+
+TEST(SdlUtf8, DecodesAndSkipsMalformedBytes) {
+    uint32_t codes[8];
+    int n = pm::decode_utf8("A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\x80Z", codes, 8);
+    ASSERT_EQ(n, 5);
+    EXPECT_EQ(codes[0], 0x41u);
+    EXPECT_EQ(codes[1], 0xE4u);
+    EXPECT_EQ(codes[2], 0x20ACu);
+    EXPECT_EQ(codes[3], 0x1F600u);
+    EXPECT_EQ(codes[4], 0x5Au);
+    EXPECT_EQ(pm::decode_utf8("abc", codes, 2), 2);
+}
+
+}  // namespace
