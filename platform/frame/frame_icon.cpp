@@ -9,7 +9,7 @@ namespace pm {
 
 namespace {
 
-constexpr int32_t kSlotWidth = 88;    // each icon's place along the bottom of the desktop
+constexpr int32_t kSlotWidth = 100;   // each icon's place along the bottom of the desktop
 constexpr int32_t kSlotGap = 4;
 
 int32_t slot_height() {

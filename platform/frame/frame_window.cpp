@@ -1,6 +1,7 @@
 // The frame window: creates its controls and the client, lays them out on every size change,
 // draws its border, and hands the client what concerns it (commands, help, scroll notifications,
 // activation, close, minimise/maximise, background erasing, colour changes).
+#include <new>
 #include <string_view>
 
 #include "platform/base/text.h"
@@ -196,7 +197,8 @@ void paint_frame(Hwnd frame, FrameData* f) {
 // ---- messages -------------------------------------------------------------------------------
 
 Result on_create(Hwnd frame, Param p1) {
-    auto* f = new FrameData;
+    auto* f = new (std::nothrow) FrameData;
+    if (f == nullptr) return 1;
     const auto* c = param_ptr<const FrameCreate>(p1);
     if (c != nullptr) {
         f->flags = c->flags;
@@ -261,7 +263,7 @@ Result on_mouse(Hwnd frame, FrameData* f, MsgId msg, Param p1) {
     }
     uint32_t edges = frame_border_hit(frame, p);
     if (msg == Msg::MouseMove) {
-        if (edges != 0) set_pointer(pointer_for_edges(edges));
+        set_pointer(edges != 0 ? pointer_for_edges(edges) : Pointer::Arrow);
         return 1;
     }
     if (msg == Msg::Button1Down) {

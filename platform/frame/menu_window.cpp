@@ -2,7 +2,10 @@
 // It holds the items and the state of use; while a pull-down is open or the bar is used from the
 // keyboard it has the mouse capture and the key hook hands it the keys, so the open menu is a
 // state of this window rather than a loop of its own.
+#include <new>
+
 #include "platform/base/cp850.h"
+#include "platform/base/text.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
@@ -104,6 +107,15 @@ void paint_system_button(Ps ps, const Rect& r, bool open) {
     gpi_fill_rect(ps, Rect{x, y, x + w, y + h}, system_colour(SysColour::ButtonText));
 }
 
+// A title wider than the icon's place is cut at a character and ends in "...".
+size_t fit_title(Ps ps, char* text, size_t size, size_t n, int32_t room) {
+    if (gpi_text_width(ps, static_cast<int32_t>(n), text) <= room) return n;
+    const int32_t dots = gpi_text_width(ps, 3, "...");
+    while (n > 0 && gpi_text_width(ps, static_cast<int32_t>(n), text) + dots > room) --n;
+    text[n] = '\0';
+    return append_text(text, size, "...");
+}
+
 void paint_icon(Hwnd menu, Ps ps, const Rect& r, bool open, TextCell cell) {
     gpi_fill_rect(ps, r, system_colour(SysColour::Desktop));
     Hwnd frame = owner_of(menu);
@@ -123,6 +135,7 @@ void paint_icon(Hwnd menu, Ps ps, const Rect& r, bool open, TextCell cell) {
     }
     char text[128];
     size_t n = frame_title(frame, text, sizeof text);
+    n = fit_title(ps, text, sizeof text, n, r.width() - 4);
     int32_t w = gpi_text_width(ps, static_cast<int32_t>(n), text);
     int32_t x = r.left + (r.width() - w) / 2;
     if (x < r.left + 1) x = r.left + 1;
@@ -301,7 +314,10 @@ void on_button_down(Hwnd menu, MenuData* d, Point p) {
 }
 
 void on_mouse_move(Hwnd menu, MenuData* d, Point p) {
-    if (d->mode == MenuMode::Idle) return;
+    if (d->mode == MenuMode::Idle) {
+        set_pointer(Pointer::Arrow);
+        return;
+    }
     Hit hit = hit_test(menu, d, p);
     if (hit.in_pulldown) {
         if (hit.pull >= 0 || d->button_down) set_pull_selected(menu, d, hit.pull);
@@ -464,7 +480,8 @@ Result on_query_attr(MenuData* d, Param p1, Param p2) {
 }
 
 Result on_create(Hwnd menu, Param p1) {
-    auto* data = new MenuData;
+    auto* data = new (std::nothrow) MenuData;
+    if (data == nullptr) return 1;
     const auto* create = param_ptr<const MenuCreate>(p1);
     if (create != nullptr) {
         data->kind = create->kind;

@@ -1,5 +1,7 @@
 // Minimising, maximising and restoring a frame, the system-menu commands that do it, and the
 // minimise/maximise buttons at the right of the title bar.
+#include <new>
+
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 
@@ -250,7 +252,11 @@ void on_up(Hwnd w, MinMaxData* d, Point p) {
 Result min_max_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
     MinMaxData* d = minmax_data(w);
     switch (msg) {
-    case Msg::Create: set_window_data(w, new MinMaxData); return 0;
+    case Msg::Create: {
+        auto* data = new (std::nothrow) MinMaxData;
+        set_window_data(w, data);
+        return data == nullptr ? 1 : 0;
+    }
     case Msg::Destroy:
         set_window_data(w, nullptr);
         delete d;

@@ -2,6 +2,8 @@
 // clicks notify at once and again while the button stays down; the thumb can be dragged. Every
 // notification goes to the owner (the frame, which hands it to its client) as Msg::VScroll or
 // Msg::HScroll. A disabled bar draws greyed, without a thumb, and tells nobody anything.
+#include <new>
+
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
@@ -208,7 +210,10 @@ void drag_to(Hwnd bar, ScrollBarData* d, Point p) {
 }
 
 void on_mouse_move(Hwnd bar, ScrollBarData* d, Point p) {
-    if (d->pressed == Part::None) return;
+    if (d->pressed == Part::None) {
+        set_pointer(Pointer::Arrow);
+        return;
+    }
     const bool was_inside = part_at(bar, d, d->pointer) == d->pressed;
     d->pointer = p;
     if (d->pressed == Part::Thumb) {
@@ -307,7 +312,8 @@ Result on_set_thumb_size(Hwnd bar, ScrollBarData* d, Param p1) {
 }
 
 Result on_create(Hwnd bar) {
-    auto* d = new ScrollBarData;
+    auto* d = new (std::nothrow) ScrollBarData;
+    if (d == nullptr) return 1;
     d->vertical = (style_of(bar) & kScrollVertical) != 0;
     set_window_data(bar, d);
     return 0;

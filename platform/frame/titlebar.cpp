@@ -62,6 +62,7 @@ Result title_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
         return 0;
     case Msg::Button1Down: on_button_down(bar, mouse_point(p1)); return 1;
     case Msg::Button1DblClk: on_double_click(bar); return 1;
+    case Msg::MouseMove: set_pointer(Pointer::Arrow); return 1;
     case Msg::Size: case Msg::SysColorChange: invalidate(bar, nullptr, false); return 0;
     default: return default_window_proc(bar, msg, p1, p2);
     }

@@ -82,7 +82,7 @@ TEST_F(MinMaxTest, MaximiseAndRestoreByTheButton) {
 }
 
 TEST_F(MinMaxTest, MinimiseShowsTheIconAndADoubleClickRestores) {
-    set_window_text(title_, "Pagrel - C:\\X.TXT");
+    set_window_text(title_, "Pagrel");
     Click(MinButton());
     Seen min = LastMinMax();
     EXPECT_TRUE(min.pos_flags & kPosMinimize);
@@ -93,11 +93,21 @@ TEST_F(MinMaxTest, MinimiseShowsTheIconAndADoubleClickRestores) {
     Rect icon = screen_rect(Icon());
     EXPECT_LT(icon.bottom, 10);   // at the bottom of the desktop
     EXPECT_TRUE(Same(min.pos, icon)) << Str(min.pos) << " " << Str(icon);
-    // The title is drawn below the icon.
-    bool titled = false;
+    // The title is drawn below the icon; one too long for the icon's place is cut short.
+    auto drawn_title = [this]() {
+        std::string text;
+        for (const DrawnRun& r : drawn_runs(IconMenu()))
+            if (r.start.y < 20) text = r.text;
+        return text;
+    };
+    EXPECT_EQ(drawn_title(), "Pagrel");
+    set_window_text(title_, "Pagrel - C:\\A LONG DIRECTORY\\A LONG NAME.TXT");
+    Run();
+    std::string cut = drawn_title();
+    EXPECT_EQ(cut.substr(0, 6), "Pagrel");
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
     for (const DrawnRun& r : drawn_runs(IconMenu()))
-        titled = titled || r.text == "Pagrel - C:\\X.TXT";
-    EXPECT_TRUE(titled);
+        if (r.start.y < 20) EXPECT_LE(r.start.x + r.width, screen_rect(Icon()).width());
     Forget();
     Click(Centre(Icon()), true);
     Seen restore = LastMinMax();
