@@ -15,15 +15,42 @@ bool inside(Hwnd window, Hwnd top_level) {
     return window != kNoWindow && top_level_of(window) == top_level;
 }
 
+bool owned_by_group(Hwnd window, const std::vector<Hwnd>& group) {
+    Hwnd owner_top = top_level_of(owner_of(window));
+    return owner_top != kNoWindow && std::find(group.begin(), group.end(), owner_top) != group.end();
+}
+
+// Brings the window to the top of the z-order; the windows it owns (a dialog owned by its
+// client, and theirs in turn) stay above it, in the order they had.
 void raise_to_top(Hwnd top_level) {
     WindowRecord* desktop = find_window(kDesktop);
-    WindowRecord* rec = find_window(top_level);
-    if (!desktop || !rec) return;
+    if (!desktop || !find_window(top_level)) return;
     auto& list = desktop->children;
-    if (!list.empty() && list.back() == top_level) return;
-    list.erase(std::remove(list.begin(), list.end(), top_level), list.end());
-    list.push_back(top_level);
-    if (is_visible(top_level)) mark_screen_dirty(rec->rect);
+    std::vector<Hwnd> group{top_level};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (Hwnd w : list) {
+            if (std::find(group.begin(), group.end(), w) != group.end()) continue;
+            if (!owned_by_group(w, group)) continue;
+            group.push_back(w);
+            grew = true;
+        }
+    }
+    std::vector<Hwnd> order;
+    for (Hwnd w : list) {
+        if (std::find(group.begin(), group.end(), w) == group.end()) order.push_back(w);
+    }
+    order.push_back(top_level);
+    for (Hwnd w : list) {
+        if (w != top_level && std::find(group.begin(), group.end(), w) != group.end()) {
+            order.push_back(w);
+        }
+    }
+    if (order == list) return;
+    list = order;
+    for (Hwnd w : group) {
+        if (is_visible(w)) mark_screen_dirty(window_rect(w));
+    }
 }
 
 // Activation without moving the focus (set_focus does that itself).

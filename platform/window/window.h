@@ -88,11 +88,14 @@ struct QueuedMsg {
 // Waits for the next message: posted messages first, then input, then paint messages (parents
 // before children), then due timers. Returns false when the message is Msg::Quit.
 bool get_message(QueuedMsg* out);
-// Like get_message without waiting; false when nothing is pending.
+// Like get_message without waiting; false when nothing is pending, and when the next message is
+// Msg::Quit (it stays queued for get_message).
 bool peek_message(QueuedMsg* out);
 Result dispatch(const QueuedMsg& msg);
-// Fetches and dispatches until nothing is pending (no waiting, no input asked of the back end).
-// Returns false when a quit message was met (it stays queued).
+// Fetches and dispatches until nothing is pending: input the back end already holds is taken
+// (the headless back end's injected input), but nothing is waited for, and the idle handler and
+// the idle close of the headless back end are not involved. Returns false when a quit message
+// was met (it stays queued).
 bool run_until_idle();
 
 Result default_window_proc(Hwnd window, MsgId msg, Param p1, Param p2);

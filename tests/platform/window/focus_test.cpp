@@ -79,6 +79,15 @@ TEST_F(FocusTest, DestroyingTheActiveWindowActivatesItsOwner) {
     EXPECT_EQ(focus_window(), two);
 }
 
+TEST_F(FocusTest, OwnedWindowsStayAboveTheirOwnerWhenItIsActivated) {
+    Hwnd dialog = create_window(kDesktop, pmtest::kRecorderClass, "", kStyleVisible, 0, 0, 10, 10,
+                                one_child, 0);
+    set_active_window(two);
+    EXPECT_EQ(children_of(kDesktop), (std::vector<Hwnd>{one, dialog, two}));
+    set_active_window(one);
+    EXPECT_EQ(children_of(kDesktop), (std::vector<Hwnd>{two, one, dialog}));
+}
+
 TEST_F(FocusTest, DestroyedFocusWindowLeavesNoStaleFocus) {
     destroy_window(one_child);
     EXPECT_EQ(focus_window(), kNoWindow);
