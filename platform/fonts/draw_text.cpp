@@ -1,0 +1,103 @@
+#include "platform/fonts/draw_text.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/fonts/strike.h"
+
+namespace pm {
+namespace {
+
+// Pen positions are kept in 64 bits so that no run of increments can overflow.
+using Pos = int64_t;
+
+struct Span {
+    int32_t lo = 0, hi = 0;  // [lo, hi) inside the clip
+    bool empty() const { return hi <= lo; }
+};
+
+Span clip_span(Pos from, Pos to, int32_t lo, int32_t hi) {
+    Span s;
+    s.lo = static_cast<int32_t>(std::clamp<Pos>(from, lo, hi));
+    s.hi = static_cast<int32_t>(std::clamp<Pos>(to, lo, hi));
+    return s;
+}
+
+inline Rgb blend(Rgb under, Rgb over, uint32_t a) {
+    uint32_t na = 255 - a;
+    uint32_t r = (((over >> 16) & 0xFF) * a + ((under >> 16) & 0xFF) * na + 127) / 255;
+    uint32_t g = (((over >> 8) & 0xFF) * a + ((under >> 8) & 0xFF) * na + 127) / 255;
+    uint32_t b = ((over & 0xFF) * a + (under & 0xFF) * na + 127) / 255;
+    return (r << 16) | (g << 8) | b;
+}
+
+void fill_cell(Surface& target, const Rect& clip, Pos x0, Pos x1, Pos y0, Pos y1, Rgb colour) {
+    Span xs = clip_span(std::min(x0, x1), std::max(x0, x1), clip.left, clip.right);
+    Span ys = clip_span(y0, y1, clip.bottom, clip.top);
+    if (xs.empty() || ys.empty()) return;
+    for (int32_t y = ys.lo; y < ys.hi; ++y) {
+        Rgb* row = target.pixels.data() + static_cast<size_t>(y) * target.width;
+        std::fill(row + xs.lo, row + xs.hi, colour);
+    }
+}
+
+void blit(Surface& target, const Rect& clip, const Strike& strike, const Glyph& g, Pos x, Pos y,
+          Rgb colour) {
+    const Pos gx = x + g.left, gy = y + g.bottom;
+    Span xs = clip_span(gx, gx + g.width, clip.left, clip.right);
+    Span ys = clip_span(gy, gy + g.height, clip.bottom, clip.top);
+    if (xs.empty() || ys.empty()) return;
+    const int32_t n = xs.hi - xs.lo;
+    for (int32_t y0 = ys.lo; y0 < ys.hi; ++y0) {
+        const uint8_t* mask = strike.coverage.data() + g.offset +
+                              static_cast<size_t>(y0 - gy) * g.width +
+                              static_cast<size_t>(xs.lo - gx);
+        Rgb* row = target.pixels.data() + static_cast<size_t>(y0) * target.width + xs.lo;
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t a = mask[i];
+            if (a == 0) continue;
+            row[i] = a == 255 ? colour : blend(row[i], colour, a);
+        }
+    }
+}
+
+int32_t advance_of(const Font& font, const int32_t* increments, int32_t k, uint8_t code) {
+    return increments ? increments[k] : font.widths[code];
+}
+
+int32_t to_int32(Pos v) {
+    return static_cast<int32_t>(std::clamp<Pos>(v, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x, int32_t y,
+                  const char* text, int32_t count, const int32_t* increments,
+                  const TextPaint& paint) {
+    if (!text || count <= 0) return x;
+    const Rect area = intersect(clip, target.bounds());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (paint.overpaint) {
+        const Pos bottom = Pos{y} - font.metrics.max_descender;
+        const Pos top = bottom + font.metrics.max_baseline_ext;
+        Pos pen = x;
+        for (int32_t k = 0; k < count; ++k) {
+            Pos next = pen + advance_of(font, increments, k, bytes[k]);
+            fill_cell(target, area, pen, next, bottom, top, paint.back_colour);
+            pen = next;
+        }
+    }
+    Pos pen = x;
+    const Strike* strike = font.strike.get();
+    for (int32_t k = 0; k < count; ++k) {
+        if (strike && !area.empty()) {
+            const Glyph& g = strike->glyphs[bytes[k]];
+            if (g.width) blit(target, area, *strike, g, pen, y, paint.colour);
+        }
+        pen += advance_of(font, increments, k, bytes[k]);
+    }
+    return to_int32(pen);
+}
+
+}  // namespace pm

@@ -1,0 +1,209 @@
+#include "platform/fonts/freetype_strike.h"
+
+#include <ft2build.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+
+#include "platform/base/cp850.h"
+#include "platform/base/text.h"
+#include "platform/fonts/box_glyphs.h"
+
+namespace pm {
+namespace {
+
+constexpr size_t kMaxFontFile = 64u << 20;
+
+FT_Library g_library = nullptr;
+
+FT_Library library() {
+    if (!g_library && FT_Init_FreeType(&g_library) != 0) g_library = nullptr;
+    return g_library;
+}
+
+bool read_file(const std::string& path, std::vector<uint8_t>* data) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buffer[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (data->size() + n > kMaxFontFile) {
+            ok = false;
+            break;
+        }
+        data->insert(data->end(), buffer, buffer + n);
+    }
+    if (std::ferror(f)) ok = false;
+    std::fclose(f);
+    return ok;
+}
+
+// Unpacks a gzip file in memory: FreeType reading through its gzip stream seeks and is ten times
+// slower. The trailer's size is only a hint; the output grows when it is wrong.
+bool gunzip(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
+    size_t hint = in.size() >= 4
+                      ? (in[in.size() - 4] | in[in.size() - 3] << 8 | in[in.size() - 2] << 16 |
+                         static_cast<size_t>(in[in.size() - 1]) << 24)
+                      : 0;
+    out->resize(std::clamp<size_t>(hint, 1024, kMaxFontFile));
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    int rc = Z_OK;
+    for (;;) {
+        if (z.total_out == out->size()) {
+            if (out->size() >= kMaxFontFile) break;
+            out->resize(std::min(out->size() * 2, kMaxFontFile));
+        }
+        z.next_out = out->data() + z.total_out;
+        z.avail_out = static_cast<uInt>(out->size() - z.total_out);
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) break;
+        // Out of room: grow and go on; anything else (bad data, input cut short) fails.
+        bool full = z.avail_out == 0 && (rc == Z_OK || rc == Z_BUF_ERROR);
+        if (!full && rc != Z_OK) break;
+        if (!full && z.avail_in == 0) break;
+    }
+    out->resize(z.total_out);
+    inflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+int32_t bdf_integer(FT_Face face, const char* name, int32_t fallback) {
+    BDF_PropertyRec p;
+    if (FT_Get_BDF_Property(face, name, &p) != 0) return fallback;
+    if (p.type == BDF_PROPERTY_TYPE_INTEGER) return p.u.integer;
+    if (p.type == BDF_PROPERTY_TYPE_CARDINAL) return static_cast<int32_t>(p.u.cardinal);
+    return fallback;
+}
+
+int32_t pixels(FT_Pos v) {
+    return static_cast<int32_t>((v + 32) >> 6);
+}
+
+// Copies the rendered bitmap of the glyph slot into g, rows bottom-up.
+void take_bitmap(FT_GlyphSlot slot, RawGlyph* g) {
+    const FT_Bitmap& b = slot->bitmap;
+    bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (b.width == 0 || b.rows == 0 || (!mono && b.pixel_mode != FT_PIXEL_MODE_GRAY)) return;
+    g->left = slot->bitmap_left;
+    g->bottom = slot->bitmap_top - static_cast<int32_t>(b.rows);
+    g->width = static_cast<int32_t>(b.width);
+    g->height = static_cast<int32_t>(b.rows);
+    g->coverage.assign(static_cast<size_t>(g->width) * g->height, 0);
+    for (int32_t r = 0; r < g->height; ++r) {
+        // The pitch goes down one row, whatever its sign.
+        const uint8_t* row = b.buffer + static_cast<ptrdiff_t>(r) * b.pitch;
+        uint8_t* out = &g->coverage[static_cast<size_t>(g->height - 1 - r) * g->width];
+        for (int32_t x = 0; x < g->width; ++x)
+            out[x] = mono ? ((row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0) : row[x];
+    }
+}
+
+// Advance of a glyph index; fills the ink when asked.
+int32_t load_glyph(FT_Face face, FT_UInt index, FT_Int32 flags, bool rasterise, RawGlyph* g) {
+    if (FT_Load_Glyph(face, index, flags | (rasterise ? FT_LOAD_RENDER : 0)) != 0) return 0;
+    if (rasterise) take_bitmap(face->glyph, g);
+    return pixels(face->glyph->advance.x);
+}
+
+void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
+    RawGlyph scratch;
+    FT_UInt space = FT_Get_Char_Index(face, ' ');
+    int32_t space_advance = load_glyph(face, space, flags, false, &scratch);
+    for (int c = 0; c < 256; ++c) {
+        RawGlyph& g = raw->glyphs[c];
+        uint32_t code = cp850_glyph(static_cast<uint8_t>(c));
+        FT_UInt index = code ? FT_Get_Char_Index(face, code) : 0;
+        g.in_font = index != 0;
+        if (c == 0 || c == 255) {
+            // Nothing shows for them; 255 keeps the width of the font's own glyph.
+            g.advance = (c == 255 && index) ? load_glyph(face, index, flags, false, &scratch)
+                                            : space_advance;
+        } else if (is_procedural_char(cp850_to_unicode(static_cast<uint8_t>(c)))) {
+            g.advance = index ? load_glyph(face, index, flags, false, &scratch) : 0;
+        } else {
+            g.advance = load_glyph(face, index, flags, rasterise, &g);
+        }
+    }
+    int32_t sum = 0;
+    for (int c = 32; c < 127; ++c) sum += raw->glyphs[c].advance;
+    raw->metrics.ave_char_width = (sum + 47) / 95;
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, 'x'), flags) == 0)
+        raw->metrics.lowercase_ascent = pixels(face->glyph->metrics.horiBearingY);
+}
+
+void fill_line_cell(FT_Face face, int32_t em_height, FontMetrics* m) {
+    // Scalable fonts round the cell outward so that no ink leaves it.
+    m->max_ascender = static_cast<int32_t>((face->size->metrics.ascender + 63) >> 6);
+    m->max_descender = static_cast<int32_t>((-face->size->metrics.descender + 63) >> 6);
+    m->max_baseline_ext = m->max_ascender + m->max_descender;
+    m->em_height = em_height > 0 ? em_height : m->max_baseline_ext;
+    m->internal_leading = std::max(0, m->max_baseline_ext - m->em_height);
+    m->external_leading = 0;
+    copy_text(m->family_name, face->family_name ? face->family_name : "");
+}
+
+}  // namespace
+
+bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out) {
+    FT_Library lib = library();
+    std::vector<uint8_t> file, data;
+    if (!lib || !read_file(path, &file)) return false;
+    bool packed = file.size() > 2 && file[0] == 0x1F && file[1] == 0x8B;
+    if (packed && !gunzip(file, &data)) return false;
+    if (!packed) data.swap(file);
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(lib, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0)
+        return false;
+    bool ok = FT_HAS_FIXED_SIZES(face) && FT_Select_Size(face, 0) == 0 &&
+              FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+    if (ok) {
+        FontMetrics& m = out->metrics;
+        int32_t point = bdf_integer(face, "POINT_SIZE", 0);
+        int32_t pixel = bdf_integer(face, "PIXEL_SIZE", face->available_sizes[0].height);
+        m.nominal_point_size = static_cast<uint16_t>(std::clamp(point, 0, 0xFFFF));
+        m.x_device_res =
+            static_cast<uint16_t>(std::clamp(bdf_integer(face, "RESOLUTION_X", 0), 0, 0xFFFF));
+        m.y_device_res =
+            static_cast<uint16_t>(std::clamp(bdf_integer(face, "RESOLUTION_Y", 0), 0, 0xFFFF));
+        fill_line_cell(face, pixel, &m);
+        fill_glyphs(face, FT_LOAD_DEFAULT, rasterise, out);
+    }
+    FT_Done_Face(face);
+    return ok;
+}
+
+bool load_outline_strike(const std::string& path, uint16_t decipoints, bool rasterise,
+                         RawStrike* out) {
+    FT_Library lib = library();
+    FT_Face face = nullptr;
+    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0) return false;
+    constexpr FT_UInt kRes = kDisplayFontResolution;
+    bool ok =
+        FT_IS_SCALABLE(face) && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(decipoints) * 64 / 10, kRes, kRes) == 0;
+    if (ok) {
+        FontMetrics& m = out->metrics;
+        m.nominal_point_size = decipoints;
+        m.x_device_res = kRes;
+        m.y_device_res = kRes;
+        fill_line_cell(face, (decipoints * static_cast<int32_t>(kRes) + 360) / 720, &m);
+        fill_glyphs(face, FT_LOAD_TARGET_LIGHT, rasterise, out);
+    }
+    FT_Done_Face(face);
+    return ok;
+}
+
+void freetype_end() {
+    if (g_library) FT_Done_FreeType(g_library);
+    g_library = nullptr;
+}
+
+}  // namespace pm

@@ -1,0 +1,240 @@
+// Finding the faces' host fonts through fontconfig. The platform uses a configuration of its
+// own: the system's, plus a rule that accepts PCF fonts, which Debian's default configuration
+// hides. Files are listed by family with FcFontList and chosen here by style, pixel size and
+// coverage; FcFontMatch is never used, since it substitutes other families and prefers the
+// transcoded -ISO8859-1 files, which lack most of code page 850.
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/base/cp850.h"
+#include "platform/base/text.h"
+#include "platform/fonts/freetype_strike.h"
+#include "platform/fonts/layer.h"
+
+namespace pm {
+namespace {
+
+constexpr const char kAcceptPcf[] =
+    "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><selectfont>"
+    "<acceptfont><pattern><patelt name=\"fontformat\"><string>PCF</string></patelt></pattern>"
+    "</acceptfont></selectfont></fontconfig>";
+constexpr uint16_t kStandardSizes[] = {80, 100, 120, 140, 180, 240};
+constexpr uint16_t kOutlineNominalSize = 120;
+
+struct HostFile {
+    std::string path;
+    std::string dir;         // files of one set share their directory
+    int variant = 0;         // kVariantBold | kVariantItalic
+    int32_t pixel_size = 0;  // bitmap fonts; 0 for outline fonts
+    int coverage = 0;        // code page 850 characters (32-255) it has
+};
+
+int cp850_coverage(FcPattern* pattern) {
+    FcCharSet* set = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
+    int n = 0;
+    for (int c = 32; c < 256; ++c)
+        n += FcCharSetHasChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
+    return n;
+}
+
+bool has_family(FcPattern* pattern, const char* family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
+    return false;
+}
+
+bool read_file(FcPattern* pattern, const char* family, HostFile* out) {
+    FcChar8* file = nullptr;
+    int weight = 0, slant = 0;
+    double pixel = 0;
+    if (!has_family(pattern, family) ||
+        FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+        return false;
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
+    FcPatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &pixel);
+    out->path = reinterpret_cast<const char*>(file);
+    out->dir = out->path.substr(0, out->path.rfind('/') + 1);
+    out->variant = (weight >= FC_WEIGHT_DEMIBOLD ? kVariantBold : 0) |
+                   (slant != FC_SLANT_ROMAN ? kVariantItalic : 0);
+    out->pixel_size = static_cast<int32_t>(pixel + 0.5);
+    out->coverage = cp850_coverage(pattern);
+    return true;
+}
+
+// The family's files of one kind (bitmap: PCF; outline: scalable), one per directory, style and
+// pixel size: the one with most of code page 850 (the transcoded files lose).
+std::vector<HostFile> list_family(FcConfig* config, const char* family, bool bitmap) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (bitmap)
+        FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("PCF"));
+    else
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_PIXEL_SIZE,
+                                            FC_CHARSET, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    std::vector<HostFile> files;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        HostFile f;
+        if (!read_file(set->fonts[i], family, &f)) continue;
+        auto same = std::find_if(files.begin(), files.end(), [&](const HostFile& g) {
+            return g.dir == f.dir && g.variant == f.variant && g.pixel_size == f.pixel_size;
+        });
+        if (same == files.end())
+            files.push_back(f);
+        else if (f.coverage > same->coverage ||
+                 (f.coverage == same->coverage && f.path.size() < same->path.size()))
+            *same = f;
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    // fontconfig lists in no stable order.
+    std::sort(files.begin(), files.end(),
+              [](const HostFile& a, const HostFile& b) { return a.path < b.path; });
+    return files;
+}
+
+const HostFile* find_file(const std::vector<HostFile>& files, const std::string& dir,
+                          int32_t pixel_size, int variant) {
+    for (const HostFile& f : files)
+        if (f.dir == dir && f.pixel_size == pixel_size && f.variant == variant) return &f;
+    return nullptr;
+}
+
+// A face's variant files, taken from one set. The plain variant of a face whose base is the
+// family's bold is that bold; its bold variants are left to simulation.
+bool fill_variants(const std::vector<HostFile>& files, const FaceInfo& face, const std::string& dir,
+                   int32_t pixel_size, PublicFont* font) {
+    for (int v = 0; v < kVariantCount; ++v) {
+        if (face.bold_base && (v & kVariantBold)) continue;
+        int file_variant = face.bold_base ? (v | kVariantBold) : v;
+        if (const HostFile* f = find_file(files, dir, pixel_size, file_variant))
+            font->files[v] = f->path;
+    }
+    return !font->files[0].empty();
+}
+
+void finish_record(int face, const RawStrike& measured, PublicFont* font) {
+    RawStrike raw = measured;
+    font->metrics = finish_strike(raw, Simulation{}, false)->metrics;
+    font->face = face;
+    copy_text(font->metrics.face_name, kFaces[face].name);
+    font->metrics.selection_flags = 0;
+}
+
+bool is_display_set(const PublicFont& f) {
+    return f.metrics.x_device_res == kDisplayFontResolution &&
+           f.metrics.y_device_res == kDisplayFontResolution;
+}
+
+void add_bitmap_fonts(const std::vector<HostFile>& files, int face, std::vector<PublicFont>* out) {
+    const FaceInfo& info = kFaces[face];
+    const int plain = info.bold_base ? kVariantBold : 0;
+    for (const HostFile& f : files) {
+        if (f.variant != plain) continue;
+        PublicFont font;
+        font.kind = FontKind::Bitmap;
+        RawStrike raw;
+        if (!fill_variants(files, info, f.dir, f.pixel_size, &font) ||
+            !load_bitmap_strike(font.files[0], false, &raw))
+            continue;
+        finish_record(face, raw, &font);
+        out->push_back(std::move(font));
+    }
+}
+
+PublicFont outline_font(const std::vector<HostFile>& files, int face, uint16_t size, FontKind kind,
+                        bool* ok) {
+    PublicFont font;
+    font.kind = kind;
+    RawStrike raw;
+    *ok = !files.empty() && fill_variants(files, kFaces[face], files[0].dir, 0, &font) &&
+          load_outline_strike(font.files[0], size, false, &raw);
+    if (*ok) finish_record(face, raw, &font);
+    if (kind == FontKind::Outline) font.metrics.definition_flags = kFontDefOutline;
+    return font;
+}
+
+// Standard sizes the display set lacks are rendered from the outline font.
+void add_rendered_fonts(const std::vector<HostFile>& outline, int face,
+                        std::vector<PublicFont>* fonts) {
+    for (uint16_t size : kStandardSizes) {
+        bool present = std::any_of(fonts->begin(), fonts->end(), [&](const PublicFont& f) {
+            return is_display_set(f) && f.metrics.nominal_point_size == size;
+        });
+        bool ok = false;
+        if (!present) {
+            PublicFont font = outline_font(outline, face, size, FontKind::Rendered, &ok);
+            if (ok) fonts->push_back(std::move(font));
+        }
+    }
+}
+
+// Display set first, by size; then other resolutions, finer first.
+void sort_face(std::vector<PublicFont>* fonts) {
+    std::stable_sort(fonts->begin(), fonts->end(), [](const PublicFont& a, const PublicFont& b) {
+        bool da = is_display_set(a), db = is_display_set(b);
+        if (da != db) return da;
+        if (a.metrics.x_device_res != b.metrics.x_device_res)
+            return a.metrics.x_device_res > b.metrics.x_device_res;
+        return a.metrics.nominal_point_size < b.metrics.nominal_point_size;
+    });
+}
+
+void add_face(FcConfig* config, const FontSources& sources, int face,
+              std::vector<PublicFont>* out) {
+    const FaceInfo& info = kFaces[face];
+    std::vector<PublicFont> fonts;
+    if (sources.bitmap_fonts)
+        add_bitmap_fonts(list_family(config, info.bitmap_family, true), face, &fonts);
+    std::vector<HostFile> outline;
+    if (sources.outline_fonts) outline = list_family(config, info.outline_family, false);
+    // One set of outline files: the first directory's.
+    if (!outline.empty()) {
+        std::string dir = outline[0].dir;
+        std::erase_if(outline, [&](const HostFile& f) { return f.dir != dir; });
+    }
+    add_rendered_fonts(outline, face, &fonts);
+    sort_face(&fonts);
+    bool ok = false;
+    PublicFont scalable = outline_font(outline, face, kOutlineNominalSize, FontKind::Outline, &ok);
+    if (ok) fonts.push_back(std::move(scalable));
+    for (PublicFont& f : fonts) out->push_back(std::move(f));
+}
+
+FcConfig* make_config(bool accept_pcf) {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    // No file name: the system's configuration file (FONTCONFIG_FILE or fonts.conf). Asking
+    // fontconfig for that name would load its default configuration and every font in it.
+    bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (ok && accept_pcf)
+        ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAcceptPcf),
+                                            FcTrue);
+    if (ok) ok = FcConfigBuildFonts(config);
+    if (!ok) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+}  // namespace
+
+void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts) {
+    if (!sources.bitmap_fonts && !sources.outline_fonts) return;
+    FcConfig* config = make_config(sources.bitmap_fonts);
+    if (!config) return;
+    for (int face = 0; face < kFaceCount; ++face) add_face(config, sources, face, fonts);
+    FcConfigDestroy(config);
+}
+
+}  // namespace pm
