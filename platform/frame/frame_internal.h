@@ -157,6 +157,8 @@ void build_menu_items(const MenuItemTemplate* items, size_t count, std::vector<M
                       int depth);
 std::vector<MenuItem> system_menu_items(uint32_t frame_flags);
 
+// How many lines the menu bar needs across width (its items wrap onto more lines).
+int menu_bar_lines(Hwnd menu, int32_t width);
 // The menu in use (pull-down open or keyboard mode); keys go to it.
 Hwnd active_menu();
 // Enters keyboard use with the first item highlighted.

@@ -108,8 +108,8 @@ Layout compute_layout(Hwnd frame, const FrameData* f) {
         top = bottom;
     }
     if (f->menu != kNoWindow) {
-        int32_t bottom = top - menu_bar_height() < inner.bottom ? inner.bottom
-                                                                : top - menu_bar_height();
+        const int32_t h = menu_bar_height() * menu_bar_lines(f->menu, inner.width());
+        int32_t bottom = top - h < inner.bottom ? inner.bottom : top - h;
         l.menu = Rect{inner.left, bottom, inner.right, top};
         top = bottom;
     }

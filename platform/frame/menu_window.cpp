@@ -42,6 +42,42 @@ int32_t label_width(Ps ps, const char* text) {
     return gpi_text_width(ps, static_cast<int32_t>(text_length_of(t.label)), t.label);
 }
 
+// Places the bar's items in lines across `width`, the first line at the top; an item that does
+// not fit on a line starts the next one, and the help item stands at the right end of the last
+// line. Returns the number of lines.
+int flow_bar(Ps ps, std::vector<MenuItem>& items, int32_t width, int32_t top) {
+    const int32_t line_h = menu_bar_height();
+    const int32_t left = 2, right = width - 2;
+    int line = 0;
+    int32_t x = left;
+    auto line_rect = [&](int l, int32_t from, int32_t to) {
+        return Rect{from, top - (l + 1) * line_h + 1, to, top - l * line_h};
+    };
+    for (MenuItem& item : items) {
+        if (item.style & kMenuHelp) continue;
+        int32_t w = label_width(ps, item.text) + 2 * kBarItemPad;
+        if (x > left && x + w > right) {
+            ++line;
+            x = left;
+        }
+        item.rect = line_rect(line, x, x + w);
+        x += w;
+    }
+    for (MenuItem& item : items) {
+        if (!(item.style & kMenuHelp)) continue;
+        int32_t w = label_width(ps, item.text) + 2 * kBarItemPad;
+        int32_t end = width - kBarHelpGap;
+        if (x > left && x + kBarHelpGap > end - w) {
+            ++line;
+            x = left;
+        }
+        Rect r = line_rect(line, end - w, end);
+        item.rect = Rect{r.left, r.bottom + 1, r.right, r.top - 2};
+        x = end;
+    }
+    return line + 1;
+}
+
 void layout_bar(Hwnd menu, MenuData* d) {
     Rect client = client_rect(menu);
     if (d->kind != MenuKind::Bar) {
@@ -50,18 +86,8 @@ void layout_bar(Hwnd menu, MenuData* d) {
         return;
     }
     Ps ps = get_ps(menu);
-    int32_t x = 2;
-    const int32_t bottom = client.bottom + 1;   // the bar's lower edge line stays clear
-    for (MenuItem& item : d->items) {
-        int32_t w = label_width(ps, item.text) + 2 * kBarItemPad;
-        if (item.style & kMenuHelp) {
-            int32_t right = client.right - kBarHelpGap;
-            item.rect = Rect{right - w, bottom + 1, right, client.top - 2};
-        } else {
-            item.rect = Rect{x, bottom, x + w, client.top};
-            x += w;
-        }
-    }
+    if (ps == nullptr) return;
+    flow_bar(ps, d->items, client.width(), client.top);
     release_ps(ps);
     d->laid_out = true;
 }
@@ -538,6 +564,17 @@ MenuData* menu_data(Hwnd menu) {
     const char* cls = class_of(menu);
     if (cls == nullptr || std::string_view(cls) != kMenuClass) return nullptr;
     return static_cast<MenuData*>(window_data(menu));
+}
+
+int menu_bar_lines(Hwnd menu, int32_t width) {
+    MenuData* d = menu_data(menu);
+    if (d == nullptr || d->kind != MenuKind::Bar || d->items.empty()) return 1;
+    Ps ps = get_ps(menu);
+    if (ps == nullptr) return 1;
+    std::vector<MenuItem> trial = d->items;
+    int lines = flow_bar(ps, trial, width, 0);
+    release_ps(ps);
+    return lines;
 }
 
 Hwnd active_menu() {

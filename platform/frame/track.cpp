@@ -11,30 +11,36 @@ constexpr int32_t kKeyStep = 8;   // pixels an arrow key moves an edge
 
 Hwnd g_keyboard_frame = kNoWindow;
 
-Point min_size(const FrameData* f) {
-    const int32_t b = frame_border_width(f->flags);
+int32_t min_width(const FrameData* f) {
     const int32_t t = title_bar_height();
-    int32_t w = 2 * b + 2 * t;
+    int32_t w = 2 * frame_border_width(f->flags) + 2 * t;
     if (f->sys_menu != kNoWindow) w += t;
     if (f->flags & kFrameMinButton) w += t;
     if (f->flags & kFrameMaxButton) w += t;
+    return w;
+}
+
+// The title bar and every line the menu bar needs at this width.
+int32_t min_height(const FrameData* f, int32_t width) {
+    const int32_t b = frame_border_width(f->flags);
     int32_t h = 2 * b + 2;
-    if (f->flags & (kFrameTitleBar | kFrameSysMenu | kFrameMinMax)) h += t;
-    if (f->menu != kNoWindow) h += menu_bar_height();
-    return Point{w, h};
+    if (f->flags & (kFrameTitleBar | kFrameSysMenu | kFrameMinMax)) h += title_bar_height();
+    if (f->menu != kNoWindow) h += menu_bar_height() * menu_bar_lines(f->menu, width - 2 * b);
+    return h;
 }
 
 Rect keep_min_size(const FrameData* f, Rect r) {
-    Point min = min_size(f);
     const uint32_t edges = f->track.edges;
     if (edges == kTrackMove) return r;
-    if (r.width() < min.x) {
-        if (edges & kTrackLeft) r.left = r.right - min.x;
-        else r.right = r.left + min.x;
+    const int32_t min_w = min_width(f);
+    if (r.width() < min_w) {
+        if (edges & kTrackLeft) r.left = r.right - min_w;
+        else r.right = r.left + min_w;
     }
-    if (r.height() < min.y) {
-        if (edges & kTrackBottom) r.bottom = r.top - min.y;
-        else r.top = r.bottom + min.y;
+    const int32_t min_h = min_height(f, r.width());
+    if (r.height() < min_h) {
+        if (edges & kTrackBottom) r.bottom = r.top - min_h;
+        else r.top = r.bottom + min_h;
     }
     return r;
 }

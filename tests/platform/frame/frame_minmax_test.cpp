@@ -255,7 +255,9 @@ TEST_F(MinMaxTest, SizingStopsWhereTitleAndMenuStillFit) {
     EXPECT_EQ(r.left, 100);
     EXPECT_EQ(r.top, 500);
     Hwnd menu = child_by_id(frame_, kFidMenu);
-    EXPECT_EQ(window_rect(menu).height(), 20);
+    // The menu bar has wrapped onto more lines, and every one of them still fits.
+    EXPECT_GT(window_rect(menu).height(), 20);
+    EXPECT_EQ(window_rect(menu).height() % 20, 0);
     EXPECT_GT(window_rect(title_).width(), 0);
     EXPECT_EQ(window_rect(title_).height(), 20);
     EXPECT_GE(window_rect(menu).bottom, 4);

@@ -155,6 +155,36 @@ TEST_F(MenuTest, HelpItemSendsHelp) {
     EXPECT_GT(Menu(menu_)->items[3].rect.right, client_rect(menu_).right - 8);
 }
 
+TEST_F(MenuTest, NarrowBarWrapsOntoMoreLines) {
+    set_window_pos(frame_, kNoWindow, 0, 0, 140, 300, kPosSize);
+    Run();
+    Rect bar = window_rect(menu_);
+    ASSERT_GT(bar.height(), 20);
+    EXPECT_EQ(bar.height() % 20, 0);
+    EXPECT_EQ(window_rect(client_).top, bar.bottom);
+    const auto& items = Menu(menu_)->items;
+    EXPECT_LT(items.back().rect.top, items.front().rect.top);   // help item on a later line
+    for (const MenuItem& item : items) {
+        EXPECT_GE(item.rect.left, 0);
+        EXPECT_LE(item.rect.right, bar.width());
+        EXPECT_GE(item.rect.bottom, 0);
+    }
+    // A title on a lower line opens its pull-down below itself.
+    int lower = -1;
+    for (int i = 0; i < 3; ++i)
+        if (items[static_cast<size_t>(i)].rect.top < items[0].rect.top) lower = i;
+    ASSERT_GE(lower, 0);
+    Click(BarItem(menu_, lower));
+    ASSERT_TRUE(Open());
+    Point title_bottom = ScreenOf(menu_, Point{0, items[static_cast<size_t>(lower)].rect.bottom});
+    EXPECT_EQ(screen_rect(Menu(menu_)->pulldown).top, title_bottom.y);
+    // Wide again: one line.
+    Key(VK_ESC);
+    set_window_pos(frame_, kNoWindow, 0, 0, 600, 300, kPosSize);
+    Run();
+    EXPECT_EQ(window_rect(menu_).height(), 20);
+}
+
 // ---- the keyboard ---------------------------------------------------------------------------
 
 TEST_F(MenuTest, F10ArrowsAndEnter) {
