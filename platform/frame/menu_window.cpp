@@ -437,11 +437,53 @@ void activate_bar_item(Hwnd menu, MenuData* d, int index) {
     choose(menu, copy);
 }
 
+// The menu that Left and Right lead over to past the ends of this one: the system menu from the
+// menu bar and back.
+Hwnd neighbour_menu(Hwnd menu, const MenuData* d) {
+    FrameData* f = frame_data(owner_of(menu));
+    if (f == nullptr) return kNoWindow;
+    if (d->kind == MenuKind::Bar) return f->sys_menu;
+    if (d->kind == MenuKind::System) return f->menu;
+    return kNoWindow;
+}
+
+void select_bar_item(Hwnd menu, MenuData* d, int index, bool open) {
+    d->keyboard = true;
+    if (open) {
+        open_pulldown(menu, d, index, true);
+        return;
+    }
+    d->mode = MenuMode::Bar;
+    d->selected = index;
+    d->pull_selected = -1;
+    take_input(menu);
+    invalidate_menu(menu, d);
+}
+
+// Left and Right walk along the titles; past either end they go over to the neighbour menu,
+// so the system menu and the menu bar make one row. With a pull-down open the next one opens.
+void move_across(Hwnd menu, MenuData* d, int step, bool open) {
+    const int n = static_cast<int>(d->items.size());
+    const int next = step_bar(d, d->selected, step);
+    const bool past_end = step > 0 ? next <= d->selected : next >= d->selected;
+    Hwnd other = neighbour_menu(menu, d);
+    MenuData* o = menu_data(other);
+    if (past_end && o != nullptr && !o->items.empty()) {
+        const int m = static_cast<int>(o->items.size());
+        const int index = step > 0 ? step_bar(o, m - 1, 1) : step_bar(o, 0, -1);
+        menu_end(menu);
+        if (selectable(o->items[static_cast<size_t>(index)])) select_bar_item(other, o, index, open);
+        return;
+    }
+    if (next == d->selected || n == 0) return;
+    select_bar_item(menu, d, next, open);
+}
+
 void key_in_bar(Hwnd menu, MenuData* d, uint16_t vkey, uint8_t ch) {
     switch (vkey) {
     case VK_ESC: case VK_F10: menu_end(menu); return;
-    case VK_LEFT: d->selected = step_bar(d, d->selected, -1); invalidate_menu(menu, d); return;
-    case VK_RIGHT: d->selected = step_bar(d, d->selected, 1); invalidate_menu(menu, d); return;
+    case VK_LEFT: move_across(menu, d, -1, false); return;
+    case VK_RIGHT: move_across(menu, d, 1, false); return;
     case VK_DOWN: case VK_UP: case VK_ENTER: case VK_NEWLINE:
         if (d->selected >= 0) activate_bar_item(menu, d, d->selected);
         return;
@@ -463,11 +505,8 @@ void key_in_pulldown(Hwnd menu, MenuData* d, uint16_t vkey, uint8_t ch) {
         invalidate_menu(menu, d);
         return;
     case VK_F10: menu_end(menu); return;
-    case VK_LEFT: case VK_RIGHT: {
-        int next = step_bar(d, d->selected, vkey == VK_LEFT ? -1 : 1);
-        if (next != d->selected) open_pulldown(menu, d, next, true);
-        return;
-    }
+    case VK_LEFT: move_across(menu, d, -1, true); return;
+    case VK_RIGHT: move_across(menu, d, 1, true); return;
     case VK_DOWN: set_pull_selected(menu, d, step_pull(bar, d->pull_selected, 1)); return;
     case VK_UP: set_pull_selected(menu, d, step_pull(bar, d->pull_selected, -1)); return;
     case VK_ENTER: case VK_NEWLINE:

@@ -194,9 +194,16 @@ TEST_F(MenuTest, F10ArrowsAndEnter) {
     Key(VK_RIGHT);
     EXPECT_EQ(Selected(), 1);
     Key(VK_LEFT);
-    Key(VK_LEFT);                     // wraps to the help item
+    Key(VK_LEFT);                     // past the first title: the system menu
+    Hwnd sys = child_by_id(frame_, kFidSysMenu);
+    EXPECT_EQ(Mode(), MenuMode::Idle);
+    EXPECT_EQ(Menu(sys)->mode, MenuMode::Bar);
+    Key(VK_LEFT);                     // and on round to the help item
+    EXPECT_EQ(Menu(sys)->mode, MenuMode::Idle);
     EXPECT_EQ(Selected(), 3);
+    Key(VK_RIGHT);                    // the system menu again
     Key(VK_RIGHT);
+    EXPECT_EQ(Selected(), 0);
     Key(VK_RIGHT);
     Key(VK_DOWN);                     // opens Options with its first item highlighted
     ASSERT_TRUE(Open());
@@ -205,6 +212,12 @@ TEST_F(MenuTest, F10ArrowsAndEnter) {
     EXPECT_EQ(Menu(menu_)->pull_selected, 2);
     Key(VK_UP);
     EXPECT_EQ(Menu(menu_)->pull_selected, 0);
+    Key(VK_LEFT);                     // the neighbour's pull-down opens, here File's
+    Key(VK_LEFT);                     // and past the first title the system menu's
+    EXPECT_NE(Menu(sys)->pulldown, kNoWindow);
+    EXPECT_FALSE(Open());
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
     Key(VK_RIGHT);                    // the next title's pull-down
     EXPECT_EQ(Selected(), 2);
     EXPECT_TRUE(Open());
