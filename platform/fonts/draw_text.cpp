@@ -81,12 +81,18 @@ int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x
     if (paint.overpaint) {
         const Pos bottom = Pos{y} - font.metrics.max_descender;
         const Pos top = bottom + font.metrics.max_baseline_ext;
-        Pos pen = x;
+        // Cells that follow each other left to right are filled as one band.
+        Pos band = x, pen = x;
         for (int32_t k = 0; k < count; ++k) {
-            Pos next = pen + advance_of(font, increments, k, bytes[k]);
-            fill_cell(target, area, pen, next, bottom, top, paint.back_colour);
-            pen = next;
+            int32_t advance = advance_of(font, increments, k, bytes[k]);
+            if (advance < 0) {
+                fill_cell(target, area, band, pen, bottom, top, paint.back_colour);
+                fill_cell(target, area, pen + advance, pen, bottom, top, paint.back_colour);
+                band = pen + advance;
+            }
+            pen += advance;
         }
+        fill_cell(target, area, band, pen, bottom, top, paint.back_colour);
     }
     Pos pen = x;
     const Strike* strike = font.strike.get();

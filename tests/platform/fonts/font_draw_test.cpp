@@ -132,6 +132,31 @@ TEST_F(FontDraw, OverpaintFillsEachCellFromTheDescenderUpOneLine) {
     EXPECT_EQ(count(kInk), 2 * 6 * 10);
 }
 
+// Each cell spans its own increment, whichever way the pen moves.
+TEST_F(FontDraw, OverpaintedCellsFollowTheIncrements) {
+    struct Case {
+        int32_t inc[3];
+        int32_t from, to;  // the columns filled, from the pen's start
+    };
+    const Case cases[] = {
+        {{20, -4, 30}, 0, 46},
+        {{10, -30, 5}, -20, 10},
+        {{0, 0, 7}, 0, 7},
+        {{-5, -5, -5}, -15, 0},
+    };
+    const int32_t x = 30, y = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inc[0] << " " << c.inc[1] << " " << c.inc[2]);
+        surface.resize(80, 60, kWhite);
+        draw(x, y, "\xFF\xFF\xFF", c.inc, true);
+        for (int32_t col = 0; col < 80; ++col) {
+            bool want = col >= x + c.from && col < x + c.to;
+            EXPECT_EQ(surface.at(col, y), want ? kBack : kWhite) << col;
+        }
+        EXPECT_EQ(count(kBack), (c.to - c.from) * kLine);
+    }
+}
+
 TEST_F(FontDraw, LeaveAloneKeepsTheBackground) {
     surface.fill(Rect{0, 0, 80, 60}, 0x00FF00);
     draw(3, 10, "A A");
