@@ -9,7 +9,9 @@ namespace pm {
 
 void mark_changed(Ps ps, const Rect& target_area) {
     Rect r = intersect(target_area, ps->clip);
-    if (!r.empty()) mark_picture_dirty(ps->top_level, r);
+    if (r.empty()) return;
+    mark_picture_dirty(ps->top_level, r);
+    ps->drawn = unite(ps->drawn, r);
 }
 
 void gpi_set_rgb_mode(Ps ps) { (void)ps; }

@@ -25,6 +25,7 @@ struct PresentationSpace {
     int32_t char_set = 0;           // selected font id; 0 the default font
     void* fonts[kMaxFontIds + 1] = {};   // logical fonts by id (owned by the space)
     bool painting = false;          // made by begin_paint
+    Rect drawn;                     // in target coordinates: the bounds of what it has drawn
 };
 
 // Made and freed by the window system.

@@ -6,6 +6,8 @@
 // later siblings and those of its ancestors, kStyleClipChildren or not): instead, wherever a
 // window paints, the windows above it get that area invalidated too, and since paint messages
 // come in tree order (parents first, then the siblings bottom first), they paint over it next.
+// Drawing through get_ps does the same for the area it drew when the space is released. So the
+// picture always ends up with the children on top, as kStyleClipChildren asks.
 #include <algorithm>
 
 #include "platform/gpi/ps.h"
@@ -232,8 +234,13 @@ void end_paint(Ps ps) {
 
 Ps get_ps(Hwnd window) { return make_ps(window, false, nullptr); }
 
+// Drawing outside painting may have covered windows above this one: they paint over it again.
 void release_ps(Ps ps) {
-    if (ps) destroy_ps(ps);
+    if (!ps) return;
+    if (!ps->painting && !ps->drawn.empty() && find_window(ps->window)) {
+        invalidate_windows_above(ps->window, offset(ps->drawn, -ps->origin.x, -ps->origin.y));
+    }
+    destroy_ps(ps);
 }
 
 void update_window(Hwnd window) {

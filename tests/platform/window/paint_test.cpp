@@ -93,6 +93,19 @@ TEST_F(PaintTest, AChildIsClippedToItsParent) {
     release_ps(ps);
 }
 
+TEST_F(PaintTest, DrawingOverAChildOutsidePaintingRepaintsTheChild) {
+    Ps ps = get_ps(top);
+    gpi_fill_rect(ps, Rect{0, 0, 30, 40}, rgb(0, 0, 9));   // reaches 10 x 10 into the child
+    release_ps(ps);
+    run_until_idle();
+    auto paints = logged(Msg::Paint);
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].window, child);
+    EXPECT_TRUE(same_rect(paints[0].update, Rect{0, 0, 10, 10}));
+    EXPECT_EQ(picture_at(25, 35), rgb(0, 200, 0));
+    EXPECT_EQ(picture_at(15, 35), rgb(0, 0, 9));
+}
+
 TEST_F(PaintTest, HiddenWindowsGetNoPaintUntilShown) {
     show_window(child, false);
     run_until_idle();
