@@ -19,9 +19,10 @@
 //   (176-178), the blocks (219, 220, 223) and the square (254) are drawn by the platform and fill
 //   the whole line cell: from the baseline minus the descender up to the line pitch, across the
 //   font's advance for that glyph (or for '0' when it lacks it); lines are max(1, (em + 8) / 16)
-//   pixels thick, double lines two such lines with a channel of the same width between them;
-// - byte 255 shows nothing (the viewer draws a TAB as it) and advances by the font's width for
-//   it (the no-break space, else a space); byte 0 shows nothing and advances like a space;
+//   pixels thick (em: the em increment), double lines two such lines with a channel of the same
+//   width between them;
+// - byte 255, the no-break space, shows nothing and advances by the font's width for it (else
+//   a space's); byte 0 shows nothing and advances like a space;
 // - bytes the font has no glyph for show the font's default glyph.
 // Bold and italic come from the face's real variant files; a missing variant is simulated (bold:
 // the glyphs drawn twice one pixel apart, every advance one pixel wider; italic: the glyphs

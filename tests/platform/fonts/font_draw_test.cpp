@@ -176,7 +176,7 @@ TEST_F(FontDraw, Byte255ShowsNothingButAdvancesAndIsOverpainted) {
 }
 
 TEST_F(FontDraw, VerticalLinesOfConsecutiveRowsMeet) {
-    // Two rows one line pitch apart, as the viewer draws them.
+    // Two rows one line pitch apart, as lines of text are laid out.
     const int32_t x = 10, y = 8;
     draw(x, y, "\xB3");
     draw(x, y + kLine, "\xB3");

@@ -202,7 +202,7 @@ TEST_F(FontHost, TwelvePointSystemProportionalDrawsText) {
     Surface s;
     s.resize(300, 40, 0xFFFFFF);
     const char text[] =
-        "Pagrel \x81"
+        "Fonts \x81"
         "ber \xB3 gy";
     int32_t want_end = 5;
     for (const char* p = text; *p; ++p) want_end += made.font->widths[static_cast<uint8_t>(*p)];
