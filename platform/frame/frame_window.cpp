@@ -379,8 +379,20 @@ void frame_title_changed(Hwnd frame) {
     f->syncing_text = false;
 }
 
+static void frame_dump(Hwnd frame, std::string& out) {
+    FrameData* f = frame_data(frame);
+    if (f == nullptr) return;
+    const char* state = f->state == FrameState::Minimized   ? "minimized"
+                        : f->state == FrameState::Maximized ? "maximized"
+                                                            : "normal";
+    out += ",\"frame\":{\"state\":\"";
+    out += state;
+    out += "\",\"flags\":" + std::to_string(f->flags) + "}";
+}
+
 void register_frame_window_class() {
     register_class(kFrameClass, frame_proc, 0);
+    set_class_dump_hook(kFrameClass, frame_dump);
 }
 
 void register_frame_classes() {

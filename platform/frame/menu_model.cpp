@@ -163,6 +163,9 @@ void dump_items(const std::vector<MenuItem>& items, std::string& out) {
 void menu_dump(Hwnd window, std::string& out) {
     MenuData* data = menu_data(window);
     if (data == nullptr) return;
+    out += ",\"menuKind\":";
+    out += data->kind == MenuKind::Bar ? "\"bar\"" : data->kind == MenuKind::System ? "\"system\""
+                                                                                : "\"icon\"";
     out += ",\"menu\":";
     dump_items(data->items, out);
     if (data->mode != MenuMode::Idle) {

@@ -84,6 +84,8 @@ TEST_F(MenuTest, DumpDescribesItemsAndTheirState) {
                         "\"checked\":true}"),
               std::string::npos);
     EXPECT_NE(json.find("\"text\":\"~Find...\\tF7\""), std::string::npos);
+    EXPECT_NE(json.find("\"menuKind\":\"system\",\"menu\":[{\"id\":32770,\"text\":\"\","),
+              std::string::npos);
 }
 
 // ---- the mouse ------------------------------------------------------------------------------
