@@ -1,0 +1,141 @@
+// The modal loop: the owner disabled and given back, other windows painted and timed while the
+// dialog is up, dialogs over dialogs, and a quit message that ends them all.
+#include <gtest/gtest.h>
+
+#include "platform/controls/controls.h"
+#include "platform/dialog/dialog.h"
+#include "platform/display/headless.h"
+#include "platform/window/internal.h"
+#include "tests/platform/dialog/dialog_fixture.h"
+
+namespace dlgtest {
+namespace {
+
+using pm::Hwnd;
+
+TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAgainAfterwards) {
+    Hwnd field = Make(pm::kEntryFieldClass, "", pm::kStyleTabStop, 10, 10, 100, 24, 7);
+    pm::set_focus(field);
+    Hwnd owner = owner_;
+    pm::Result r = Run(kTestDialog, {[owner](Hwnd d) {
+                           EXPECT_FALSE(pm::is_enabled(owner));
+                           EXPECT_EQ(pm::modal_depth(), 1);
+                           EXPECT_TRUE(pm::is_visible(d));
+                           EXPECT_EQ(pm::active_window(), d);
+                           // A click on the owner does nothing.
+                           pm::click(pm::map_point(owner, pm::kDesktop, pm::Point{300, 300}));
+                       },
+                                     [](Hwnd d) {
+                           EXPECT_EQ(pm::active_window(), d);
+                           pm::press_key(pm::VK_ESC, 27);
+                       }});
+    EXPECT_EQ(r, 2);
+    EXPECT_TRUE(pm::is_enabled(owner_));
+    EXPECT_EQ(pm::modal_depth(), 0);
+    EXPECT_EQ(pm::active_window(), owner_);
+    EXPECT_EQ(pm::focus_window(), field);
+    EXPECT_EQ(CurrentDialog(), pm::kNoWindow);
+    auto destroyed = SeenOf(pm::Msg::Destroy);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_FALSE(pm::is_window(destroyed[0].dialog));
+}
+
+TEST_F(DialogTest, AChildOwnerAndItsTopLevelWindowAreBothDisabled) {
+    Hwnd child = pmtest::make_recorder(owner_, 10, 10, 100, 100, 3);
+    Hwnd owner = owner_;
+    Run(kTestDialog, {[child, owner](Hwnd d) {
+            EXPECT_FALSE(pm::is_enabled(child));
+            EXPECT_FALSE(pm::is_enabled(owner));
+            pm::dismiss_dialog(d, 1);
+        }},
+        child);
+    EXPECT_TRUE(pm::is_enabled(child));
+    EXPECT_TRUE(pm::is_enabled(owner_));
+}
+
+TEST_F(DialogTest, AnOwnerDisabledBeforeStaysDisabled) {
+    pm::enable_window(owner_, false);
+    Run(kTestDialog, {[](Hwnd d) { pm::dismiss_dialog(d, 1); }});
+    EXPECT_FALSE(pm::is_enabled(owner_));
+}
+
+TEST_F(DialogTest, OtherWindowsArePaintedAndTheirTimersRunWhileTheDialogIsUp) {
+    Hwnd other = pmtest::make_recorder(pm::kDesktop, 600, 500, 100, 100, 0);
+    pm::run_until_idle();
+    Run(kTestDialog, {[other](Hwnd) {
+            pmtest::message_log().clear();
+            pm::invalidate(other, nullptr, false);
+            pm::start_timer(other, 5, 100);
+        },
+                      [other](Hwnd) {
+            EXPECT_EQ(pmtest::logged(pm::Msg::Paint, other).size(), 1u);
+            pm::advance_clock(100);
+        },
+                      [other](Hwnd d) {
+            EXPECT_EQ(pmtest::logged(pm::Msg::Timer, other).size(), 1u);
+            pm::stop_timer(other, 5);
+            // The owner, disabled, is repainted too.
+            pm::invalidate(pm::owner_of(d), nullptr, false);
+        },
+                      [](Hwnd d) {
+            EXPECT_EQ(pmtest::logged(pm::Msg::Paint, pm::owner_of(d)).size(), 1u);
+            pm::dismiss_dialog(d, 1);
+        }});
+}
+
+TEST_F(DialogTest, DialogsNestAndTheInnerOneGivesTheOuterOneBack) {
+    behaviour_.nest_on_command = 1;
+    Hwnd owner = owner_;
+    pm::Result r = Run(kTestDialog,
+        {[](Hwnd) { pm::press_key(pm::VK_NEWLINE, '\r'); },   // OK opens the small dialog
+         [owner](Hwnd inner) {
+             EXPECT_EQ(pm::window_id(inner), kSmallDialog);
+             EXPECT_EQ(pm::modal_depth(), 2);
+             Hwnd outer = pm::owner_of(inner);
+             EXPECT_EQ(pm::window_id(outer), kTestDialog);
+             EXPECT_FALSE(pm::is_enabled(outer));
+             EXPECT_FALSE(pm::is_enabled(owner));
+             EXPECT_EQ(pm::focus_window(), Item(inner, 1));
+             pm::press_key(pm::VK_NEWLINE, '\r');
+         },
+         [owner](Hwnd outer) {
+             EXPECT_EQ(pm::window_id(outer), kTestDialog);
+             EXPECT_EQ(pm::modal_depth(), 1);
+             EXPECT_TRUE(pm::is_enabled(outer));
+             EXPECT_FALSE(pm::is_enabled(owner));
+             EXPECT_EQ(pm::active_window(), outer);
+             EXPECT_EQ(pm::window_id(pm::focus_window()), kName) << "the focus comes back";
+             pm::press_key(pm::VK_ESC, 27);
+         }});
+    EXPECT_EQ(r, 2);
+    EXPECT_TRUE(pm::is_enabled(owner_));
+    EXPECT_EQ(pm::modal_depth(), 0);
+}
+
+TEST_F(DialogTest, AQuitEndsEveryDialogAndIsLeftForTheProgramsLoop) {
+    behaviour_.nest_on_command = 1;
+    pm::Result r = Run(kTestDialog, {[](Hwnd) { pm::press_key(pm::VK_NEWLINE, '\r'); },
+                                     [](Hwnd inner) {
+                                         EXPECT_EQ(pm::window_id(inner), kSmallDialog);
+                                         pm::post_quit();
+                                     }});
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(CurrentDialog(), pm::kNoWindow);
+    EXPECT_TRUE(pm::is_enabled(owner_));
+    EXPECT_EQ(pm::modal_depth(), 0);
+    pm::QueuedMsg m;
+    EXPECT_FALSE(pm::get_message(&m)) << "the quit is still there";
+    EXPECT_EQ(m.msg, pm::Msg::Quit);
+}
+
+TEST_F(DialogTest, DismissHidesTheDialogAtOnceAndOnlyWorksOnADialog) {
+    EXPECT_FALSE(pm::dismiss_dialog(owner_, 1));
+    Run(kTestDialog, {[](Hwnd d) {
+        EXPECT_TRUE(pm::dismiss_dialog(d, 5));
+        EXPECT_FALSE(pm::is_visible(d));
+        EXPECT_TRUE(pm::is_window(d));
+    }});
+}
+
+}  // namespace
+}  // namespace dlgtest
