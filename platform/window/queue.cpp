@@ -51,19 +51,20 @@ Fetch fetch_pending(QueuedMsg* out, bool leave_quit) {
 }
 
 // The headless back end has gone idle: ask the idle handler, then close the main frame once,
-// then end the loop.
-void run_idle_policy() {
+// then end the loop. True when the idle handler did something.
+bool run_idle_policy() {
     WindowSystem& s = ws();
-    if (call_idle_handler()) return;
+    if (call_idle_handler()) return true;
     if (!s.idle_close_posted) {
         s.idle_close_posted = true;
         Hwnd main = main_window_list_window();
         if (main != kNoWindow) {
             post(main, Msg::Close, 0, 0);
-            return;
+            return false;
         }
     }
     post_quit();
+    return false;
 }
 
 // Waits for input on a real display until the next timer is due; an event that becomes a
@@ -107,8 +108,13 @@ bool get_message(QueuedMsg* out) {
         if (f == Fetch::Quit) return false;
         compose_screen();
         if (!s.backend || s.backend->is_headless()) {
-            run_idle_policy();
-            continue;
+            if (!run_idle_policy()) continue;
+            // What the idle handler did may have brought no message (a modal dialog ended by a
+            // test step): a message to nobody lets the caller's loop look at its state again.
+            f = fetch_pending(out, false);
+            if (f == Fetch::Quit) return false;
+            if (f == Fetch::Nothing) *out = QueuedMsg{kNoWindow, 0, 0, 0, now_ms()};
+            return true;
         }
         if (wait_for_input(out)) return true;
     }

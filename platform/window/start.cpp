@@ -94,6 +94,7 @@ int window_system_end() {
     Backend* backend = s.backend;
     s = WindowSystem{};
     delete backend;
+    fonts_end();
     return 1;
 }
 

@@ -86,7 +86,10 @@ struct QueuedMsg {
     uint64_t time = 0;        // platform clock, milliseconds
 };
 // Waits for the next message: posted messages first, then input, then paint messages (parents
-// before children), then due timers. Returns false when the message is Msg::Quit.
+// before children), then due timers. Returns false when the message is Msg::Quit. On the
+// headless back end, after its idle handler ran, it may hand back a message to no window
+// (kNoWindow, 0) so that the caller's loop looks at its own state again; dispatching it does
+// nothing.
 bool get_message(QueuedMsg* out);
 // Like get_message without waiting; false when nothing is pending, and when the next message is
 // Msg::Quit (it stays queued for get_message).

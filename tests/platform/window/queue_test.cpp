@@ -122,6 +122,28 @@ TEST_F(QueueTest, IdleHandlerIsAskedBeforeTheClose) {
     EXPECT_EQ(ctx.calls, 3);
 }
 
+// A modal loop that ends on a flag its idle handler set (no message at all) sees the flag at once:
+// the main frame is not asked to close behind its back.
+TEST_F(QueueTest, ALoopThatEndsOnAFlagSetWhileIdleEndsBeforeTheIdleClose) {
+    SwitchEntry e;
+    e.window = a;
+    add_switch_entry(e);
+    static bool done;
+    done = false;
+    set_idle_handler([](void*) { return done ? false : (done = true); }, nullptr);
+    enter_modal();
+    QueuedMsg m;
+    int turns = 0;
+    while (!done && get_message(&m)) {
+        dispatch(m);
+        ASSERT_LT(++turns, 10);
+    }
+    leave_modal();
+    EXPECT_TRUE(done);
+    run_until_idle();
+    EXPECT_TRUE(logged(Msg::Close).empty());
+}
+
 int lazy_paints = 0;
 Result lazy_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
     if (msg == Msg::Paint) {
