@@ -123,6 +123,39 @@ bool register_class(const char* name, WindowProc proc, uint32_t class_style) {
     return true;
 }
 
+namespace {
+
+// Fills a fresh record and links it on top of its siblings; kNoWindow when the table is full.
+Hwnd new_window_record(Hwnd parent, const std::string& class_name, WindowProc proc,
+                       const char* text, uint32_t style, const Rect& rect, Hwnd owner,
+                       int32_t id) {
+    uint32_t index = allocate_slot();
+    if (index == 0) return kNoWindow;
+    WindowRecord& rec = *ws().table[index];
+    if (rec.generation == 0) rec.generation = 1;
+    rec.used = true;
+    rec.handle = make_handle(index, rec.generation);
+    rec.parent = parent;
+    rec.owner = find_window(owner) ? owner : kNoWindow;
+    rec.id = id;
+    rec.class_name = class_name;
+    rec.proc = proc;
+    rec.style = style;
+    rec.text = text ? text : "";
+    rec.rect = rect;
+    rec.invalid = Rect{0, 0, rect.width(), rect.height()};
+    if (parent == kDesktop) {
+        rec.picture = std::make_unique<Surface>();
+        rec.picture->resize(rect.width(), rect.height(), system_colour(SysColour::WindowBackground));
+    }
+    find_window(parent)->children.push_back(rec.handle);
+    return rec.handle;
+}
+
+}  // namespace
+
+// Msg::Create, then Msg::Size (when the window has a size), then the window shows if visible.
+// A window whose procedure refuses Msg::Create is destroyed again (and gets Msg::Destroy).
 Hwnd create_window(Hwnd parent, const char* class_name, const char* text, uint32_t style,
                    int32_t x, int32_t y, int32_t width, int32_t height, Hwnd owner, int32_t id,
                    void* create_param) {
@@ -131,30 +164,11 @@ Hwnd create_window(Hwnd parent, const char* class_name, const char* text, uint32
     if (!find_window(parent) || !class_name) return kNoWindow;
     auto it = s.classes.find(class_name);
     if (it == s.classes.end()) return kNoWindow;
-    uint32_t index = allocate_slot();
-    if (index == 0) return kNoWindow;
-    WindowRecord& rec = *s.table[index];
-    if (rec.generation == 0) rec.generation = 1;
-    rec.used = true;
-    rec.handle = make_handle(index, rec.generation);
-    rec.parent = parent;
-    rec.owner = find_window(owner) ? owner : kNoWindow;
-    rec.id = id;
-    rec.class_name = class_name;
-    rec.proc = it->second.proc;
-    rec.style = style;
-    rec.text = text ? text : "";
     width = std::max(0, width);
     height = std::max(0, height);
-    rec.rect = Rect::from_size(x, y, width, height);
-    rec.invalid = Rect{0, 0, width, height};
-    if (parent == kDesktop) {
-        rec.picture = std::make_unique<Surface>();
-        rec.picture->resize(width, height, system_colour(SysColour::WindowBackground));
-    }
-    Hwnd handle = rec.handle;
-    find_window(parent)->children.push_back(handle);
-
+    Hwnd handle = new_window_record(parent, it->first, it->second.proc, text, style,
+                                    Rect::from_size(x, y, width, height), owner, id);
+    if (handle == kNoWindow) return kNoWindow;
     if (send(handle, Msg::Create, ptr_param(create_param), 0) != 0) {
         destroy_window(handle);
         return kNoWindow;
