@@ -172,6 +172,31 @@ void menu_end(Hwnd menu);
 // A key (down) for the menu in use; true when it took it.
 bool menu_key(Hwnd menu, uint16_t vkey, uint8_t ch);
 
+// Shared by the menu window's files (menu_window, menu_draw, menu_keys).
+inline bool menu_item_selectable(const MenuItem& item) {
+    return !(item.style & kMenuSeparator);
+}
+inline bool menu_item_choosable(const MenuItem& item) {
+    return menu_item_selectable(item) && !(item.attr & kMenuDisabled);
+}
+inline bool menu_item_has_pulldown(const MenuItem& item) {
+    return (item.style & kMenuSubmenu) != 0;
+}
+void menu_invalidate(Hwnd menu, MenuData* d);
+// Takes the mouse capture and the keys.
+void menu_take_input(Hwnd menu);
+void menu_close_pulldown(MenuData* d);
+// Highlights bar item index and opens its pull-down (by_keyboard: with its first item
+// highlighted); an item without a pull-down is only highlighted.
+void menu_open_pulldown(Hwnd menu, MenuData* d, int index, bool by_keyboard);
+// Ends the menu's use and sends the item's command (or help) to the owner.
+void menu_choose(Hwnd menu, const MenuItem& item);
+void menu_set_pull_selected(Hwnd menu, MenuData* d, int k);
+int menu_first_selectable(const MenuItem& bar);
+void menu_layout_bar(Hwnd menu, MenuData* d);
+int menu_bar_item_at(Hwnd menu, MenuData* d, Point p);
+void menu_paint(Hwnd menu, MenuData* d);
+
 // Pull-down windows.
 void register_pulldown_class();
 void pulldown_layout(Hwnd menu, MenuItem& bar_item, int32_t* width, int32_t* height);

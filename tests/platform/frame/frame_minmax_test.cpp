@@ -108,8 +108,10 @@ TEST_F(MinMaxTest, MinimiseShowsTheIconAndADoubleClickRestores) {
     std::string cut = drawn_title();
     EXPECT_EQ(cut.substr(0, 6), "Pagrel");
     EXPECT_EQ(cut.substr(cut.size() - 3), "...");
-    for (const DrawnRun& r : drawn_runs(IconMenu()))
-        if (r.start.y < 20) EXPECT_LE(r.start.x + r.width, screen_rect(Icon()).width());
+    for (const DrawnRun& r : drawn_runs(IconMenu())) {
+        if (r.start.y >= 20) continue;
+        EXPECT_LE(r.start.x + r.width, screen_rect(Icon()).width());
+    }
     Forget();
     Click(Centre(Icon()), true);
     Seen restore = LastMinMax();
