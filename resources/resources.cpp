@@ -4,4 +4,5 @@ void RegisterResources() {
     RegisterStringTable();
     RegisterMenuAndAccelerators();
     RegisterProgramIcon();
+    RegisterMessageDialogs();
 }

@@ -1,0 +1,100 @@
+// The main window's commands: Clear, Exit and Resume, and the display commands with their
+// check marks and the conversion of the top row between lines and hex rows.
+#include "app/settings.h"
+#include "app/shell.h"
+#include "app/wndproc.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "resources/ids.h"
+#include "viewer/line_offsets.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+bool FileOpen() { return g_document.path[0] != 0; }
+
+void Repaint() { pm::invalidate(g_app.mainClient, nullptr, false); }
+
+void ClearCommand() {
+    ClearDocument();
+    g_document.lineCount = 0;
+    SetViewExtent(0, 0, true);
+    UpdateTitle();
+    Repaint();
+}
+
+void LineNumbersCommand() {
+    bool on = g_options.lineNumbers == 0;
+    g_options.lineNumbers = on ? 1 : 0;
+    CheckMenuItem(IDM_LINENUMBERS, on);
+    if (FileOpen()) Repaint();
+}
+
+// The top row as a line: the first line that starts at or after the top hex row's first byte.
+void TopRowHexToText() {
+    g_mainView.vPos = static_cast<int16_t>(
+        LineAtOrAfterOffset(static_cast<uint16_t>(g_mainView.vPos * 16)));
+}
+
+// The top row as a hex row: the one that holds the top line's first byte.
+void TopRowTextToHex() {
+    g_mainView.vPos = static_cast<int16_t>(LineStartOffset(static_cast<uint16_t>(g_mainView.vPos)) / 16);
+}
+
+void LeaveHex() {
+    g_options.displayMode = DM_ASCII;
+    TopRowHexToText();
+    SetViewExtentForDisplay(false);
+}
+
+void AsciiCommand() {
+    if (g_options.displayMode & DM_HEX) {
+        LeaveHex();
+        CheckMenuItem(IDM_HEX, false);
+    }
+    CheckMenuItem(IDM_ASCII, true);
+    EnableMenuItem(IDM_7BIT, true);
+}
+
+void SevenBitCommand() {
+    bool on = (g_options.displayMode & DM_SEVENBIT) == 0;
+    g_options.displayMode = static_cast<uint16_t>(on ? g_options.displayMode | DM_SEVENBIT
+                                                     : g_options.displayMode & ~DM_SEVENBIT);
+    EnableMenuItem(IDM_HEX, !on);
+    CheckMenuItem(IDM_7BIT, on);
+    if (FileOpen()) Repaint();
+}
+
+void HexCommand() {
+    if (g_options.displayMode & DM_HEX) {
+        // Back to text; ASCII stays unchecked and 7 Bit disabled until ASCII Display is chosen.
+        LeaveHex();
+        CheckMenuItem(IDM_HEX, false);
+        return;
+    }
+    g_options.displayMode = DM_HEX;
+    TopRowTextToHex();
+    SetViewExtentForDisplay(false);
+    CheckMenuItem(IDM_HEX, true);
+    CheckMenuItem(IDM_ASCII, false);
+    EnableMenuItem(IDM_7BIT, false);
+}
+
+void ExitCommand() { pm::send(g_app.mainClient, pm::Msg::Close); }
+
+}  // namespace
+
+void ExecuteCommand(pm::Hwnd, uint16_t id) {
+    switch (id) {
+        case IDM_CLEAR: ClearCommand(); break;
+        case IDM_LINENUMBERS: LineNumbersCommand(); break;
+        case IDM_ASCII: AsciiCommand(); break;
+        case IDM_7BIT: SevenBitCommand(); break;
+        case IDM_HEX: HexCommand(); break;
+        case IDM_EXIT: ExitCommand(); break;
+        case IDM_RESUME: break;   // the menu closes and the program goes on
+        default: break;           // commands whose dialogs come with their own windows
+    }
+}

@@ -1,0 +1,183 @@
+#include "app/shell.h"
+
+#include <initializer_list>
+
+#include <cstring>
+
+#include "app/message_text.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "app/wndproc.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "document/resolve.h"
+#include "platform/base/text.h"
+#include "platform/frame/frame.h"
+#include "platform/gpi/gpi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/profile/profile.h"
+#include "platform/window/resources.h"
+#include "platform/window/window.h"
+#include "resources/resources.h"
+#include "viewer/fonts.h"
+
+AppState g_app;
+
+namespace {
+
+constexpr size_t kStringSize = 80;
+constexpr size_t kTitleSize = 80;
+constexpr size_t kArgumentSize = 1024;   // a host path turned into the platform's form
+constexpr size_t kCommandLinePath = 144;
+
+// Strings loaded at start-up.
+struct AppStrings {
+    char appName[kStringSize];      // 19: class name, title, profile application
+    char optionsKey[kStringSize];   // 20: profile key of the settings record
+    char helpClass[kStringSize];    // 21: the help window's class
+    char bannerClass[kStringSize];  // 24: the banner's class
+};
+AppStrings g_strings;
+
+bool IsBannerOption(const char* arg) {
+    return (arg[1] == 'j' || arg[1] == 'J') && (arg[2] == 's' || arg[2] == 'S');
+}
+
+constexpr uint32_t kMainFrameFlags = pm::kFrameTitleBar | pm::kFrameSysMenu | pm::kFrameMenu |
+                                     pm::kFrameSizeBorder | pm::kFrameMinMax |
+                                     pm::kFrameVertScroll | pm::kFrameHorzScroll |
+                                     pm::kFrameIcon | pm::kFrameAccelTable;
+
+// Until the banner gives the main frame its place: centred across, three quarters of the
+// free height below it, as the banner would stand.
+void PlaceMainFrame() {
+    int32_t sw = pm::system_value(pm::SysValue::ScreenWidth);
+    int32_t sh = pm::system_value(pm::SysValue::ScreenHeight);
+    int32_t w = sw * 3 / 4, h = sh * 3 / 4;
+    int32_t x = (sw - w) / 2, y = (sh - h) / 2 + (sh - h) / 4;
+    pm::set_window_pos(g_app.mainFrame, pm::kNoWindow, x, y, w, h, pm::kPosMove | pm::kPosSize);
+}
+
+void MeasureDefaultFont() {
+    pm::Ps ps = pm::get_ps(g_app.mainFrame);
+    BuildFontCatalog(ps);
+    RefreshFontMetrics(ps);
+    pm::release_ps(ps);
+}
+
+void AddWindowListEntry() {
+    g_app.switchEntry.window = g_app.mainFrame;
+    g_app.switchEntry.icon = nullptr;
+    g_app.switchEntry.visible = true;
+    g_app.switchEntry.jumpable = true;
+    pm::copy_text(g_app.switchEntry.title, g_strings.appName);
+    g_app.switchHandle = pm::add_switch_entry(g_app.switchEntry);
+}
+
+void LoadCommandLineFile(const char* file) {
+    char in[kArgumentSize];
+    pm::copy_text(in, file);
+    char path[kCommandLinePath];
+    if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
+        LoadDocument(g_app.mainFrame, path) == 1)
+        return;
+    UpdateTitle();
+}
+
+void Shutdown() {
+    pm::remove_switch_entry(g_app.switchHandle);
+    pm::destroy_window(g_app.mainFrame);
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+    CommandLine line{true, nullptr};
+    for (int i = 1; i <= 2 && i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' || arg[0] == '/') {
+            if (IsBannerOption(arg)) line.bannerWanted = false;
+            continue;
+        }
+        line.file = arg;
+    }
+    return line;
+}
+
+void EnableMenuItem(uint16_t id, bool enabled) {
+    pm::set_menu_item_attr(g_app.menu, id, true, pm::kMenuDisabled, enabled ? 0 : pm::kMenuDisabled);
+}
+
+void CheckMenuItem(uint16_t id, bool checked) {
+    pm::set_menu_item_attr(g_app.menu, id, true, pm::kMenuChecked, checked ? pm::kMenuChecked : 0);
+}
+
+int InitApplication(bool bannerWanted) {
+    // 1-2. Strings and window classes.
+    pm::load_string(IDS_APPNAME, g_strings.appName, kStringSize);
+    pm::load_string(IDS_OPTIONSKEY, g_strings.optionsKey, kStringSize);
+    pm::load_string(IDS_HELPCLASS, g_strings.helpClass, kStringSize);
+    pm::load_string(IDS_BANNERCLASS, g_strings.bannerClass, kStringSize);
+    if (!pm::register_class(g_strings.appName, WNDPROC)) return 0;
+
+    // 3. A logo display time of 0 means no banner at all.
+    if (pm::profile_read_int("PM_ControlPanel", "LogoDisplayTime", -1) == 0) bannerWanted = false;
+
+    // 4-5. The main frame, visible at once (the banner that would hide it has not come yet).
+    uint32_t style = pm::kStyleVisible;
+    g_app.mainFrame = pm::create_standard_window(pm::kDesktop, style, kMainFrameFlags,
+                                                 g_strings.appName, g_strings.appName,
+                                                 pm::kStyleSyncPaint, ID_MAINRESOURCE,
+                                                 &g_app.mainClient);
+    if (g_app.mainFrame == pm::kNoWindow) return 0;
+    g_app.menu = pm::child_by_id(g_app.mainFrame, pm::kFidMenu);
+
+    // 6-8. Fonts, and the frame's place.
+    MeasureDefaultFont();
+    (void)bannerWanted;
+    PlaceMainFrame();
+
+    // 9-10. The settings record, and the saved font (its failure leaves the current font).
+    ReadSettingsRecord(g_strings.appName, g_strings.optionsKey);
+    ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes);
+
+    // 11-12. The window list, and the commands that need a file.
+    AddWindowListEntry();
+    for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
+        EnableMenuItem(id, false);
+    return 1;
+}
+
+void UpdateTitle() {
+    char title[kTitleSize];
+    pm::load_string(IDS_APPNAME, title, sizeof title);
+    if (g_document.path[0] == 0) {
+        char untitled[kStringSize];
+        pm::load_string(IDS_UNTITLED, untitled, sizeof untitled);
+        pm::append_text(title, untitled);
+    } else {
+        pm::append_text(title, " - ");
+        AppendKeepingEnd(title, sizeof title, g_document.path);
+    }
+    pm::set_window_text(g_app.titleBar, title);
+    pm::set_window_text(g_app.mainFrame, title);
+    pm::copy_text(g_app.switchEntry.title, sizeof g_app.switchEntry.title, title);
+    pm::change_switch_entry(g_app.switchHandle, g_app.switchEntry);
+    pm::set_active_window(g_app.mainFrame);
+}
+
+int RunPagrel(int argc, char** argv) {
+    CommandLine line = ReadCommandLine(argc, argv);
+    if (!pm::window_system_start()) return 2;
+    pm::profile_init();
+    RegisterResources();
+    if (!InitApplication(line.bannerWanted)) return 0;
+    if (line.file) LoadCommandLineFile(line.file);
+    else UpdateTitle();
+
+    pm::QueuedMsg msg;
+    while (pm::get_message(&msg)) pm::dispatch(msg);
+
+    Shutdown();
+    return pm::window_system_end();
+}

@@ -1,0 +1,147 @@
+#include "app/wndproc.h"
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "document/document.h"
+#include "platform/frame/frame.h"
+#include "platform/gpi/gpi.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "viewer/paint.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+// Timer 11 is the banner's display time, started on this window.
+constexpr uint32_t kBannerTimer = 11;
+
+// What a key does in the main view.
+enum class KeyAction : uint8_t { Default, ScrollV, ScrollH, CentreFirst, CentreLast, Help };
+struct KeyBinding {
+    uint16_t vkey;
+    KeyAction plain;        // without Ctrl
+    uint16_t plainCode;
+    KeyAction ctrl;         // with Ctrl
+    uint16_t ctrlCode;
+};
+
+// Ctrl matters only for PgUp, PgDn, Home and End; Shift and Alt are not looked at.
+constexpr KeyBinding kKeys[] = {
+    {pm::VK_PAGEUP, KeyAction::ScrollV, pm::SB_PAGEUP, KeyAction::ScrollH, pm::SB_PAGELEFT},
+    {pm::VK_PAGEDOWN, KeyAction::ScrollV, pm::SB_PAGEDOWN, KeyAction::ScrollH, pm::SB_PAGERIGHT},
+    {pm::VK_HOME, KeyAction::ScrollH, SB_LEFTEDGE, KeyAction::CentreFirst, 0},
+    {pm::VK_END, KeyAction::ScrollH, SB_RIGHTEND, KeyAction::CentreLast, 0},
+    {pm::VK_LEFT, KeyAction::ScrollH, pm::SB_LINELEFT, KeyAction::ScrollH, pm::SB_LINELEFT},
+    {pm::VK_RIGHT, KeyAction::ScrollH, pm::SB_LINERIGHT, KeyAction::ScrollH, pm::SB_LINERIGHT},
+    {pm::VK_UP, KeyAction::ScrollV, pm::SB_LINEUP, KeyAction::ScrollV, pm::SB_LINEUP},
+    {pm::VK_DOWN, KeyAction::ScrollV, pm::SB_LINEDOWN, KeyAction::ScrollV, pm::SB_LINEDOWN},
+    {pm::VK_F1, KeyAction::Help, 0, KeyAction::Help, 0},
+};
+
+void ReadColours() {
+    g_viewColours.text = pm::system_colour(pm::SysColour::WindowText);
+    g_viewColours.background = pm::system_colour(pm::SysColour::WindowBackground);
+    g_viewColours.highlight = pm::system_colour(pm::SysColour::WindowStaticText);
+}
+
+void OnCreate(pm::Hwnd window) {
+    pm::Hwnd frame = pm::parent_of(window);
+    g_mainView.hScroll = pm::child_by_id(frame, pm::kFidHorzScroll);
+    g_mainView.vScroll = pm::child_by_id(frame, pm::kFidVertScroll);
+    g_app.titleBar = pm::child_by_id(frame, pm::kFidTitleBar);
+    ReadColours();
+}
+
+void OnPaint(pm::Hwnd window) {
+    pm::Rect update;
+    pm::Ps ps = pm::begin_paint(window, &update);
+    PaintView(ps, update);
+    pm::end_paint(ps);
+}
+
+void OpenHelp() {
+    // The help window comes with its own window class.
+}
+
+// The last row: in hex display the row after the data (data size / 16), else the last line.
+int16_t LastRow() {
+    if (g_options.displayMode & DM_HEX) return static_cast<int16_t>(g_document.dataSize / 16);
+    return static_cast<int16_t>(g_document.lineCount - 1);
+}
+
+bool RunKeyAction(pm::Hwnd window, KeyAction action, uint16_t code) {
+    switch (action) {
+        case KeyAction::ScrollV: ScrollVertically(window, code, 0, &g_mainView); return true;
+        case KeyAction::ScrollH: ScrollHorizontally(window, code, 0, &g_mainView); return true;
+        case KeyAction::CentreFirst: CentreRow(0); return true;
+        case KeyAction::CentreLast: CentreRow(LastRow()); return true;
+        case KeyAction::Help: OpenHelp(); return true;
+        case KeyAction::Default: return false;
+    }
+    return false;
+}
+
+pm::Result OnChar(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
+    uint16_t flags = pm::param_low(p1);
+    if (flags & pm::kKeyUp) return 0;
+    uint16_t vkey = (flags & pm::kKeyVirtual) ? pm::param_high(p2) : 0;
+    bool ctrl = (flags & pm::kKeyCtrl) != 0;
+    for (const KeyBinding& key : kKeys) {
+        if (key.vkey != vkey || vkey == 0) continue;
+        if (RunKeyAction(window, ctrl ? key.ctrl : key.plain, ctrl ? key.ctrlCode : key.plainCode))
+            return 0;
+        break;
+    }
+    return pm::default_window_proc(window, msg, p1, p2);
+}
+
+void OnTimer(pm::Hwnd window) {
+    pm::stop_timer(window, kBannerTimer);
+    // The banner ends here once it exists.
+}
+
+void OnClose() {
+    // The help window, once it exists, is closed here first.
+    pm::post_quit();
+}
+
+void OnMinMax(pm::Param p1) {
+    const auto* pos = pm::param_ptr<const pm::WindowPos>(p1);
+    if (pos && (pos->flags & pm::kPosMinimize)) {
+        // The help window, once it exists, is closed when the main window is minimised.
+    }
+}
+
+}  // namespace
+
+pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
+    switch (msg) {
+        case pm::Msg::Create: OnCreate(window); return 0;
+        case pm::Msg::Size:
+            ResizeView(window, static_cast<int16_t>(pm::param_low(p2)),
+                       static_cast<int16_t>(pm::param_high(p2)), &g_mainView);
+            return 0;
+        case pm::Msg::CalcValidRects: return pm::kValidLeftTop;
+        case pm::Msg::Activate:
+            if (pm::param_low(p1) != 0 && pm::param_high(p1) != 0) pm::set_focus(window);
+            return 0;
+        case pm::Msg::Command: ExecuteCommand(window, pm::param_low(p1)); return 0;
+        case pm::Msg::Help: OpenHelp(); return 0;
+        case pm::Msg::Paint: OnPaint(window); return 0;
+        case pm::Msg::Timer: OnTimer(window); return 0;
+        case pm::Msg::Close: OnClose(); return 0;
+        case pm::Msg::SysColorChange: ReadColours(); return 0;
+        case pm::Msg::VScroll:
+            ScrollVertically(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
+                             &g_mainView);
+            return 0;
+        case pm::Msg::HScroll:
+            ScrollHorizontally(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
+                               &g_mainView);
+            return 0;
+        case pm::Msg::MinMaxFrame: OnMinMax(p1); return 0;
+        case pm::Msg::EraseBackground: return 1;
+        case pm::Msg::Char: return OnChar(window, msg, p1, p2);
+        default: return pm::default_window_proc(window, msg, p1, p2);
+    }
+}

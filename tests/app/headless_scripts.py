@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Runs the real program on the headless back end with scripts and checks the window-tree dumps:
+what a user sees after keys, menus chosen by mouse and by keyboard, and the exit status.
+
+    headless_scripts.py PAGREL_BINARY
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEXT=41, REVERSE=42)
+
+
+class Run:
+    """One start of the program: a drive C of our own, a profile, a script, the dumps."""
+
+    def __init__(self, binary, files, script, args=("-js",), file=None):
+        self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
+        drive = os.path.join(self.dir, "c")
+        os.mkdir(drive)
+        for name, data in files.items():
+            with open(os.path.join(drive, name), "wb") as f:
+                f.write(data if isinstance(data, bytes) else data.encode())
+        self.dumps = []
+        lines = []
+        for step in script:
+            if step == "dump":
+                path = os.path.join(self.dir, "dump%d.json" % len(self.dumps))
+                self.dumps.append(path)
+                lines.append("dump " + path)
+            else:
+                lines.append(step)
+        script_path = os.path.join(self.dir, "script.txt")
+        with open(script_path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
+                   PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=os.path.join(self.dir, "OS2.INI"))
+        argv = [binary] + list(args) + ([file] if file else [])
+        proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
+        self.status = proc.returncode
+        self.stderr = proc.stderr.decode(errors="replace")
+
+    def dump(self, i):
+        with open(self.dumps[i]) as f:
+            return json.load(f)
+
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def windows(d, cls):
+    return [w for w in d["windows"] if w["class"] == cls]
+
+
+def client(d):
+    return windows(d, "Pagrel")[0]
+
+
+def frame(d):
+    return [w for w in d["windows"] if w["class"] == "#frame" and w["parent"] == 1][0]
+
+
+def menu_items(d):
+    items = {}
+
+    def walk(entries):
+        for e in entries:
+            items[e["id"]] = e
+            walk(e.get("items", []))
+
+    for w in windows(d, "#menu"):
+        walk(w.get("menu", []))
+    return items
+
+
+def scrollbar(d, vertical):
+    for w in windows(d, "#scrollbar"):
+        if w["scrollbar"].get("vertical") == vertical:
+            return w["scrollbar"]
+    raise AssertionError("no scroll bar")
+
+
+def rows(d):
+    """The client's rows, top first: the text drawn on each baseline."""
+    by_y = {}
+    for run in client(d)["drawn"]:
+        by_y.setdefault(run["y"], []).append(run)
+    out = []
+    for y in sorted(by_y, reverse=True):
+        out.append("".join(r["text"] for r in sorted(by_y[y], key=lambda r: r["x"])))
+    return out
+
+
+def pitch(d):
+    ys = sorted({r["y"] for r in client(d)["drawn"]}, reverse=True)
+    return ys[0] - ys[1]
+
+
+def visible_rows(d, pitch_from):
+    return client(d)["rect"][3] // pitch(pitch_from)
+
+
+def menu_title_point(d, text):
+    """Screen point of a menu-bar title, from the runs the bar drew."""
+    for w in windows(d, "#menu"):
+        for run in w["drawn"]:
+            if run["text"].replace("~", "") == text:
+                x, y = w["rect"][0], w["rect"][1]
+                return x + run["x"] + 5, y + run["y"] + 3
+    raise AssertionError("no menu title " + text)
+
+
+def expect(cond, what):
+    if not cond:
+        raise AssertionError(what)
+
+
+LINES100 = "".join("line %d\n" % i for i in range(100))
+
+
+def case_title_snapshot_and_thumb(binary):
+    run = Run(binary, {"notes.txt": LINES100}, ["dump", "key Ctrl+End", "dump"], file="notes.txt")
+    try:
+        d0, d1 = run.dump(0), run.dump(1)
+        expect(d0["windowList"][0].startswith("Pagrel - C:\\"), d0["windowList"])
+        expect(d0["windowList"][0].endswith("NOTES.TXT"), d0["windowList"])
+        expect(rows(d0)[0] == "line 0", rows(d0)[:2])
+        v = visible_rows(d1, d0)
+        top = 99 - v // 2
+        expect(rows(d1)[0] == "line %d" % top, (rows(d1)[:1], top))
+        bar = scrollbar(d1, True)
+        expect(bar["max"] == 100 - v and bar["thumb"] == bar["max"], bar)
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
+
+def case_keys(binary):
+    wide = "W" * 200 + "\n"     # one row: lines are cut for length after 215 bytes
+    run = Run(binary, {"f.txt": wide + LINES100},
+              ["key Down", "key Down", "dump", "key Shift+Up", "dump", "key End", "dump",
+               "key Home", "dump", "key Ctrl+Home", "dump"], file="f.txt")
+    try:
+        expect(rows(run.dump(0))[0] == "line 1", rows(run.dump(0))[0])
+        expect(rows(run.dump(1))[0] == "line 0", "Shift+Up scrolls like Up")
+        d2 = run.dump(2)
+        expect(scrollbar(d2, True)["thumb"] == 1, "End scrolls sideways only")
+        h = scrollbar(d2, False)
+        expect(h["thumb"] == h["max"] and h["max"] > 0, h)
+        expect(scrollbar(run.dump(3), False)["thumb"] == 0, "Home")
+        expect(rows(run.dump(4))[0].startswith("WWW"), "Ctrl+Home")
+    finally:
+        run.close()
+
+
+def case_hex_ctrl_end(binary):
+    run = Run(binary, {"b.bin": "x" * 32}, ["key Alt+o", "key h", "key Ctrl+End", "dump"],
+              file="b.bin")
+    try:
+        r = rows(run.dump(0))
+        expect(r[0].startswith("0000:0000"), r[:1])
+        expect(r[2].startswith("0000:0020") and r[2].endswith("." * 16), r[:3])
+    finally:
+        run.close()
+
+
+def case_display_menus(binary):
+    run = Run(binary, {"f.txt": LINES100},
+              ["key Alt+o", "key h", "dump", "key Alt+o", "key h", "dump", "key Alt+o", "key a",
+               "dump", "key Alt+o", "key b", "dump", "key Alt+o", "key a", "dump"], file="f.txt")
+    try:
+        def state(i):
+            m = menu_items(run.dump(i))
+            return (m[IDM["ASCII"]]["checked"], m[IDM["HEX"]]["checked"], m[IDM["HEX"]]["enabled"],
+                    m[IDM["SEVENBIT"]]["checked"], m[IDM["SEVENBIT"]]["enabled"])
+        expect(state(0) == (False, True, True, False, False), ("hex", state(0)))
+        expect(rows(run.dump(0))[0].startswith("0000:0000"), "hex rows")
+        expect(state(1) == (False, False, True, False, False), ("hex twice", state(1)))
+        expect(rows(run.dump(1))[0] == "line 0", "back to text")
+        expect(state(2) == (True, False, True, False, True), ("ascii", state(2)))
+        expect(state(3) == (True, False, False, True, True), ("7 bit disables hex", state(3)))
+        expect(state(4) == (True, False, False, True, True), ("ascii keeps 7 bit", state(4)))
+    finally:
+        run.close()
+
+
+def case_top_row_conversions(binary):
+    text = "".join(chr(ord("a") + i) * 9 + "\n" for i in range(6)) + LINES100
+    run = Run(binary, {"f.txt": text},
+              ["key Alt+o", "key h", "key Down", "key Down", "dump", "key Alt+o", "key a", "dump"],
+              file="f.txt")
+    try:
+        expect(rows(run.dump(0))[0].startswith("0000:0020"), rows(run.dump(0))[0])
+        expect(rows(run.dump(1))[0] == "e" * 9, ("hex row 2 gives line 4", rows(run.dump(1))[0]))
+    finally:
+        run.close()
+    run = Run(binary, {"f.txt": "x" * 99 + "\n" + LINES100},
+              ["key Down", "key Alt+o", "key h", "dump"], file="f.txt")
+    try:
+        expect(rows(run.dump(0))[0].startswith("0000:0060"), ("offset 100 gives row 6",
+                                                             rows(run.dump(0))[0]))
+    finally:
+        run.close()
+
+
+def case_no_file_options(binary):
+    run = Run(binary, {}, ["key Alt+o", "key l", "key Alt+o", "key b", "dump"])
+    try:
+        m = menu_items(run.dump(0))
+        expect(m[IDM["LINENUMBERS"]]["checked"] and m[IDM["SEVENBIT"]]["checked"], "checked")
+        expect(not m[IDM["HEX"]]["enabled"], "7 Bit disables Hex")
+        expect(not m[IDM["CLEAR"]]["enabled"] and not m[IDM["FIND"]]["enabled"], "no file")
+        expect(run.dump(0)["windowList"] == ["Pagrel (untitled)"], run.dump(0)["windowList"])
+    finally:
+        run.close()
+
+
+def case_menus_by_mouse(binary):
+    run = Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt")
+    try:
+        d = run.dump(0)
+        ox, oy = menu_title_point(d, "Options")
+    finally:
+        run.close()
+    run = Run(binary, {"f.txt": LINES100}, ["click %d %d" % (ox, oy), "dump"], file="f.txt")
+    try:
+        d = run.dump(0)
+        pulldown = [w for w in d["windows"] if w["class"] == "#pulldown" and w["visible"]
+                    and any(r["text"].replace("~", "").startswith("Hex") for r in w["drawn"])]
+        expect(pulldown, "the Options pull-down is open")
+        w = pulldown[0]
+        run_hex = [r for r in w["drawn"] if r["text"].replace("~", "").startswith("Hex")][0]
+        hx, hy = w["rect"][0] + run_hex["x"] + 5, w["rect"][1] + run_hex["y"] + 3
+    finally:
+        run.close()
+    run = Run(binary, {"f.txt": LINES100},
+              ["click %d %d" % (ox, oy), "click %d %d" % (hx, hy), "dump"], file="f.txt")
+    try:
+        expect(menu_items(run.dump(0))[IDM["HEX"]]["checked"], "Hex Display chosen by mouse")
+        expect(rows(run.dump(0))[0].startswith("0000:0000"), "hex rows")
+    finally:
+        run.close()
+
+
+def case_minimise_and_exit(binary):
+    run = Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x"], file="f.txt")
+    try:
+        expect(run.status == 1, ("Exit ends the program with status 1", run.status, run.stderr))
+    finally:
+        run.close()
+    run = Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt")
+    try:
+        d = run.dump(0)
+        f = frame(d)
+        mm = [w for w in d["windows"] if w["class"] == "#minmax"][0]
+        x, y, w, h = mm["rect"]
+    finally:
+        run.close()
+    run = Run(binary, {"f.txt": LINES100}, ["click %d %d" % (x + w // 4, y + h // 2), "dump"],
+              file="f.txt")
+    try:
+        f = frame(run.dump(0))
+        expect(not f["visible"], "minimised: the frame is hidden behind its icon")
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
+
+CASES = [case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
+         case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
+         case_minimise_and_exit]
+
+
+def main():
+    binary = sys.argv[1]
+    passed = failed = 0
+    for case in CASES:
+        try:
+            case(binary)
+            passed += 1
+            print("ok  ", case.__name__)
+        except Exception as e:   # report every case, then fail
+            failed += 1
+            print("FAIL", case.__name__, "-", e)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,182 @@
+// Loading files from disk: what is read, the menus, the messages, and files that are not files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "platform/kernel/kernel.h"
+#include "platform/window/window.h"
+#include "resources/ids.h"
+#include "tests/support/program_fixture.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+class LoaderTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        StartProgram();
+    }
+    int Load(const std::string& path, std::vector<ShownMessage>* shown = nullptr) {
+        int result = -1;
+        auto messages = CaptureMessages([&] { result = LoadDocument(g_app.mainFrame, path.c_str()); });
+        if (shown) *shown = messages;
+        return result;
+    }
+    std::string HostPath(const std::string& rel) { return HostDir('C') + "/" + rel; }
+};
+
+struct SizeCase {
+    const char* name;
+    size_t size;
+    uint32_t dataSize;
+    uint32_t endOffset;
+};
+
+TEST_F(LoaderTest, SizesAroundTheBufferLimit) {
+    const SizeCase cases[] = {
+        {"empty", 0, 0, 0},
+        {"65,534 bytes", 65534, 65534, 65534},
+        {"65,535 bytes", 65535, 65535, 65534},
+        {"100,000 bytes", 100000, 65535, 65534},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes(c.size, 'a');
+        for (size_t i = 70; i < bytes.size(); i += 71) bytes[i] = '\n';
+        ASSERT_EQ(Load(WriteFile("sized.txt", bytes)), 1);
+        EXPECT_EQ(g_document.dataSize, c.dataSize);
+        EXPECT_EQ(PositionOffset(g_document, g_document.endPosition), c.endOffset);
+        EXPECT_EQ(*g_document.endPosition, kEndMark);
+    }
+}
+
+TEST_F(LoaderTest, EmptyFileEnablesTheFileCommands) {
+    ASSERT_EQ(Load(WriteFile("empty.txt", "")), 1);
+    EXPECT_EQ(g_document.lineCount, 0);
+    EXPECT_EQ(g_document.widestLine, 40);
+    EXPECT_TRUE(MenuEnabled(IDM_CLEAR));
+    EXPECT_TRUE(MenuEnabled(IDM_FILEINFO));
+    EXPECT_TRUE(MenuEnabled(IDM_FIND));
+    EXPECT_FALSE(MenuEnabled(IDM_NEXT));
+    EXPECT_FALSE(MenuEnabled(IDM_REVERSE));
+}
+
+TEST_F(LoaderTest, SixteenThousandThreeHundredEightyFiveLineFeeds) {
+    ASSERT_EQ(Load(WriteFile("lf.txt", std::string(16385, '\n'))), 1);
+    EXPECT_EQ(g_document.lineCount, 16384);
+    EXPECT_EQ(PositionOffset(g_document, g_document.endPosition), 16384);
+}
+
+TEST_F(LoaderTest, OneLongLineAndRandomBytes) {
+    ASSERT_EQ(Load(WriteFile("long.txt", std::string(65536, 'q'))), 1);
+    EXPECT_EQ(g_document.widestLine, 255);
+    std::mt19937 random(7);
+    std::string noise(70000, 0);
+    for (char& c : noise) c = static_cast<char>(random());
+    ASSERT_EQ(Load(WriteFile("noise.bin", noise)), 1);
+    EXPECT_LE(g_document.lineCount, 16384);
+    EXPECT_LE(g_document.widestLine, 255);
+}
+
+TEST_F(LoaderTest, TheTitleNamesTheFileAndTheViewStartsAtTheTop) {
+    std::string path = WriteFile("notes.txt", "one\ntwo\n");
+    g_mainView.vPos = 3;
+    ASSERT_EQ(Load(path), 1);
+    EXPECT_EQ(g_mainView.vPos, 0);
+    char title[80];
+    pm::window_text(g_app.titleBar, title, sizeof title);
+    EXPECT_EQ(std::string(title), "Pagrel - " + path);
+}
+
+TEST_F(LoaderTest, LoadingInHexDisplay) {
+    g_options.displayMode = DM_HEX;
+    ASSERT_EQ(Load(WriteFile("hundred.bin", std::string(100, 'z'))), 1);
+    EXPECT_EQ(g_mainView.rowCount, 7);
+    EXPECT_TRUE(MenuChecked(IDM_HEX));
+    EXPECT_FALSE(MenuEnabled(IDM_7BIT));
+    EXPECT_FALSE(MenuChecked(IDM_7BIT));
+    EXPECT_FALSE(MenuChecked(IDM_ASCII));
+}
+
+TEST_F(LoaderTest, AMissingFileKeepsThePreviousOneOnShow) {
+    ASSERT_EQ(Load(WriteFile("first.txt", "first\n")), 1);
+    std::vector<ShownMessage> shown;
+    std::string missing = "C:\\NOPE.TXT";
+    EXPECT_EQ(Load(missing, &shown), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Cannot open " + missing);
+    EXPECT_EQ(shown[0].icon, 13);
+    EXPECT_EQ(g_document.path[0], 0);
+    EXPECT_NE(g_document.buffer, nullptr);
+    EXPECT_EQ(g_document.lineCount, 1);
+}
+
+TEST_F(LoaderTest, ThingsThatAreNotRegularFilesFailLikeMissingOnes) {
+    ASSERT_EQ(::mkfifo(HostPath("fifo").c_str(), 0644), 0);
+    MakeDirectory("adir");
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string sockPath = HostPath("sock");
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    for (const char* name : {"C:\\FIFO", "C:\\ADIR", "C:\\SOCK"}) {
+        std::vector<ShownMessage> shown;
+        EXPECT_EQ(Load(name, &shown), 0) << name;
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_EQ(shown[0].text, std::string("Cannot open ") + name);
+    }
+    ::close(sock);
+}
+
+TEST_F(LoaderTest, NoMemoryEmptiesTheDocumentBeforeTheMessage) {
+    ASSERT_EQ(Load(WriteFile("first.txt", "first\n")), 1);
+    std::string path = WriteFile("second.txt", "second\n");
+    for (int skip : {0, 1}) {   // the buffer, then the line table
+        SCOPED_TRACE(skip);
+        pm::fail_allocations(skip, 1);
+        std::vector<ShownMessage> shown;
+        EXPECT_EQ(Load(path, &shown), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Cannot allocate memory for " + path);
+        EXPECT_EQ(g_document.path[0], 0);
+        EXPECT_EQ(g_document.buffer, nullptr);
+        EXPECT_EQ(g_document.lineTable, nullptr);
+        EXPECT_EQ(g_document.lineCount, 0);
+        EXPECT_FALSE(MenuEnabled(IDM_CLEAR));
+    }
+}
+
+TEST_F(LoaderTest, AnUnreadableFileIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file, so permissions cannot refuse it";
+    std::string path = WriteFile("secret.txt", "x");
+    ASSERT_EQ(::chmod(HostPath("secret.txt").c_str(), 0), 0);
+    std::vector<ShownMessage> shown;
+    EXPECT_EQ(Load(path, &shown), 0);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(LoaderTest, ALongPathKeepsItsFileNameInTheMessage) {
+    std::string path = "C:\\" + std::string(100, 'D') + "\\LAST.TXT";
+    std::vector<ShownMessage> shown;
+    EXPECT_EQ(Load(path, &shown), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LE(shown[0].text.size(), 79u);
+    EXPECT_EQ(shown[0].text.substr(shown[0].text.size() - 8), "LAST.TXT");
+}
+
+}  // namespace

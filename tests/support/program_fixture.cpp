@@ -1,0 +1,163 @@
+#include "tests/support/program_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "platform/controls/controls.h"
+#include "platform/display/headless.h"
+#include "platform/window/resources.h"
+#include "platform/frame/frame.h"
+#include "platform/kernel/kernel.h"
+#include "platform/profile/profile.h"
+#include "platform/window/window.h"
+#include "resources/resources.h"
+#include "viewer/fonts.h"
+#include "viewer/paint.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+// Frees what the last test left and zeroes every state record, as at program start.
+void ResetProgramState() {
+    if (g_document.buffer) pm::free_block(g_document.buffer);
+    if (g_document.lineTable) pm::free_block(g_document.lineTable);
+    g_document = Document{};
+    g_options = DisplayOptions{};
+    g_savedOptions = DisplayOptions{};
+    g_mainView = ScrollState{};
+    g_helpView = ScrollState{};
+    g_fontCatalog = FontCatalog{};
+    g_fontMetrics = FontMetricsCache{};
+    g_viewColours = ViewColours{};
+    g_app = AppState{};
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+    char pattern[] = "/tmp/pagrel-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    ASSERT_EQ(::mkdir((root_ + "/c").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root_ + "/d").c_str(), 0755), 0);
+    std::string drives = "C=" + root_ + "/c;D=" + root_ + "/d;E=/dev";
+    pm::kernel_configure(drives.c_str(), 3, "");
+    pm::profile_use_file((root_ + "/OS2.INI").c_str());
+    ResetProgramState();
+    ASSERT_TRUE(pm::window_system_start_for_tests());
+    RegisterResources();
+}
+
+void ProgramTest::TearDown() {
+    pm::set_idle_handler(nullptr, nullptr);
+    if (g_app.mainFrame) pm::destroy_window(g_app.mainFrame);
+    pm::window_system_end();
+    ResetProgramState();
+    pm::fail_allocations(0, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void ProgramTest::StartProgram() {
+    ASSERT_EQ(InitApplication(false), 1);
+    UpdateTitle();
+    RunIdle();
+}
+
+std::string ProgramTest::HostDir(char drive) const {
+    return root_ + (drive == 'D' ? "/d" : "/c");
+}
+
+std::string ProgramTest::WriteFile(const std::string& rel, const std::string& bytes) {
+    std::string host = HostDir('C') + "/" + rel;
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string path = "C:\\" + rel;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string ProgramTest::MakeDirectory(const std::string& rel) {
+    std::filesystem::create_directories(HostDir('C') + "/" + rel);
+    std::string path = "C:\\" + rel;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+void ProgramTest::RunIdle() { pm::run_until_idle(); }
+
+void ProgramTest::SetClientSize(int32_t w, int32_t h) {
+    pm::Rect frame = pm::window_rect(g_app.mainFrame);
+    pm::Rect client = pm::client_rect(g_app.mainClient);
+    int32_t fw = frame.width() - client.width() + w;
+    int32_t fh = frame.height() - client.height() + h;
+    pm::set_window_pos(g_app.mainFrame, pm::kNoWindow, frame.left, frame.bottom, fw, fh, pm::kPosSize);
+    RunIdle();
+}
+
+namespace {
+
+// The system icon a message box shows: 13 or 14, 0 for any other picture.
+int MessageBoxIcon(pm::Hwnd box) {
+    auto* shown = pm::param_ptr<const pm::Icon>(pm::send(pm::child_by_id(box, 9), pm::StaticMsg::QueryIcon));
+    if (shown && shown == pm::system_icon(pm::kSysIconError)) return pm::kSysIconError;
+    if (shown && shown == pm::system_icon(pm::kSysIconWarning)) return pm::kSysIconWarning;
+    return 0;
+}
+
+struct CaptureContext {
+    std::vector<ShownMessage>* shown;
+    int guard;   // idle calls left before the capture gives up (a box that never closes)
+};
+
+// While a message box is up: note it, then press Enter on it.
+bool OnIdleInMessageBox(void* context) {
+    auto* capture = static_cast<CaptureContext*>(context);
+    if (--capture->guard < 0) return false;
+    pm::Hwnd box = pm::active_window();
+    pm::Hwnd text = pm::child_by_id(box, 111);
+    if (box == pm::kNoWindow || text == pm::kNoWindow) return false;
+    ShownMessage m;
+    char buffer[300];
+    pm::window_text(text, buffer, sizeof buffer);
+    m.text = buffer;
+    m.icon = MessageBoxIcon(box);
+    m.rect = pm::screen_rect(box);
+    m.owner = pm::owner_of(box);
+    m.ownerDisabled = m.owner != pm::kNoWindow && !pm::is_enabled(m.owner);
+    capture->shown->push_back(m);
+    pm::press_key(pm::VK_ENTER, '\r', 0);
+    return true;
+}
+
+}  // namespace
+
+std::vector<ShownMessage> ProgramTest::CaptureMessages(const std::function<void()>& action) {
+    std::vector<ShownMessage> shown;
+    CaptureContext context{&shown, 50};
+    pm::set_idle_handler(OnIdleInMessageBox, &context);
+    action();
+    pm::set_idle_handler(nullptr, nullptr);
+    return shown;
+}
+
+bool MenuEnabled(uint16_t id) {
+    return (pm::query_menu_item_attr(g_app.menu, id, true, pm::kMenuDisabled) & pm::kMenuDisabled) == 0;
+}
+
+bool MenuChecked(uint16_t id) {
+    return (pm::query_menu_item_attr(g_app.menu, id, true, pm::kMenuChecked) & pm::kMenuChecked) != 0;
+}

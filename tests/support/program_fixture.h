@@ -1,0 +1,47 @@
+// Runs the whole program in-process on the headless back end: a fresh platform (test fonts,
+// manual clock, drives C and D made of temporary directories, drive Q missing, a temporary
+// profile) and fresh program state for each test.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/types.h"
+
+// A message box that was up, as the capture saw it before it pressed Enter.
+struct ShownMessage {
+    std::string text;          // control 111
+    int icon = 0;              // 13 error, 14 warning
+    pm::Rect rect;             // the box on the screen
+    pm::Hwnd owner = 0;
+    bool ownerDisabled = false;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program as the command line would (InitApplication without the banner).
+    void StartProgram();
+    // Writes a file below drive C's directory (rel uses '/'); returns its platform path.
+    std::string WriteFile(const std::string& rel, const std::string& bytes);
+    std::string MakeDirectory(const std::string& rel);
+    // The host directory of drive C or D.
+    std::string HostDir(char drive) const;
+    void RunIdle();
+    // Sizes the main frame so that its client area is w x h (the view gets its size message).
+    void SetClientSize(int32_t w, int32_t h);
+
+    // Message boxes shown while `action` runs; every box is closed with Enter.
+    std::vector<ShownMessage> CaptureMessages(const std::function<void()>& action);
+
+    std::string root_;         // temporary directory holding c/ and d/ and the profile
+};
+
+// A menu item's attributes through the main frame's menu bar.
+bool MenuEnabled(uint16_t id);
+bool MenuChecked(uint16_t id);

@@ -1,0 +1,168 @@
+// Scroll ranges, steps, clamping and centring of the main view.
+#include <gtest/gtest.h>
+
+#include "app/shell.h"
+#include "platform/frame/frame.h"
+#include "platform/window/window.h"
+#include "tests/support/program_fixture.h"
+#include "viewer/fonts.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+class ScrollTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        StartProgram();
+        // The worked example's geometry: 400 pixels high, rows of 16.
+        g_fontMetrics.lineHeight = 16;
+        g_fontMetrics.aveCharWidth = 7;
+        g_fontMetrics.emInc = 10;
+        SetClientSize(300, 400);
+    }
+    int16_t V() const { return g_mainView.vPos; }
+    int16_t Thumb(pm::Hwnd bar) { return static_cast<int16_t>(pm::send(bar, pm::ScrollMsg::QueryPos)); }
+    void Down(uint16_t code, int16_t slider = 0) {
+        ScrollVertically(g_app.mainClient, code, slider, &g_mainView);
+    }
+    void Across(uint16_t code, int16_t slider = 0) {
+        ScrollHorizontally(g_app.mainClient, code, slider, &g_mainView);
+    }
+};
+
+TEST_F(ScrollTest, WorkedExamplePageDownCentreAndPullBack) {
+    SetViewExtent(100, 0, true);
+    EXPECT_EQ(g_mainView.vLimit, 75);
+    Down(pm::SB_PAGEDOWN);
+    EXPECT_EQ(V(), 25);
+    g_mainView.vPos = 70;
+    Down(pm::SB_PAGEDOWN);
+    EXPECT_EQ(V(), 75);
+    CentreRow(99);
+    EXPECT_EQ(V(), 87);                 // above the limit, no upper clamp
+    EXPECT_EQ(Thumb(g_mainView.vScroll), 75) << "the bar keeps its thumb inside its range";
+    Down(pm::SB_LINEDOWN);              // d = min(1, 75 - 87) = -12
+    EXPECT_EQ(V(), 75);
+}
+
+struct StepCase {
+    const char* name;
+    uint16_t code;
+    int16_t slider;
+    int16_t from;
+    int16_t expected;
+};
+
+TEST_F(ScrollTest, VerticalCodesTable) {
+    const StepCase cases[] = {
+        {"line up", pm::SB_LINEUP, 0, 10, 9},
+        {"line up at top", pm::SB_LINEUP, 0, 0, 0},
+        {"line down", pm::SB_LINEDOWN, 0, 10, 11},
+        {"line down at limit", pm::SB_LINEDOWN, 0, 75, 75},
+        {"page up", pm::SB_PAGEUP, 0, 30, 5},
+        {"page up clamps", pm::SB_PAGEUP, 0, 10, 0},
+        {"track", pm::SB_SLIDERTRACK, 40, 10, 40},
+        {"position", pm::SB_SLIDERPOSITION, 80, 10, 75},
+        {"end scroll", pm::SB_ENDSCROLL, 0, 10, 10},
+        {"end key does nothing vertically", SB_RIGHTEND, 0, 10, 10},
+        {"home key does nothing vertically", SB_LEFTEDGE, 0, 10, 10},
+        {"unknown code", 99, 0, 10, 10},
+    };
+    SetViewExtent(100, 0, true);
+    for (const StepCase& c : cases) {
+        g_mainView.vPos = c.from;
+        Down(c.code, c.slider);
+        EXPECT_EQ(V(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ScrollTest, TrackingLeavesTheThumbWhereTheUserHoldsIt) {
+    SetViewExtent(100, 0, true);
+    Down(pm::SB_SLIDERTRACK, 30);
+    EXPECT_EQ(V(), 30);
+    EXPECT_EQ(Thumb(g_mainView.vScroll), 0);
+    Down(pm::SB_SLIDERPOSITION, 30);
+    EXPECT_EQ(Thumb(g_mainView.vScroll), 30);
+}
+
+TEST_F(ScrollTest, ClientLowerThanOneLineStillPagesOneRow) {
+    g_mainView.clientHeight = 10;
+    SetViewExtent(100, 0, true);
+    Down(pm::SB_PAGEDOWN);
+    EXPECT_EQ(V(), 1);
+    Down(pm::SB_PAGEUP);
+    EXPECT_EQ(V(), 0);
+}
+
+TEST_F(ScrollTest, ContentThatFitsDisablesTheBarAndClampsEveryStep) {
+    SetViewExtent(10, 0, true);
+    EXPECT_EQ(g_mainView.vLimit, 0);
+    EXPECT_FALSE(pm::is_enabled(g_mainView.vScroll));
+    Down(pm::SB_PAGEDOWN);
+    Down(pm::SB_SLIDERPOSITION, 5);
+    EXPECT_EQ(V(), 0);
+    EXPECT_EQ(Thumb(g_mainView.vScroll), 0);
+}
+
+TEST_F(ScrollTest, ResizeGrowingPullsThePositionDownShrinkingKeepsIt) {
+    SetViewExtent(100, 0, true);
+    g_mainView.vPos = 75;
+    ResizeView(g_app.mainClient, 300, 800, &g_mainView);   // 50 rows fit
+    EXPECT_EQ(g_mainView.vLimit, 50);
+    EXPECT_EQ(V(), 50);
+    ResizeView(g_app.mainClient, 300, 160, &g_mainView);   // 10 rows fit
+    EXPECT_EQ(g_mainView.vLimit, 90);
+    EXPECT_EQ(V(), 50);
+}
+
+TEST_F(ScrollTest, HorizontalCodesAndLimit) {
+    SetViewExtent(1, 100, true);    // 100 x 7 - 300 + 10 = 410
+    EXPECT_EQ(g_mainView.hLimit, 410);
+    EXPECT_TRUE(pm::is_enabled(g_mainView.hScroll));
+    Across(SB_RIGHTEND);
+    EXPECT_EQ(g_mainView.hPos, 410);
+    Across(pm::SB_LINELEFT);
+    EXPECT_EQ(g_mainView.hPos, 403);
+    Across(pm::SB_PAGELEFT);
+    EXPECT_EQ(g_mainView.hPos, 103);
+    Across(SB_LEFTEDGE);
+    EXPECT_EQ(g_mainView.hPos, 0);
+    Across(pm::SB_PAGERIGHT);
+    EXPECT_EQ(g_mainView.hPos, 300);
+}
+
+TEST_F(ScrollTest, NoFileGivesEmptyRanges) {
+    SetViewExtent(0, 0, true);
+    EXPECT_EQ(g_mainView.vLimit, 0);
+    EXPECT_FALSE(pm::is_enabled(g_mainView.vScroll));
+    // The em increment less the client width: nothing for any area at least that wide.
+    EXPECT_EQ(g_mainView.hLimit, 0);
+    EXPECT_FALSE(pm::is_enabled(g_mainView.hScroll));
+}
+
+TEST_F(ScrollTest, CentreRowInTheUpperHalfOfTheFirstWindowStaysAtTheTop) {
+    SetViewExtent(100, 0, true);
+    for (int16_t row : {0, 5, 12}) {
+        CentreRow(row);
+        EXPECT_EQ(V(), 0) << row;
+    }
+    CentreRow(13);
+    EXPECT_EQ(V(), 1);
+    CentreRow(-1);
+    EXPECT_EQ(V(), 0);
+}
+
+TEST_F(ScrollTest, OneLineScrollInvalidatesOnlyTheUncoveredRow) {
+    SetViewExtent(100, 0, true);
+    RunIdle();
+    Down(pm::SB_LINEDOWN);
+    pm::Rect update;
+    pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
+    pm::end_paint(ps);
+    EXPECT_EQ(update.bottom, 0);
+    EXPECT_EQ(update.top, 16);
+    EXPECT_EQ(update.width(), 300);
+}
+
+}  // namespace
