@@ -246,9 +246,10 @@ def case_menus_by_mouse(binary):
 
 
 def case_minimise_and_exit(binary):
-    run = Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x"], file="f.txt")
+    run = Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x", "dump"], file="f.txt")
     try:
         expect(run.status == 1, ("Exit ends the program with status 1", run.status, run.stderr))
+        expect(not os.path.exists(run.dumps[0]), "nothing runs after Exit")
     finally:
         run.close()
     run = Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt")
@@ -269,7 +270,64 @@ def case_minimise_and_exit(binary):
         run.close()
 
 
-CASES = [case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
+def message_box(d):
+    boxes = [w for w in d["windows"] if w["class"] == "#dialog" and w["visible"]]
+    return boxes[0] if boxes else None
+
+
+def control(d, parent, id_):
+    return [w for w in d["windows"] if w["parent"] == parent["handle"] and w["id"] == id_][0]
+
+
+def case_message_box_for_a_missing_file(binary):
+    for close in ("key Enter", "key Esc", None):
+        steps = ["dump"]
+        if close:
+            steps.append(close)
+        else:
+            # A click on OK, at the place the first dump shows it.
+            probe = Run(binary, {}, ["dump"], file="missing.txt")
+            try:
+                box = message_box(probe.dump(0))
+                ok = control(probe.dump(0), box, 1)
+                x, y, w, h = ok["rect"]
+                steps.append("click %d %d" % (x + w // 2, y + h // 2))
+            finally:
+                probe.close()
+        steps += ["dump", "key Alt+o", "key l", "dump"]
+        run = Run(binary, {}, steps, file="missing.txt")
+        try:
+            d0 = run.dump(0)
+            box = message_box(d0)
+            expect(box is not None, "the message box is up")
+            text = control(d0, box, 111)["text"]
+            expect(text == "Cannot open C:\\MISSING.TXT", text)
+            main = frame(d0)
+            expect(not main["enabled"], "the main frame is disabled under the box")
+            mx, my, mw, mh = main["rect"]
+            bx, by, bw, bh = box["rect"]
+            expect((bx, by) == (mx + mw // 2 - bw // 2, my + mh // 2 - bh // 2),
+                   ("centred over the main frame", main["rect"], box["rect"]))
+            d1 = run.dump(1)
+            expect(message_box(d1) is None, (close, "closes the box"))
+            expect(frame(d1)["enabled"], "the main frame is enabled again")
+            expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
+            expect(menu_items(run.dump(2))[IDM["LINENUMBERS"]]["checked"], "the menus work again")
+            expect(run.status == 1, run.status)
+        finally:
+            run.close()
+
+
+def case_close_from_the_system_menu(binary):
+    run = Run(binary, {"f.txt": LINES100}, ["key Alt+F4", "dump"], file="f.txt")
+    try:
+        expect(run.status == 1, ("Close ends the program with status 1", run.status))
+        expect(not os.path.exists(run.dumps[0]), "nothing runs after Close")
+    finally:
+        run.close()
+
+
+CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit]
 
