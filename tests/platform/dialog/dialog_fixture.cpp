@@ -75,9 +75,6 @@ bool run_next_step(void*) {
     auto step = g_script.steps.front();
     g_script.steps.pop_front();
     step(CurrentDialog());
-    // get_message returns only with a message: one that does nothing lets the modal loop look
-    // at whether the step ended its dialog.
-    pm::post(pm::kNoWindow, pm::Msg::User, 0, 0);
     return true;
 }
 
