@@ -22,7 +22,7 @@ constexpr int kHexFieldLength = 16;
 
 // A tab spacing of 0 (tab interval 0, or a space without width) would divide by zero: such a
 // TAB advances by the width of one space instead.
-int32_t TabSpacing() { return g_options.tabInterval * g_fontMetrics.widths[' ']; }
+int32_t TabSpacing() { return g_options.tabInterval * g_fontMetrics.widths[static_cast<uint8_t>(' ')]; }
 
 void DrawPiece(pm::Ps ps, const char* text, int32_t count, const int32_t* increments) {
     if (count > 0) pm::gpi_char_string_pos(ps, count, text, increments);
@@ -75,7 +75,7 @@ int32_t CharIncrements(char* text, uint16_t count, int32_t* increments) {
     for (uint16_t k = 0; k < count && text[k] != 0; ++k) {
         int32_t inc;
         if (text[k] == kTab) {
-            inc = spacing > 0 ? (total / spacing + 1) * spacing - total : g_fontMetrics.widths[' '];
+            inc = spacing > 0 ? (total / spacing + 1) * spacing - total : g_fontMetrics.widths[static_cast<uint8_t>(' ')];
             text[k] = kTabGlyph;
         } else {
             inc = g_fontMetrics.widths[static_cast<uint8_t>(text[k])];
@@ -89,7 +89,7 @@ int32_t CharIncrements(char* text, uint16_t count, int32_t* increments) {
 char* DrawHexRow(pm::Ps ps, char* rowText) {
     int32_t em = g_fontMetrics.emInc;
     for (int i = 0; i < 9; ++i) g_increments[i] = em;
-    g_increments[4] = g_fontMetrics.widths[':'];
+    g_increments[4] = g_fontMetrics.widths[static_cast<uint8_t>(':')];
     pm::gpi_char_string_pos(ps, 9, rowText, g_increments);
     const char* p = rowText + 9;
     for (int group = 0; group < 2; ++group) {

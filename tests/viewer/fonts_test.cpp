@@ -39,7 +39,7 @@ TEST_F(FontsTest, TheStandardSetFillsTheWholeCatalogue) {
     EXPECT_EQ(g_fontMetrics.fontId, 1);
     EXPECT_EQ(g_fontMetrics.lineHeight, 24);
     EXPECT_EQ(g_fontMetrics.aveCharWidth, 10);
-    EXPECT_EQ(g_fontMetrics.widths[' '], 6);
+    EXPECT_EQ(g_fontMetrics.widths[static_cast<uint8_t>(' ')], 6);
 }
 
 TEST_F(FontsTest, CatalogueRules) {
@@ -90,7 +90,7 @@ TEST_F(FontsTest, ASubstitutedFontIsNotApplied) {
     EXPECT_EQ(g_fontMetrics.face, before.face);
     EXPECT_EQ(g_fontMetrics.size, before.size);
     EXPECT_EQ(g_fontMetrics.lineHeight, before.lineHeight);
-    EXPECT_EQ(g_fontMetrics.widths['W'], before.widths['W']);
+    EXPECT_EQ(g_fontMetrics.widths[static_cast<uint8_t>('W')], before.widths[static_cast<uint8_t>('W')]);
 }
 
 TEST_F(FontsTest, ApplyingAFontMeasuresItAndGivesTheViewItsExtent) {
@@ -101,7 +101,7 @@ TEST_F(FontsTest, ApplyingAFontMeasuresItAndGivesTheViewItsExtent) {
     EXPECT_EQ(g_fontMetrics.lineHeight, 36);
     EXPECT_EQ(g_fontMetrics.maxDescender, 8);
     EXPECT_EQ(g_fontMetrics.emInc, 18 + 1 + 1);
-    EXPECT_EQ(g_fontMetrics.widths['i'], 18 / 4 + 1 + 1 + 1);
+    EXPECT_EQ(g_fontMetrics.widths[static_cast<uint8_t>('i')], 18 / 4 + 1 + 1 + 1);
 }
 
 TEST_F(FontsTest, HexExtentAfterApply) {

@@ -76,8 +76,8 @@ TEST_F(PaintTest, OnlyTheRowsThatMeetTheAreaAreFormatted) {
 }
 
 TEST_F(PaintTest, TabsAdvanceToTheNextStop) {
-    g_fontMetrics.widths[' '] = 5;
-    g_fontMetrics.widths['a'] = 10;
+    g_fontMetrics.widths[static_cast<uint8_t>(' ')] = 5;
+    g_fontMetrics.widths[static_cast<uint8_t>('a')] = 10;
     g_options.tabInterval = 8;   // stops every 40 pixels
     struct Case {
         const char* text;
@@ -105,7 +105,7 @@ TEST_F(PaintTest, TabsAdvanceToTheNextStop) {
 
 TEST_F(PaintTest, TextWidthSumsTheTableUpToCountOrNul) {
     int32_t widths[256] = {};
-    widths['a'] = 3;
+    widths[static_cast<uint8_t>('a')] = 3;
     widths[200] = 7;
     const char text[] = {'a', static_cast<char>(200), 'a', 0, 'a'};
     EXPECT_EQ(TextWidth(text, 5, widths), 13);
@@ -134,7 +134,7 @@ TEST_F(PaintTest, HexPairsAlternateColoursAndTheMatchStaysInTheCharacterField) {
     g_options.displayMode = DM_HEX;
     Load(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     int32_t em = g_fontMetrics.emInc;
-    int32_t colon = g_fontMetrics.widths[':'];
+    int32_t colon = g_fontMetrics.widths[static_cast<uint8_t>(':')];
     int32_t origin = g_fontMetrics.aveCharWidth;
     int32_t y = Baseline(0) + 2;
     for (int pair = 0; pair < 4; ++pair) {
@@ -153,7 +153,7 @@ TEST_F(PaintTest, AWideRowRaisesTheHorizontalLimit) {
     EXPECT_LT(g_mainView.hLimit, fromWidest);
     pm::invalidate(g_app.mainClient, nullptr, false);
     RunIdle();
-    EXPECT_GE(g_mainView.hLimit, 200 * g_fontMetrics.widths['W'] - 600);
+    EXPECT_GE(g_mainView.hLimit, 200 * g_fontMetrics.widths[static_cast<uint8_t>('W')] - 600);
     EXPECT_TRUE(pm::is_enabled(g_mainView.hScroll));
 }
 
