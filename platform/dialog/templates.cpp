@@ -4,6 +4,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/fonts/fonts.h"
+#include "platform/frame/frame.h"
 
 namespace pm {
 
@@ -53,11 +54,19 @@ Rect item_rect(const DialogItem& item, const KindEntry& kind) {
     return r;
 }
 
-bool build_item(Hwnd dialog, const DialogItem& item) {
+// The width of the border a template's frame flags ask for.
+int32_t border_width(uint32_t frame_flags) {
+    if (frame_flags & kFrameDlgBorder) return kDialogBorderWidth;
+    return (frame_flags & kFrameBorder) ? 1 : 0;
+}
+
+// A control is kept inside the dialog's border, so that painting its face never covers the
+// border (a template may place a control right up to the frame's edge).
+bool build_item(Hwnd dialog, const DialogItem& item, const Rect& inside) {
     const KindEntry* kind = kind_entry(item.kind);
     if (!kind) return false;
     uint32_t style = (item.style & ~kind->kind_mask) | kind->class_bits;
-    Rect r = item_rect(item, *kind);
+    Rect r = intersect(item_rect(item, *kind), inside);
     return create_window(dialog, kind->class_name, item.text ? item.text : "", style, r.left,
                          r.bottom, r.width(), r.height(), dialog, item.id) != kNoWindow;
 }
@@ -88,8 +97,11 @@ Hwnd build_dialog(Hwnd parent, Hwnd owner, int32_t id, const DialogTemplate& dia
                                 dialog_y_to_pixels(dialog.y), dialog_x_to_pixels(dialog.width),
                                 dialog_y_to_pixels(dialog.height), owner, id, state);
     if (window == kNoWindow) return kNoWindow;
+    int32_t b = border_width(dialog.frame_flags);
+    Rect client = client_rect(window);
+    Rect inside{client.left + b, client.bottom + b, client.right - b, client.top - b};
     for (size_t i = 0; i < dialog.count && dialog.items; ++i) {
-        if (!build_item(window, dialog.items[i])) {
+        if (!build_item(window, dialog.items[i], inside)) {
             destroy_window(window);
             return kNoWindow;
         }

@@ -16,7 +16,7 @@ enum : int32_t {
     kTestDialog = 500,      // every kind of control
     kSmallDialog = 501,     // a text, an icon and a default OK button, like a message box
     kName = 10, kForward = 20, kBackward = 21, kBold = 30, kItalic = 31, kList = 40,
-    kText = 111, kIcon = 9,
+    kText = 111, kIcon = 9, kTitle = 50,
 };
 
 struct Seen {

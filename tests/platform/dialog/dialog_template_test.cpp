@@ -49,6 +49,12 @@ TEST_F(DialogTest, TheTemplatePlacesTheDialogAndItsControls) {
             EXPECT_EQ(name.left, 110 - pm::kEntryMarginWidth);
             EXPECT_EQ(name.bottom, 250 - pm::kEntryMarginWidth);
             EXPECT_EQ(name.width(), 200 + 2 * pm::kEntryMarginWidth);
+            // A control reaching into the border is kept inside it.
+            pm::Rect title = pm::window_rect(Item(d, kTitle));
+            EXPECT_EQ(title.left, pm::kDialogBorderWidth);
+            EXPECT_EQ(title.right, 400 - pm::kDialogBorderWidth);
+            EXPECT_EQ(title.bottom, 280);
+            EXPECT_EQ(title.top, 300 - pm::kDialogBorderWidth);
             EXPECT_EQ(std::string(pm::class_of(Item(d, kList))), pm::kListBoxClass);
             EXPECT_EQ(pm::owner_of(Item(d, kList)), d);
             EXPECT_TRUE(pm::style_of(Item(d, kForward)) & pm::kStyleTabStop);
