@@ -1,0 +1,137 @@
+// Start-up: the command line, the settings record in the profile, the title and the window list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "app/shell.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "platform/profile/profile.h"
+#include "platform/switchlist/switchlist.h"
+#include "platform/window/window.h"
+#include "resources/ids.h"
+#include "tests/support/program_fixture.h"
+#include "viewer/fonts.h"
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<const char*> args;
+    bool banner;
+    const char* file;
+};
+
+TEST(CommandLine, OnlyTheFirstTwoArgumentsAreExamined) {
+    const CommandLineCase cases[] = {
+        {{}, true, nullptr},
+        {{"-JS"}, false, nullptr},
+        {{"/js"}, false, nullptr},
+        {{"/jS"}, false, nullptr},
+        {{"-jsx"}, false, nullptr},
+        {{"-j"}, true, nullptr},
+        {{"-x"}, true, nullptr},
+        {{"x", "y"}, true, "y"},
+        {{"x", "y", "z"}, true, "y"},
+        {{"-js", "-js", "z"}, false, nullptr},
+        {{"x", "-js"}, false, "x"},
+    };
+    for (const CommandLineCase& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("PAGREL")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        CommandLine line = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+        std::string name = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(line.bannerWanted, c.banner) << name;
+        if (c.file) {
+            EXPECT_STREQ(line.file, c.file) << name;
+        } else {
+            EXPECT_EQ(line.file, nullptr) << name;
+        }
+    }
+}
+
+class StartupTest : public ProgramTest {
+protected:
+    std::vector<uint8_t> StoredRecord() {
+        std::vector<uint8_t> bytes(200);
+        uint32_t size = static_cast<uint32_t>(bytes.size());
+        if (!pm::profile_read("Pagrel", "Options", bytes.data(), &size)) return {};
+        bytes.resize(size);
+        return bytes;
+    }
+};
+
+TEST_F(StartupTest, FirstStartStoresTheDefaults) {
+    StartProgram();
+    std::vector<uint8_t> stored = StoredRecord();
+    ASSERT_EQ(stored.size(), kOptionsSize);
+    DisplayOptions defaults;
+    SetDefaultOptions(&defaults);
+    EXPECT_EQ(std::memcmp(stored.data(), &defaults, kOptionsSize), 0);
+    EXPECT_EQ(std::memcmp(&g_savedOptions, &defaults, kOptionsSize), 0);
+}
+
+TEST_F(StartupTest, RecordsOfAnotherSizeAreReplacedByTheDefaults) {
+    for (size_t size : {49u, 51u}) {
+        std::vector<uint8_t> odd(size, 3);
+        ASSERT_TRUE(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)));
+        g_options = DisplayOptions{};
+        ReadSettingsRecord("Pagrel", "Options");
+        EXPECT_EQ(g_options.tabInterval, 8) << size;
+        EXPECT_EQ(g_options.displayMode, DM_ASCII) << size;
+        EXPECT_EQ(StoredRecord().size(), kOptionsSize) << size;
+    }
+}
+
+TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
+    DisplayOptions stored;
+    SetDefaultOptions(&stored);
+    stored.tabInterval = 4;
+    stored.displayMode = DM_ASCII | DM_SHOWCR;
+    stored.fontFace = 1;
+    stored.fontSize = 3;
+    stored.reserved[5] = 0x55;
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    StartProgram();
+    EXPECT_EQ(std::memcmp(&g_options, &stored, kOptionsSize), 0);
+    EXPECT_EQ(g_fontMetrics.face, 1);
+    EXPECT_EQ(g_fontMetrics.size, 3);
+}
+
+TEST_F(StartupTest, TitlesAndTheWindowList) {
+    StartProgram();
+    char title[80];
+    pm::window_text(g_app.titleBar, title, sizeof title);
+    EXPECT_STREQ(title, "Pagrel (untitled)");
+    // A path too long for the title keeps its end, the file name.
+    std::string dir(100, 'D');
+    std::string path = WriteFile(dir + "/NAME.TXT", "text\n");
+    ASSERT_EQ(LoadDocument(g_app.mainFrame, path.c_str()), 1);
+    pm::window_text(g_app.titleBar, title, sizeof title);
+    std::string shown = title;
+    EXPECT_LE(shown.size(), 79u);
+    EXPECT_EQ(shown.rfind("Pagrel - ", 0), 0u);
+    EXPECT_EQ(shown.substr(shown.size() - 9), "\\NAME.TXT");
+    ASSERT_EQ(pm::switch_entry_count(), 1);
+    EXPECT_EQ(std::string(pm::switch_entry(0)->title), shown.substr(0, 61));
+    EXPECT_EQ(pm::active_window(), g_app.mainFrame);
+}
+
+TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutCheckMarks) {
+    DisplayOptions stored;
+    SetDefaultOptions(&stored);
+    stored.lineNumbers = 1;
+    stored.displayMode = DM_ASCII | DM_SEVENBIT;
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    StartProgram();
+    EXPECT_EQ(g_options.lineNumbers, 1) << "numbers shown while the item stays unchecked";
+    for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
+        EXPECT_FALSE(MenuEnabled(id)) << id;
+    for (uint16_t id : {IDM_LINENUMBERS, IDM_ASCII, IDM_7BIT, IDM_HEX})
+        EXPECT_FALSE(MenuChecked(id)) << id;
+}
+
+}  // namespace
