@@ -99,7 +99,7 @@ bool dismiss_dialog(Hwnd dialog, Result result);
 //     whose text has it as mnemonic, or moves to the control after a static text that has it.
 //   Msg::Command: dismisses the dialog with the command id as result.
 //   Msg::Close: sends Msg::Command 2.
-//   Msg::Paint: the dialog face and its border.
+//   Msg::Paint: the dialog face and its border; Msg::SysColorChange repaints it and its controls.
 //   Everything else: 0.
 Result default_dialog_proc(Hwnd dialog, MsgId msg, Param p1, Param p2);
 

@@ -77,6 +77,7 @@ Result default_dialog_proc(Hwnd dialog, MsgId msg, Param p1, Param p2) {
     case Msg::Command: dismiss_dialog(dialog, param_low(p1)); return 0;
     case Msg::Close: send_cancel(dialog); return 0;
     case Msg::Activate: invalidate(dialog, nullptr, false); return 0;
+    case Msg::SysColorChange: invalidate(dialog, nullptr, true); return 0;
     case Msg::SetFocus:
         if (p2 != 0 && focus_window() == dialog) pass_focus_on(dialog);
         return 0;

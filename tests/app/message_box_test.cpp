@@ -163,7 +163,8 @@ TEST_F(MessageBoxTest, TheShortBoxCentresItsOneLine) {
     BoxSeen seen = Show("No more to find", MK_WARNING);
     ASSERT_EQ(seen.lines.size(), 1u);
     EXPECT_EQ(seen.lines[0], "No more to find");
-    EXPECT_EQ(seen.textWidth, 292);
+    // 146 units from x 4 reach the frame's right edge; the dialog keeps them inside its border.
+    EXPECT_EQ(seen.textWidth, 292 - pm::kDialogBorderWidth);
     int32_t left = seen.runs[0].start.x;
     int32_t right = seen.textWidth - (left + seen.runs[0].width);
     EXPECT_GT(left, 0);
