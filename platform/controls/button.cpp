@@ -119,7 +119,9 @@ int32_t mark_size(const Rect& r) {
     return s;
 }
 
-void fill_pixel(Ps ps, int32_t x, int32_t y, Rgb c) { gpi_fill_rect(ps, Rect{x, y, x + 1, y + 1}, c); }
+void fill_pixel(Ps ps, int32_t x, int32_t y, Rgb c) {
+    gpi_fill_rect(ps, Rect{x, y, x + 1, y + 1}, c);
+}
 
 void draw_check_mark(Ps ps, const Rect& box, Rgb colour) {
     // A tick: down from the left to a third of the way, then up to the top right.
@@ -184,8 +186,9 @@ void paint_marked(Hwnd window, Ps ps, const ButtonData& d, MarkPainter mark) {
     split_mnemonic(raw.c_str(), &text);
     FontCell cell = system_font_cell();
     Point baseline{s + kMarkGap, (r.height() - cell.height) / 2 + cell.descent};
-    int32_t width = draw_mnemonic_text(
-        ps, baseline, text, control_text_colour(window, system_colour(SysColour::WindowStaticText)));
+    int32_t width =
+        draw_mnemonic_text(ps, baseline, text,
+                           control_text_colour(window, system_colour(SysColour::WindowStaticText)));
     if (focus_window() != window) return;
     Rect outline = width > 0 ? Rect{baseline.x - 1, baseline.y - cell.descent,
                                     baseline.x + width + 1, baseline.y + cell.ascent}
@@ -193,8 +196,12 @@ void paint_marked(Hwnd window, Ps ps, const ButtonData& d, MarkPainter mark) {
     draw_focus_outline(ps, intersect(outline, r), system_colour(SysColour::ButtonText));
 }
 
-void paint_check(Hwnd window, Ps ps, const ButtonData& d) { paint_marked(window, ps, d, draw_box_mark); }
-void paint_radio(Hwnd window, Ps ps, const ButtonData& d) { paint_marked(window, ps, d, draw_round_mark); }
+void paint_check(Hwnd window, Ps ps, const ButtonData& d) {
+    paint_marked(window, ps, d, draw_box_mark);
+}
+void paint_radio(Hwnd window, Ps ps, const ButtonData& d) {
+    paint_marked(window, ps, d, draw_round_mark);
+}
 
 // ---- the kinds ------------------------------------------------------------------------------
 

@@ -111,7 +111,8 @@ void paint_entry(Hwnd window) {
     Rect area = text_area(window);
     gpi_fill_rect(ps, client, system_colour(SysColour::EntryBackground));
     FontCell cell = system_font_cell();
-    Point pen{area.left + kTextIndent, area.bottom + (area.height() - cell.height) / 2 + cell.descent};
+    Point pen{area.left + kTextIndent,
+              area.bottom + (area.height() - cell.height) / 2 + cell.descent};
     Rgb ink = control_text_colour(window, system_colour(SysColour::WindowText));
     const EditState& e = d->edit;
     int32_t start = e.selection_start(), end = e.selection_end();
@@ -120,8 +121,9 @@ void paint_entry(Hwnd window) {
     int32_t from = d->scroll;
     Rgb back = system_colour(SysColour::EntryBackground);
     draw_run(ps, &pen, e.text, from, start > from ? start : from, ink, back, false, cell);
-    draw_run(ps, &pen, e.text, start > from ? start : from, end, system_colour(SysColour::SelectionText),
-             system_colour(SysColour::Selection), true, cell);
+    draw_run(ps, &pen, e.text, start > from ? start : from, end,
+             system_colour(SysColour::SelectionText), system_colour(SysColour::Selection), true,
+             cell);
     draw_run(ps, &pen, e.text, end > from ? end : from, e.length(), ink, back, false, cell);
     if (d->focused && d->caret_on) {
         int32_t x = area.left + kTextIndent + width_between(*d, d->scroll, e.caret) - 1;
@@ -140,7 +142,8 @@ void refresh(Hwnd window, EntryData* d) {
     scroll_to_caret(window, d);
     if (d->focused) {
         d->caret_on = true;
-        start_timer(window, kBlinkTimer, static_cast<uint32_t>(system_value(SysValue::CursorBlinkMs)));
+        start_timer(window, kBlinkTimer,
+                    static_cast<uint32_t>(system_value(SysValue::CursorBlinkMs)));
     }
     invalidate(window, nullptr, false);
 }

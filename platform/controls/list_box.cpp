@@ -421,8 +421,9 @@ Result list_message(Hwnd window, ListData* d, MsgId msg, Param p1, Param p2) {
     case ListMsg::QuerySelection: return d->selected;
     case ListMsg::QueryItemText: return item_text(*d, p1, param_ptr<char>(p2));
     case ListMsg::QueryItemTextLength:
-        return p1 >= 0 && p1 < count_of(*d) ? static_cast<Result>(d->items[static_cast<size_t>(p1)].size())
-                                            : 0;
+        return p1 >= 0 && p1 < count_of(*d)
+                   ? static_cast<Result>(d->items[static_cast<size_t>(p1)].size())
+                   : 0;
     case ListMsg::QueryItemCount: return count_of(*d);
     case ListMsg::SearchString: return search(*d, p1, param_ptr<const char>(p2));
     case ListMsg::SetRedraw: set_redraw(window, d, p1 != 0); return 1;
@@ -458,20 +459,23 @@ void list_box_dump(Hwnd window, std::string& out) {
 }
 
 int32_t list_insert_item(Hwnd list, Param index, const char* text) {
-    return static_cast<int32_t>(send(list, ListMsg::InsertItem, index, ptr_param(const_cast<char*>(text))));
+    return static_cast<int32_t>(
+        send(list, ListMsg::InsertItem, index, ptr_param(const_cast<char*>(text))));
 }
 int32_t list_selection(Hwnd list) {
     if (!is_window(list)) return -1;
     return static_cast<int32_t>(send(list, ListMsg::QuerySelection));
 }
-int32_t list_item_count(Hwnd list) { return static_cast<int32_t>(send(list, ListMsg::QueryItemCount)); }
+int32_t list_item_count(Hwnd list) {
+    return static_cast<int32_t>(send(list, ListMsg::QueryItemCount));
+}
 size_t list_item_text(Hwnd list, int32_t index, char* out, size_t size) {
     if (!out || size == 0) return 0;
     out[0] = 0;
     if (size > 0xFFFF) size = 0xFFFF;
-    return static_cast<size_t>(send(list, ListMsg::QueryItemText,
-                                    make_param(static_cast<uint16_t>(index), static_cast<uint16_t>(size)),
-                                    ptr_param(out)));
+    return static_cast<size_t>(send(
+        list, ListMsg::QueryItemText,
+        make_param(static_cast<uint16_t>(index), static_cast<uint16_t>(size)), ptr_param(out)));
 }
 
 }  // namespace pm

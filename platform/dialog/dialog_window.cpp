@@ -65,7 +65,8 @@ Result dialog_window_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
         return 0;
     }
     DialogState* s = dialog_state(window);
-    Result r = s && s->proc ? s->proc(window, msg, p1, p2) : default_dialog_proc(window, msg, p1, p2);
+    Result r =
+        s && s->proc ? s->proc(window, msg, p1, p2) : default_dialog_proc(window, msg, p1, p2);
     if (msg == Msg::Destroy) set_window_data(window, nullptr);
     return r;
 }

@@ -74,8 +74,9 @@ Hwnd first_default_button(Hwnd dialog) {
 }
 
 void press_enter(Hwnd dialog, Hwnd item) {
-    Hwnd button = item != kNoWindow && (dialog_code(item) & kDlgPushButton) ? item
-                                                                            : first_default_button(dialog);
+    Hwnd button = item != kNoWindow && (dialog_code(item) & kDlgPushButton)
+                      ? item
+                      : first_default_button(dialog);
     if (button != kNoWindow) send(button, ButtonMsg::Click);
 }
 

@@ -66,8 +66,8 @@ protected:
         pm::register_class("MessageBoxTestWindow", CountingProc, 0);
         RegisterMessageDialogs();
         g_app = AppState{};
-        g_app.mainFrame = pm::create_window(pm::kDesktop, "MessageBoxTestWindow", "", pm::kStyleVisible,
-                                            100, 50, 400, 300, pm::kNoWindow, 1);
+        g_app.mainFrame = pm::create_window(pm::kDesktop, "MessageBoxTestWindow", "",
+                                            pm::kStyleVisible, 100, 50, 400, 300, pm::kNoWindow, 1);
         g_app.mainClient = pm::create_window(g_app.mainFrame, "MessageBoxTestWindow", "",
                                              pm::kStyleVisible, 0, 0, 400, 300, pm::kNoWindow, 2);
         pm::set_focus(g_app.mainClient);
@@ -235,7 +235,8 @@ TEST_F(MessageBoxTest, OkEnterAndEscEachCloseTheBox) {
         {"Space on OK", [](pm::Hwnd) { pm::press_key(pm::VK_SPACE, ' '); }},
         {"a click on OK",
          [](pm::Hwnd box) {
-             pm::click(pm::map_point(pm::dialog_item(box, pm::kDialogOk), pm::kDesktop, pm::Point{5, 5}));
+             pm::click(
+                 pm::map_point(pm::dialog_item(box, pm::kDialogOk), pm::kDesktop, pm::Point{5, 5}));
          }},
     };
     for (const auto& [name, closer] : closers) {

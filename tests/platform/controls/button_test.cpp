@@ -59,14 +59,16 @@ TEST_F(ButtonTest, SpaceClicksTheFocusedButtonAndOtherKeysGoToTheOwner) {
 }
 
 TEST_F(ButtonTest, ADisabledButtonDoesNothing) {
-    pm::Hwnd b = Make(pm::kButtonClass, "OK", pm::kButtonPush | pm::kStyleDisabled, 10, 10, 76, 24, 1);
+    pm::Hwnd b =
+        Make(pm::kButtonClass, "OK", pm::kButtonPush | pm::kStyleDisabled, 10, 10, 76, 24, 1);
     ClickAt(b, 20, 10);
     pm::send(b, pm::ButtonMsg::Click);
     EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ButtonTest, CheckBoxesToggleThemselvesOnlyWhenAutomatic) {
-    pm::Hwnd automatic = Make(pm::kButtonClass, "Bold", pm::kButtonAutoCheckBox, 10, 10, 100, 20, 115);
+    pm::Hwnd automatic =
+        Make(pm::kButtonClass, "Bold", pm::kButtonAutoCheckBox, 10, 10, 100, 20, 115);
     pm::Hwnd manual = Make(pm::kButtonClass, "Plain", pm::kButtonCheckBox, 10, 40, 100, 20, 116);
     ClickAt(automatic, 5, 10);
     EXPECT_TRUE(pm::button_checked(automatic));
@@ -88,9 +90,11 @@ TEST_F(ButtonTest, CheckBoxesToggleThemselvesOnlyWhenAutomatic) {
 
 TEST_F(ButtonTest, AnAutomaticRadioButtonIsTheOnlyCheckedOneOfItsGroup) {
     uint32_t group = pm::kStyleGroup;
-    pm::Hwnd a = Make(pm::kButtonClass, "Forward", pm::kButtonAutoRadio | group, 10, 100, 100, 20, 107);
+    pm::Hwnd a =
+        Make(pm::kButtonClass, "Forward", pm::kButtonAutoRadio | group, 10, 100, 100, 20, 107);
     pm::Hwnd b = Make(pm::kButtonClass, "Backward", pm::kButtonAutoRadio, 120, 100, 100, 20, 108);
-    pm::Hwnd c = Make(pm::kButtonClass, "Match", pm::kButtonAutoRadio | group, 10, 60, 100, 20, 109);
+    pm::Hwnd c =
+        Make(pm::kButtonClass, "Match", pm::kButtonAutoRadio | group, 10, 60, 100, 20, 109);
     pm::Hwnd d = Make(pm::kButtonClass, "Ignore", pm::kButtonAutoRadio, 120, 60, 100, 20, 110);
     pm::set_button_checked(a, true);
     pm::set_button_checked(c, true);

@@ -18,13 +18,13 @@ using ctltest::TextOf;
 
 class EntryFieldTest : public ctltest::ControlsTest {
 protected:
-    pm::Hwnd MakeEntry(const char* text, uint32_t style = pm::kEntryAutoScroll, int32_t width = 200) {
-        pm::Hwnd e = Make(pm::kEntryFieldClass, text, style, 10, 10, width, 24, 104);
-        pm::set_focus(e);
-        pm::run_until_idle();
-        Forget();
-        return e;
-    }
+  pm::Hwnd MakeEntry(const char* text, uint32_t style = pm::kEntryAutoScroll, int32_t width = 200) {
+      pm::Hwnd e = Make(pm::kEntryFieldClass, text, style, 10, 10, width, 24, 104);
+      pm::set_focus(e);
+      pm::run_until_idle();
+      Forget();
+      return e;
+  }
     static std::pair<int, int> Selection(pm::Hwnd e) {
         pm::Result r = pm::send(e, pm::EntryMsg::QuerySelection);
         return {pm::param_low(r), pm::param_high(r)};

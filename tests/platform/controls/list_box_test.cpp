@@ -35,7 +35,9 @@ protected:
         return out;
     }
     static pm::Hwnd Bar(pm::Hwnd l) { return pm::child_by_id(l, pm::kFidVertScroll); }
-    static int32_t Top(pm::Hwnd l) { return static_cast<int32_t>(pm::send(l, pm::ListMsg::QueryTopIndex)); }
+    static int32_t Top(pm::Hwnd l) {
+        return static_cast<int32_t>(pm::send(l, pm::ListMsg::QueryTopIndex));
+    }
 };
 
 TEST_F(ListBoxTest, ItemsGoInAtTheEndAtAnIndexOrInAscendingOrder) {
@@ -55,7 +57,8 @@ TEST_F(ListBoxTest, SortingIgnoresCaseAndKeepsEqualTextsInArrivalOrder) {
     for (const char* s : {"zeta", "Alpha", "beta", "ALPHA", "alpha", "Beta"}) {
         pm::list_insert_item(l, pm::kListSortAscending, s);
     }
-    EXPECT_EQ(Items(l), (std::vector<std::string>{"ALPHA", "Alpha", "alpha", "Beta", "beta", "zeta"}));
+    EXPECT_EQ(Items(l),
+              (std::vector<std::string>{"ALPHA", "Alpha", "alpha", "Beta", "beta", "zeta"}));
 }
 
 TEST_F(ListBoxTest, AnItemsTextIsCutToTheBuffer) {
@@ -133,7 +136,8 @@ TEST_F(ListBoxTest, TheScrollBarIsEnabledOnlyWhenTheItemsDoNotFit) {
     EXPECT_TRUE(pm::is_enabled(Bar(l)));
     EXPECT_EQ(pm::send(Bar(l), pm::ScrollMsg::QueryRange), pm::make_param(0, 2));
     // The bar scrolls the list.
-    pm::send(l, pm::Msg::VScroll, pm::make_param(pm::kFidVertScroll, 0), pm::make_param(0, pm::SB_LINEDOWN));
+    pm::send(l, pm::Msg::VScroll, pm::make_param(pm::kFidVertScroll, 0),
+             pm::make_param(0, pm::SB_LINEDOWN));
     EXPECT_EQ(Top(l), 1);
     EXPECT_EQ(Notes(102), V{pm::kListScroll});
     pm::send(l, pm::Msg::VScroll, 0, pm::make_param(0, pm::SB_PAGEDOWN));

@@ -18,7 +18,8 @@ constexpr uint32_t kT = pm::kStyleTabStop;
 const pm::DialogItem kTestItems[] = {
     {kTitle, ControlKind::StaticText, "Test", 0, 112, 200, 8, kV | kG | pm::kStaticCentre},
     {-1, ControlKind::StaticText, "~Name:", 4, 100, 40, 8, kV | kG},
-    {kName, ControlKind::EntryField, "", 55, 100, 100, 8, kV | kG | kT | pm::kEntryAutoScroll | pm::kEntryMargin},
+    {kName, ControlKind::EntryField, "", 55, 100, 100, 8,
+     kV | kG | kT | pm::kEntryAutoScroll | pm::kEntryMargin},
     {-1, ControlKind::StaticText, "Direction", 4, 80, 40, 8, kV | kG},
     {kForward, ControlKind::AutoRadioButton, "~Forward", 10, 66, 50, 12, kV | kG | kT},
     {kBackward, ControlKind::AutoRadioButton, "Backward", 70, 66, 50, 12, kV},

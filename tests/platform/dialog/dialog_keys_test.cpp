@@ -27,7 +27,8 @@ Step Dismiss() {
 
 TEST_F(DialogTest, TabVisitsTheTabStopsInOrderAndWraps) {
     std::vector<Step> steps;
-    for (int32_t id : {int32_t{kForward}, int32_t{kBold}, int32_t{kItalic}, int32_t{kList}, 1, 2, int32_t{kName}}) {
+    for (int32_t id : {int32_t{kForward}, int32_t{kBold}, int32_t{kItalic}, int32_t{kList}, 1, 2,
+                       int32_t{kName}}) {
         steps.push_back(Press(pm::VK_TAB, '\t'));
         steps.push_back(ExpectFocus(id));
     }
@@ -40,13 +41,14 @@ TEST_F(DialogTest, TabVisitsTheTabStopsInOrderAndWraps) {
 }
 
 TEST_F(DialogTest, TabSkipsHiddenAndDisabledControlsAndEntersARadioGroupAtTheCheckedOne) {
-    Run(kTestDialog, {[](Hwnd d) {
-            pm::enable_window(Item(d, kBold), false);
-            pm::show_window(Item(d, kItalic), false);
-            pm::check_dialog_button(d, kBackward, true);
-            pm::press_key(pm::VK_TAB, '\t');
-        },
-                      ExpectFocus(kBackward), Press(pm::VK_TAB, '\t'), ExpectFocus(kList), Dismiss()});
+    Run(kTestDialog,
+        {[](Hwnd d) {
+             pm::enable_window(Item(d, kBold), false);
+             pm::show_window(Item(d, kItalic), false);
+             pm::check_dialog_button(d, kBackward, true);
+             pm::press_key(pm::VK_TAB, '\t');
+         },
+         ExpectFocus(kBackward), Press(pm::VK_TAB, '\t'), ExpectFocus(kList), Dismiss()});
 }
 
 TEST_F(DialogTest, ArrowsMoveWithinTheGroupAndChooseRadioButtons) {
@@ -87,16 +89,26 @@ TEST_F(DialogTest, EnterEscAndClicksEndTheDialogThroughItsCommands) {
         {"Enter in the entry field presses the default button", {Press(pm::VK_NEWLINE, '\r')}, 1},
         {"the keypad Enter too", {Press(pm::VK_ENTER, '\r')}, 1},
         {"Enter on another push button presses that one",
-         {Press(pm::VK_TAB, '\t', pm::kKeyShift), ExpectFocus(2), Press(pm::VK_NEWLINE, '\r')}, 2},
+         {Press(pm::VK_TAB, '\t', pm::kKeyShift), ExpectFocus(2), Press(pm::VK_NEWLINE, '\r')},
+         2},
         {"Enter on a check box presses the default button",
          {Press(pm::VK_TAB, '\t'), Press(pm::VK_TAB, '\t'), ExpectFocus(kBold),
-          Press(pm::VK_NEWLINE, '\r')}, 1},
+          Press(pm::VK_NEWLINE, '\r')},
+         1},
         {"Esc is the cancel command", {Press(pm::VK_ESC, 27)}, 2},
-        {"Space on the focused button", {Press(pm::VK_TAB, '\t', pm::kKeyShift), Press(pm::VK_SPACE, ' ')}, 2},
+        {"Space on the focused button",
+         {Press(pm::VK_TAB, '\t', pm::kKeyShift), Press(pm::VK_SPACE, ' ')},
+         2},
         {"a click on Cancel",
-         {[](Hwnd d) { pm::click(pm::map_point(Item(d, 2), pm::kDesktop, pm::Point{10, 10})); }}, 2},
+         {[](Hwnd d) {
+             pm::click(pm::map_point(Item(d, 2), pm::kDesktop, pm::Point{10, 10}));
+         }},
+         2},
         {"a click on OK",
-         {[](Hwnd d) { pm::click(pm::map_point(Item(d, 1), pm::kDesktop, pm::Point{10, 10})); }}, 1},
+         {[](Hwnd d) {
+             pm::click(pm::map_point(Item(d, 1), pm::kDesktop, pm::Point{10, 10}));
+         }},
+         1},
     };
     for (const EndCase& c : cases) {
         EXPECT_EQ(Run(kTestDialog, c.steps), c.result) << c.name;
