@@ -11,6 +11,8 @@
 
 namespace pm {
 
+struct Icon;
+
 // Window classes of the frame and its controls.
 inline constexpr const char* kFrameClass = "#frame";
 inline constexpr const char* kTitleBarClass = "#titlebar";
@@ -62,6 +64,9 @@ inline constexpr uint16_t kSysCmdClose = 0x8006;
 Hwnd create_standard_window(Hwnd parent, uint32_t style, uint32_t flags, const char* client_class,
                             const char* title, uint32_t client_style, int32_t resource_id,
                             Hwnd* client);
+
+// The frame's icon (its icon resource), or null when it has none.
+const Icon* frame_icon(Hwnd frame);
 
 // A frame sends Msg::Command, Msg::Help and the scroll messages of its scroll bars to its
 // client. Msg::Close arriving at the frame goes to its client too.

@@ -314,6 +314,11 @@ FrameData* frame_data(Hwnd window) {
     return static_cast<FrameData*>(window_data(window));
 }
 
+const Icon* frame_icon(Hwnd frame) {
+    FrameData* d = frame_data(frame);
+    return d ? d->icon : nullptr;
+}
+
 Hwnd frame_of(Hwnd window) {
     for (Hwnd w = window; w != kNoWindow && w != kDesktop; w = parent_of(w)) {
         if (frame_data(w) != nullptr) return w;

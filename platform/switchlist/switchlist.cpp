@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "platform/frame/frame.h"
 #include "platform/window/internal.h"
+#include "platform/window/resources.h"
 
 namespace pm {
 
@@ -31,11 +33,14 @@ SwitchEntry bounded(const SwitchEntry& e) {
     return copy;
 }
 
-// The host window shows the first entry's title.
+// The host window shows the first entry's title, and its frame's icon.
 void tell_back_end() {
     Backend* b = current_backend();
     if (!b || list().entries.empty()) return;
-    b->set_title(list().entries.front().entry.title);
+    const SwitchEntry& first = list().entries.front().entry;
+    b->set_title(first.title);
+    if (const Icon* icon = frame_icon(first.window))
+        b->set_icon(icon->pixels, icon->width, icon->height);
 }
 
 Entry* find_entry(SwitchHandle handle) {
