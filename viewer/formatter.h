@@ -11,6 +11,7 @@ inline constexpr uint16_t kHexCharColumn = 41;  // where the character field of 
 // into rowText, which holds at least 255 bytes, and reports which characters belong to the
 // current match: the index of the first (0 when none) and how many. Returns 1 when the row holds
 // part of the match, else 0. With no file loaded it writes only the match column (0), returns 0.
+// A text line at or past the line count gives an empty row (only the line-number prefix).
 uint16_t FormatRow(uint16_t row, char* rowText, uint16_t* matchColumn, uint16_t* matchCount);
 
 // "0"-"9" for 0-9 and "A"-"F" for 10-15.
