@@ -59,9 +59,8 @@ void OnPaint(pm::Hwnd window) {
     pm::end_paint(ps);
 }
 
-void OpenHelp() {
-    // The help window comes with its own window class.
-}
+// F1 and the help item: the help window answers them once it is part of the program.
+void OpenHelp() {}
 
 // The last row: in hex display the row after the data (data size / 16), else the last line.
 int16_t LastRow() {
@@ -95,22 +94,10 @@ pm::Result OnChar(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
     return pm::default_window_proc(window, msg, p1, p2);
 }
 
-void OnTimer(pm::Hwnd window) {
-    pm::stop_timer(window, kBannerTimer);
-    // The banner ends here once it exists.
-}
+// Whatever timer it names, a timer message ends the banner's display time.
+void OnTimer(pm::Hwnd window) { pm::stop_timer(window, kBannerTimer); }
 
-void OnClose() {
-    // The help window, once it exists, is closed here first.
-    pm::post_quit();
-}
-
-void OnMinMax(pm::Param p1) {
-    const auto* pos = pm::param_ptr<const pm::WindowPos>(p1);
-    if (pos && (pos->flags & pm::kPosMinimize)) {
-        // The help window, once it exists, is closed when the main window is minimised.
-    }
-}
+void OnClose() { pm::post_quit(); }
 
 }  // namespace
 
@@ -139,7 +126,7 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
             ScrollHorizontally(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
                                &g_mainView);
             return 0;
-        case pm::Msg::MinMaxFrame: OnMinMax(p1); return 0;
+        case pm::Msg::MinMaxFrame: return 0;   // minimising will close the help window
         case pm::Msg::EraseBackground: return 1;
         case pm::Msg::Char: return OnChar(window, msg, p1, p2);
         default: return pm::default_window_proc(window, msg, p1, p2);
