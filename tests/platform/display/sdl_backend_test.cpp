@@ -506,7 +506,7 @@ TEST_F(SdlBackendTest, ClicksAndWheelInScreenCoordinates) {
     EXPECT_EQ(rest[3].wheel_lines, -1);
 }
 
-TEST_F(SdlBackendTest, TitleIsShownInUtf8) {
+TEST_F(SdlBackendTest, TitleInUtf8AndTheIcon) {
     open_window(64, 48, "1");
     backend_->set_title("Pagrel - C:\\TMP\\\x84RGER.TXT");
     const uint32_t icon[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
@@ -516,6 +516,11 @@ TEST_F(SdlBackendTest, TitleIsShownInUtf8) {
     pump(50);
     EXPECT_EQ(trimmed(run("xdotool getwindowname " + window_)),
               "Pagrel - C:\\TMP\\\xC3\xA4RGER.TXT");
+    if (have_program("xprop")) {
+        // Width, height, then the pixels as 0xAARRGGBB, row 0 at the top.
+        EXPECT_EQ(trimmed(run("xprop -id " + window_ + " -notype 32c _NET_WM_ICON")),
+                  "_NET_WM_ICON = 2, 2, 4294901760, 4278255360, 4278190335, 2164260863");
+    }
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowOrTerminatingAsksToClose) {

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Helpers of run_e2e.sh: places from the window-tree dumps of headless runs, pixel checks of
+window screenshots (binary PPM from ImageMagick's import), and a window manager's close request.
+
+Screen coordinates have their origin at the lower left; host window pixels at the upper left.
+With a scale of 1 the host pixel of screen point (x, y) is (x, height - 1 - y).
+"""
+import ctypes
+import json
+import sys
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def windows(dump, cls):
+    return [w for w in dump["windows"] if w["class"] == cls and w["visible"]]
+
+
+def host_point(dump, x, y):
+    return x, dump["screen"]["height"] - 1 - y
+
+
+def run_in(dump, cls, text, kind=None):
+    """The screen point a little inside the start of a drawn run of text in a window of a class."""
+    for w in windows(dump, cls):
+        if kind is not None and w.get("menuKind") != kind:
+            continue
+        for run in w.get("drawn", []):
+            if run["text"] == text:
+                return w["rect"][0] + run["x"] + 6, w["rect"][1] + run["y"] + 4
+    sys.exit("e2e_tools: no run %r in a %s window" % (text, cls))
+
+
+def cmd_title(dump_path):
+    print(load(dump_path)["windowList"][0])
+
+
+def cmd_screen(dump_path):
+    """The whole screen as a host rectangle."""
+    screen = load(dump_path)["screen"]
+    print(0, 0, screen["width"], screen["height"])
+
+
+def cmd_menu_point(dump_path, text):
+    """Screen point of a menu bar title: 'x y' for headless scripts."""
+    x, y = run_in(load(dump_path), "#menu", text, "bar")
+    print(x, y)
+
+
+def cmd_pulldown_point(dump_path, text):
+    x, y = run_in(load(dump_path), "#pulldown", text)
+    print(x, y)
+
+
+def cmd_host_point(dump_path, x, y):
+    """The host window pixel of a screen point."""
+    print(*host_point(load(dump_path), int(x), int(y)))
+
+
+def host_rect(dump, rect):
+    """A screen rectangle [x, y, w, h] as host 'left top width height'."""
+    x, y, w, h = rect
+    return x, dump["screen"]["height"] - (y + h), w, h
+
+
+def cmd_rect(dump_path, cls, ident=None):
+    """Host rectangle of the first visible window of a class (and id)."""
+    dump = load(dump_path)
+    for w in windows(dump, cls):
+        if ident is None or w["id"] == int(ident):
+            print(*host_rect(dump, w["rect"]))
+            return
+    sys.exit("e2e_tools: no visible %s window" % cls)
+
+
+def vertical_bar(dump):
+    for w in windows(dump, "#scrollbar"):
+        if w["scrollbar"]["vertical"]:
+            return w
+    sys.exit("e2e_tools: no vertical scroll bar")
+
+
+def cmd_vscroll_rect(dump_path):
+    """Host rectangle of the main frame's vertical scroll bar."""
+    dump = load(dump_path)
+    print(*host_rect(dump, vertical_bar(dump)["rect"]))
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = []
+    i = 0
+    while len(fields) < 4:
+        while data[i:i + 1].isspace():
+            i += 1
+        j = i
+        while not data[j:j + 1].isspace():
+            j += 1
+        fields.append(data[i:j])
+        i = j
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("e2e_tools: %s is not an 8-bit PPM" % path)
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[i + 1:i + 1 + width * height * 3]
+
+
+def pixel(image, x, y):
+    width, _, rgb = image
+    k = (y * width + x) * 3
+    return rgb[k], rgb[k + 1], rgb[k + 2]
+
+
+def cmd_differ(a_path, b_path, left, top, width, height):
+    """How many pixels of a host rectangle differ between two screenshots."""
+    a, b = read_ppm(a_path), read_ppm(b_path)
+    left, top, width, height = int(left), int(top), int(width), int(height)
+    count = 0
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            if pixel(a, x, y) != pixel(b, x, y):
+                count += 1
+    print(count)
+
+
+def cmd_hex_pairs(dump_path, shot_path):
+    """Checks that the byte pairs of the first hex row alternate between two colours.
+
+    The row's hex digits are two runs of 16 characters (8 pairs each), every character one
+    increment E wide and one more E between the groups, so E is the groups' distance / 17.
+    Prints the two colours; exits nonzero when they do not alternate.
+    """
+    dump = load(dump_path)
+    image = read_ppm(shot_path)
+    client = None
+    for w in windows(dump, "Pagrel"):
+        client = w
+    if client is None:
+        sys.exit("e2e_tools: no main client window")
+    runs = client.get("drawn", [])
+    top_y = max(r["y"] for r in runs)
+    row = sorted((r for r in runs if r["y"] == top_y), key=lambda r: r["x"])
+    groups = [r for r in row if len(r["text"]) == 16 and all(c in "0123456789ABCDEF" for c in r["text"])]
+    if len(groups) < 2:
+        sys.exit("e2e_tools: the top row is not a hex row: %r" % [r["text"] for r in row])
+    step = (groups[1]["x"] - groups[0]["x"]) / 17.0
+    background = None
+    colours = []
+    for g in groups[:2]:
+        for j in range(8):
+            counts = {}
+            x0 = client["rect"][0] + g["x"] + int(2 * j * step)
+            for x in range(x0, x0 + int(2 * step)):
+                for dy in range(0, 12):
+                    hx, hy = host_point(dump, x, client["rect"][1] + top_y + dy)
+                    c = pixel(image, hx, hy)
+                    counts[c] = counts.get(c, 0) + 1
+            ranked = sorted(counts, key=counts.get, reverse=True)
+            if background is None:
+                background = ranked[0]
+            ink = [c for c in ranked if c != background]
+            if not ink:
+                sys.exit("e2e_tools: pair %d of the top row is blank" % j)
+            colours.append(ink[0])
+    even, odd = colours[0], colours[1]
+    if even == odd:
+        sys.exit("e2e_tools: the pairs are all %s" % (even,))
+    for j, c in enumerate(colours):
+        if c != (even if j % 2 == 0 else odd):
+            sys.exit("e2e_tools: pair %d is %s, not %s" % (j, c, even if j % 2 == 0 else odd))
+    print("even pairs %02x%02x%02x, odd pairs %02x%02x%02x on %02x%02x%02x" % (even + odd + background))
+
+
+def cmd_wm_close(window):
+    """Asks a window to close the way a window manager does (WM_DELETE_WINDOW)."""
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x.XOpenDisplay(None)
+    if not display:
+        sys.exit("e2e_tools: cannot open the display")
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = int(window)
+    event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    sent = x.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x.XFlush(display)
+    x.XCloseDisplay(display)
+    if not sent:
+        sys.exit("e2e_tools: the close request was not sent")
+
+
+COMMANDS = {
+    "title": cmd_title,
+    "screen": cmd_screen,
+    "menu-point": cmd_menu_point,
+    "pulldown-point": cmd_pulldown_point,
+    "host-point": cmd_host_point,
+    "rect": cmd_rect,
+    "vscroll-rect": cmd_vscroll_rect,
+    "differ": cmd_differ,
+    "hex-pairs": cmd_hex_pairs,
+    "wm-close": cmd_wm_close,
+}
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
+        sys.exit("usage: e2e_tools.py %s ..." % "|".join(COMMANDS))
+    COMMANDS[sys.argv[1]](*sys.argv[2:])
