@@ -151,7 +151,9 @@ std::string set_value(std::string_view text, std::string_view app, std::string_v
     std::vector<std::string_view> lines = split_lines(text);
     Place place = locate(lines, app, key, nullptr);
     std::string entry = std::string(key) + "=" + encode_value(value);
-    std::string section = "[" + std::string(app) + "]";
+    std::string section(1, '[');
+    section.append(app);
+    section.push_back(']');
     std::vector<std::string> out(lines.begin(), lines.end());
     if (place.key_line >= 0) {
         out[place.key_line] = entry;
