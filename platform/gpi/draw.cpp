@@ -14,20 +14,41 @@ void mark_changed(Ps ps, const Rect& target_area) {
     ps->drawn = unite(ps->drawn, r);
 }
 
+namespace {
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
+}
+
+// Painters erase their area and then fill it in the background colour: the second fill would
+// write the very pixels the first one left, a whole window's worth. An area that this space's
+// last fill covered in the same colour, with nothing drawn into any picture since, is left as
+// it is.
+void fill_area(Ps ps, const Rect& area, Rgb colour) {
+    if (area.empty()) return;
+    if (ps->filled_at == picture_change_count() && colour == ps->filled_colour &&
+        inside(area, ps->filled))
+        return;
+    ps->target->fill(area, colour);
+    mark_changed(ps, area);
+    ps->filled = area;
+    ps->filled_colour = colour;
+    ps->filled_at = picture_change_count();
+}
+
+}  // namespace
+
 void gpi_set_rgb_mode(Ps ps) { (void)ps; }
 
 void gpi_erase(Ps ps) {
     if (!ps || !ps->target) return;
-    ps->target->fill(ps->clip, system_colour(SysColour::WindowBackground));
-    mark_changed(ps, ps->clip);
+    fill_area(ps, ps->clip, system_colour(SysColour::WindowBackground));
 }
 
 void gpi_fill_rect(Ps ps, const Rect& r, Rgb colour) {
     if (!ps || !ps->target) return;
-    Rect area = intersect(to_target(ps, r), ps->clip);
-    if (area.empty()) return;
-    ps->target->fill(area, colour);
-    mark_changed(ps, area);
+    fill_area(ps, intersect(to_target(ps, r), ps->clip), colour);
 }
 
 void gpi_frame_rect(Ps ps, const Rect& r, Rgb colour) {

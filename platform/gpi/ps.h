@@ -26,6 +26,10 @@ struct PresentationSpace {
     void* fonts[kMaxFontIds + 1] = {};   // logical fonts by id (owned by the space)
     bool painting = false;          // made by begin_paint
     Rect drawn;                     // in target coordinates: the bounds of what it has drawn
+    Rect filled;                    // in target coordinates: the area of its last fill or erase
+    Rgb filled_colour = 0;          // the colour of that fill
+    uint64_t filled_at = 0;         // picture_change_count() just after it; any later drawing
+                                    // into a picture makes the two differ
 };
 
 // Made and freed by the window system.

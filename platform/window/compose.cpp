@@ -70,7 +70,14 @@ void mark_screen_dirty(const Rect& area) {
     }
 }
 
+namespace {
+uint64_t g_picture_changes = 0;  // calls of mark_picture_dirty, for picture_change_count
+}  // namespace
+
+uint64_t picture_change_count() { return g_picture_changes; }
+
 void mark_picture_dirty(Hwnd top_level, const Rect& area) {
+    ++g_picture_changes;
     WindowRecord* rec = find_window(top_level);
     if (!rec || area.empty()) return;
     if (top_level == kDesktop) {

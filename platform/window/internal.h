@@ -27,6 +27,9 @@ const std::vector<DrawnRun>& drawn_runs(Hwnd window);
 
 // Called by drawing: this area of a top-level window's picture (its own coordinates) changed.
 void mark_picture_dirty(Hwnd top_level, const Rect& area);
+// How often any picture has been marked changed: drawing that remembers what it left in a
+// picture learns from it whether anything has written to a picture since.
+uint64_t picture_change_count();
 
 // The back end in use.
 Backend* current_backend();

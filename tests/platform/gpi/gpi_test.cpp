@@ -49,6 +49,44 @@ TEST_F(GpiTest, FillIsClippedToTheWindow) {
     EXPECT_EQ(window_picture(top)->at(210, 110), kWhite);
 }
 
+// A fill over an area the space's last fill left in the same colour may be skipped, but only
+// while nothing has drawn into a picture since: each of these comes between two fills of the
+// lower half of the view, whose upper half is ink.
+TEST_F(GpiTest, ARepeatedFillCoversWhatWasDrawnInBetween) {
+    struct Case {
+        const char* name;
+        void (*between)(Ps ps, Hwnd view);
+    };
+    const Case cases[] = {
+        {"text of the same space", [](Ps p, Hwnd) { gpi_char_string_at(p, Point{20, 20}, 3, "abc"); }},
+        {"an icon of the same space",
+         [](Ps p, Hwnd) {
+             static const uint32_t blue[] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+             static const Icon icon{2, 2, blue};
+             gpi_draw_icon(p, Point{40, 40}, &icon);
+         }},
+        {"a fill of another space",
+         [](Ps, Hwnd v) {
+             Ps other = get_ps(v);
+             gpi_fill_rect(other, Rect{20, 30, 60, 40}, kInk);
+             release_ps(other);
+         }},
+        {"the window scrolled down", [](Ps, Hwnd v) { scroll_window(v, 0, -25, false); }},
+    };
+    const Rect lower{0, 0, 200, 50};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gpi_fill_rect(ps, Rect{0, 50, 200, 100}, kInk);
+        gpi_fill_rect(ps, lower, kWhite);
+        c.between(ps, view);
+        gpi_fill_rect(ps, lower, kWhite);
+        int32_t kept = 0;
+        for (int32_t y = lower.bottom; y < lower.top; ++y)
+            for (int32_t x = lower.left; x < lower.right; ++x) kept += at(x, y) != kWhite;
+        EXPECT_EQ(kept, 0);
+    }
+}
+
 TEST_F(GpiTest, FrameAndLinesDrawTheirPixelsExactly) {
     gpi_frame_rect(ps, Rect{10, 10, 20, 15}, kInk);
     EXPECT_EQ(at(10, 10), kInk);
