@@ -1,0 +1,338 @@
+// Cost of a full repaint of the main view against the drawing it cannot avoid: the whole program
+// runs in-process on the headless back end with the host's real fonts, a 64 KB file of prose
+// loaded and a 1024 x 768 client area in System Proportional 12. BM_FullRepaint invalidates the
+// client and paints it; BM_GlyphRunsOnly draws the very runs that paint drew (same text, places,
+// increments, colour and clip, into the same picture) straight through the font layer. After the
+// runs the ratio of the two is printed.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "document/resolve.h"
+#include "platform/fonts/draw_text.h"
+#include "platform/fonts/fonts.h"
+#include "platform/kernel/kernel.h"
+#include "platform/profile/profile.h"
+#include "platform/window/internal.h"
+#include "platform/window/window.h"
+#include "resources/resources.h"
+#include "viewer/fonts.h"
+#include "viewer/paint.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+constexpr int32_t kClientWidth = 1024;
+constexpr int32_t kClientHeight = 768;
+constexpr size_t kFileSize = 65535;
+
+// Words of 1 to 10 letters, sometimes capitalised or followed by a comma or full stop, in lines
+// of 60 to 80 bytes (about 70), kFileSize bytes in all.
+std::string ProseText() {
+    std::string text;
+    uint32_t seed = 2024;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    size_t line = 0, wrapAt = 60 + next(21);
+    bool capital = true;
+    while (text.size() < kFileSize) {
+        std::string word;
+        const uint32_t length = 1 + next(10);
+        for (uint32_t i = 0; i < length; ++i) word.push_back(static_cast<char>('a' + next(26)));
+        if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        const uint32_t mark = next(12);
+        capital = mark == 0;
+        if (mark == 0) word.push_back('.');
+        if (mark == 1) word.push_back(',');
+        if (line > 0 && line + 1 + word.size() > wrapAt) {
+            text.push_back('\n');
+            line = 0;
+            wrapAt = 60 + next(21);
+        }
+        if (line > 0) {
+            text.push_back(' ');
+            ++line;
+        }
+        text += word;
+        line += word.size();
+    }
+    text.resize(kFileSize);
+    return text;
+}
+
+// One run the paint drew, ready to be drawn again by the font layer alone.
+struct Run {
+    int32_t x = 0, y = 0;               // pen start in picture coordinates
+    std::string text;                   // as drawn (TABs already turned into character 255)
+    std::vector<int32_t> increments;    // as the painter computes them
+};
+
+// The program started once for every run of the two benchmarks; ended at exit.
+struct PaintSetup {
+    bool ready = false;
+    std::string error;                  // why it is not ready
+    std::string root;                   // temporary directory: drive C and the profile
+    pm::Rect client;                    // the client area in its frame's picture
+    pm::Font* font = nullptr;           // the current font, realised as the painter realises it
+    std::vector<Run> runs;              // what one full repaint draws
+    size_t characters = 0;
+
+    PaintSetup() { ready = Start(); }
+    ~PaintSetup() {
+        if (font) pm::destroy_font(font);
+        pm::window_system_end();
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+
+    bool Fail(const std::string& why) {
+        error = why;
+        return false;
+    }
+
+    bool Start() {
+        char pattern[] = "/tmp/pagrel-paint-bench-XXXXXX";
+        if (!::mkdtemp(pattern)) return Fail("no temporary directory");
+        root = pattern;
+        if (::mkdir((root + "/c").c_str(), 0755) != 0) return Fail("no drive directory");
+        const std::string prose = ProseText();
+        FILE* f = std::fopen((root + "/c/PROSE.TXT").c_str(), "wb");
+        if (!f || std::fwrite(prose.data(), 1, prose.size(), f) != prose.size()) return Fail("file not written");
+        std::fclose(f);
+        pm::kernel_configure(("C=" + root + "/c").c_str(), 3, "");
+        pm::profile_use_file((root + "/OS2.INI").c_str());
+
+        // The headless back end on a screen big enough for a 1024 x 768 client, real fonts.
+        ::setenv("PAGREL_BACKEND", "headless", 1);
+        ::setenv("PAGREL_SCREEN", "1100x900", 1);
+        ::unsetenv("PAGREL_SCRIPT");
+        ::unsetenv("PAGREL_SNAPSHOT");
+        if (!pm::window_system_start()) return Fail("window system did not start");
+        if (pm::query_public_fonts(kFaceNames[0], nullptr, 0) == 0) return Fail("no host fonts");
+        RegisterResources();
+        if (InitApplication(false) != 1) return Fail("InitApplication failed");
+        char in[] = "C:\\PROSE.TXT";
+        char path[144];
+        if (ResolvePath(g_app.mainClient, path, sizeof path, in) != kResolvePath ||
+            LoadDocument(g_app.mainFrame, path) != 1)
+            return Fail("file not loaded");
+        pm::run_until_idle();
+        SizeClient();
+        if (g_fontMetrics.fontId == 0 || g_fontMetrics.face != 0 || g_fontMetrics.size != 2)
+            return Fail("System Proportional 12 is not the current font");
+        if (pm::create_font(g_fontCatalog.match[g_fontMetrics.face][g_fontMetrics.size],
+                            g_fontMetrics.attributes, kFaceNames[g_fontMetrics.face],
+                            &font) != pm::kFontMatched)
+            return Fail("current font not realised");
+        Repaint();
+        CaptureRuns();
+        return CheckRunsDrawTheSame();
+    }
+
+    // Sizes the main frame so that its client area is 1024 x 768.
+    void SizeClient() {
+        pm::Rect frame = pm::window_rect(g_app.mainFrame);
+        pm::Rect c = pm::client_rect(g_app.mainClient);
+        int32_t w = frame.width() - c.width() + kClientWidth;
+        int32_t h = frame.height() - c.height() + kClientHeight;
+        pm::set_window_pos(g_app.mainFrame, pm::kNoWindow, 0, 0, w, h, pm::kPosMove | pm::kPosSize);
+        pm::run_until_idle();
+        pm::Rect frameOnScreen = pm::screen_rect(g_app.mainFrame);
+        pm::Rect clientOnScreen = pm::screen_rect(g_app.mainClient);
+        client = pm::offset(clientOnScreen, -frameOnScreen.left, -frameOnScreen.bottom);
+    }
+
+    void Repaint() {
+        pm::invalidate(g_app.mainClient, nullptr, false);
+        pm::update_window(g_app.mainClient);
+    }
+
+    void CaptureRuns() {
+        runs.clear();
+        characters = 0;
+        for (const pm::DrawnRun& drawn : pm::drawn_runs(g_app.mainClient)) {
+            Run run;
+            run.x = drawn.start.x + client.left;
+            run.y = drawn.start.y + client.bottom;
+            run.text = drawn.text;
+            run.increments.resize(run.text.size());
+            std::string scratch = run.text;
+            CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()), run.increments.data());
+            characters += run.text.size();
+            runs.push_back(std::move(run));
+        }
+    }
+
+    pm::Surface& Picture() const { return *pm::window_picture(g_app.mainFrame); }
+
+    void DrawRuns() const {
+        pm::Surface& picture = Picture();
+        pm::TextPaint paint;
+        paint.colour = g_viewColours.text;
+        paint.back_colour = g_viewColours.background;
+        for (const Run& run : runs) {
+            pm::draw_text(picture, client, *font, run.x, run.y, run.text.data(),
+                          static_cast<int32_t>(run.text.size()), run.increments.data(), paint);
+        }
+    }
+
+    // The baseline means something only if it draws exactly the pixels the paint drew.
+    bool CheckRunsDrawTheSame() {
+        if (client.width() != kClientWidth || client.height() != kClientHeight)
+            std::fprintf(stderr, "paint bench: the client is %d x %d\n", client.width(), client.height());
+        if (runs.empty()) return Fail("the paint drew no runs");
+        pm::Surface& picture = Picture();
+        const std::vector<pm::Rgb> painted = picture.pixels;
+        picture.fill(client, g_viewColours.background);
+        DrawRuns();
+        if (picture.pixels != painted) return Fail("the runs alone do not draw what the paint drew");
+        return true;
+    }
+};
+
+PaintSetup& Setup() {
+    static PaintSetup setup;
+    return setup;
+}
+
+// What the runs measured, printed at exit. The framework calls each benchmark several times
+// while it settles the iteration count; every call whose loop ran at least a quarter as long as
+// the longest one counts, and the median of those is taken.
+struct Samples {
+    struct Sample {
+        double weight;  // how long the loop ran, ns
+        double value;
+    };
+    std::vector<Sample> all;
+
+    void Add(double weight, double value) { all.push_back(Sample{weight, value}); }
+    bool empty() const { return all.empty(); }
+    double Median() const {
+        double longest = 0;
+        for (const Sample& s : all) longest = std::max(longest, s.weight);
+        std::vector<double> kept;
+        for (const Sample& s : all)
+            if (s.weight >= longest / 4) kept.push_back(s.value);
+        std::sort(kept.begin(), kept.end());
+        return kept[kept.size() / 2];
+    }
+};
+
+struct PaintReport {
+    Samples repaint, runs;   // ns per iteration of BM_FullRepaint and BM_GlyphRunsOnly
+    Samples paired;          // BM_RepaintAgainstRuns: the median ratio of one run
+    Samples pairedRepaint, pairedRuns;   // and its median times, ns
+
+    ~PaintReport() {
+        if (!repaint.empty() && !runs.empty()) {
+            std::printf("paint ratio (full repaint / glyph runs only, separate runs): %.3f "
+                        "(target <= 1.500; %.1f us / %.1f us)\n",
+                        repaint.Median() / runs.Median(), repaint.Median() / 1000,
+                        runs.Median() / 1000);
+        }
+        if (!paired.empty()) {
+            std::printf("paint ratio (full repaint / glyph runs only, alternating): %.3f "
+                        "(target <= 1.500; %.1f us / %.1f us)\n",
+                        paired.Median(), pairedRepaint.Median() / 1000, pairedRuns.Median() / 1000);
+        }
+    }
+};
+PaintReport g_report;
+
+using Clock = std::chrono::steady_clock;
+
+double Nanoseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::nano>(to - from).count();
+}
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Describe(benchmark::State& state, const PaintSetup& s) {
+    state.counters["runs"] = static_cast<double>(s.runs.size());
+    state.counters["chars"] = static_cast<double>(s.characters);
+    state.counters["line_height"] = g_fontMetrics.lineHeight;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.characters));
+}
+
+// Runs body once per iteration and notes the time per iteration in samples.
+template <typename Body>
+void Measure(benchmark::State& state, Samples& samples, Body body) {
+    PaintSetup& s = Setup();
+    if (!s.ready) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        body(s);
+        benchmark::ClobberMemory();
+    }
+    const double ns = Nanoseconds(start, Clock::now());
+    if (state.iterations() > 0) samples.Add(ns, ns / static_cast<double>(state.iterations()));
+    Describe(state, s);
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Measure(state, g_report.repaint, [](PaintSetup& s) { s.Repaint(); });
+}
+
+void BM_GlyphRunsOnly(benchmark::State& state) {
+    Measure(state, g_report.runs, [](const PaintSetup& s) { s.DrawRuns(); });
+}
+
+// The two in turn, each timed by itself, so that a change in the machine's load between two
+// separate runs does not enter the ratio: the ratio is the median of the iterations' ratios.
+void BM_RepaintAgainstRuns(benchmark::State& state) {
+    PaintSetup& s = Setup();
+    if (!s.ready) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    std::vector<double> repaint, runs, ratio;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        s.Repaint();
+        benchmark::ClobberMemory();
+        const Clock::time_point t1 = Clock::now();
+        s.DrawRuns();
+        benchmark::ClobberMemory();
+        const Clock::time_point t2 = Clock::now();
+        repaint.push_back(Nanoseconds(t0, t1));
+        runs.push_back(Nanoseconds(t1, t2));
+        ratio.push_back(repaint.back() / runs.back());
+    }
+    const double ns = Nanoseconds(start, Clock::now());
+    if (!ratio.empty()) {
+        g_report.paired.Add(ns, MedianOf(ratio));
+        g_report.pairedRepaint.Add(ns, MedianOf(repaint));
+        g_report.pairedRuns.Add(ns, MedianOf(runs));
+        state.counters["ratio"] = MedianOf(ratio);
+    }
+    Describe(state, s);
+}
+
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlyphRunsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintAgainstRuns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

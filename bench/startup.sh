@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Start-up cost of the headless program: from launch with a 64 KB file of prose on the command
+# line until its queue is first idle (an empty script then closes the main window and the
+# program ends), with its peak memory. Median of several runs, after one run that is not
+# counted (it warms the file cache and writes the settings record of the first start).
+#   bench/startup.sh [PAGREL_BINARY [RUNS]]
+# The binary defaults to build-release/pagrel; configure a Release build for it (a Debug or
+# sanitizer build measures those).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+binary=${1:-$root/build-release/pagrel}
+runs=${2:-15}
+
+for tool in /usr/bin/time python3; do
+  command -v "$tool" >/dev/null || { echo "startup: $tool is missing (scripts/deps)" >&2; exit 1; }
+done
+[[ -x "$binary" ]] || { echo "startup: no program at $binary" >&2; exit 1; }
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "startup: RUNS must be a positive number" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Lines of 60 to 80 bytes (about 70) of words of 1 to 10 letters, 65,535 bytes: all of it is read.
+python3 - "$work/prose.txt" <<'EOF'
+import random, sys
+rng = random.Random(2024)
+out, line, wrap = [], 0, rng.randint(60, 80)
+size = 0
+while size < 65535:
+    word = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(rng.randint(1, 10)))
+    if line and line + 1 + len(word) > wrap:
+        out.append("\n"); size += 1; line = 0; wrap = rng.randint(60, 80)
+    if line:
+        out.append(" "); size += 1; line += 1
+    out.append(word); size += len(word); line += len(word)
+with open(sys.argv[1], "w") as f:
+    f.write("".join(out)[:65535])
+EOF
+: >"$work/empty.script"
+echo "dump $work/tree.json" >"$work/check.script"
+
+export PAGREL_BACKEND=headless
+export PAGREL_SCRIPT="$work/empty.script"
+export PAGREL_PROFILE="$work/OS2.INI"
+export PAGREL_DRIVES="C=$work"
+unset PAGREL_SNAPSHOT PAGREL_SCREEN
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+# One start: prints "milliseconds kilobytes". The program ends with status 1 after a normal run.
+one_run() {
+  local start end status=0
+  start=$(date +%s%N)
+  (cd "$work" && exec /usr/bin/time -f '%M' -o "$work/time" "$binary" "$work/prose.txt" \
+      >"$work/stdout" 2>"$work/stderr") || status=$?
+  end=$(date +%s%N)
+  if [[ $status -ne 1 ]]; then
+    echo "startup: the program ended with status $status" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+  echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/time")"
+}
+
+# The uncounted run dumps the window tree once idle: the title must name the file.
+PAGREL_SCRIPT="$work/check.script" one_run >/dev/null
+grep -q '"windowList":\["Pagrel - C:\\\\PROSE.TXT"\]' "$work/tree.json" ||
+  { echo "startup: the file was not loaded" >&2; exit 1; }
+times=()
+peaks=()
+for _ in $(seq "$runs"); do
+  read -r us kb < <(one_run)
+  times+=("$us")
+  peaks+=("$kb")
+done
+
+ms_list=$(printf '%s\n' "${times[@]}" | awk '{printf "%.1f ", $1 / 1000}')
+echo "runs: $runs (file of 65,535 bytes, headless, until the queue is first idle)"
+echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (median; runs: ${ms_list% })"
+echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (median of the maximum resident set size)"
