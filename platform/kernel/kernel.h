@@ -16,11 +16,11 @@ namespace pm {
 // kernel_configure.
 void kernel_init();
 
-// For tests: replaces the drive map. spec is as PAGREL_DRIVES; current_drive is 1 for A;
+// For tests: replaces the drive map. drives is written as PAGREL_DRIVES; current_drive is 1 for A;
 // current_dir is the current directory of that drive, without drive or leading backslash.
 // A drive that is not configured gives the first configured one; a directory that does not
 // exist gives the root.
-void kernel_configure(const char* spec, int current_drive, const char* current_dir);
+void kernel_configure(const char* drives, int current_drive, const char* current_dir);
 
 // Converts a command-line argument that is a host path to the platform's form:
 // "/etc/hosts" -> "C:\etc\hosts" (with the drive whose directory holds it), "docs/a.txt" ->

@@ -20,17 +20,17 @@ constexpr int32_t kLargestScreenSide = 8192;
 void screen_size_from_environment(int32_t* width, int32_t* height) {
     *width = kDefaultScreenWidth;
     *height = kDefaultScreenHeight;
-    const char* spec = std::getenv("PAGREL_SCREEN");
-    if (!spec || !*spec) return;
+    const char* setting = std::getenv("PAGREL_SCREEN");
+    if (!setting || !*setting) return;
     int w = 0, h = 0;
     char extra = 0;
-    if (std::sscanf(spec, "%dx%d%c", &w, &h, &extra) == 2 && w > 0 && h > 0 &&
+    if (std::sscanf(setting, "%dx%d%c", &w, &h, &extra) == 2 && w > 0 && h > 0 &&
         w <= kLargestScreenSide && h <= kLargestScreenSide) {
         *width = w;
         *height = h;
         return;
     }
-    std::fprintf(stderr, "pagrel: PAGREL_SCREEN=%s is not WIDTHxHEIGHT; using %dx%d\n", spec,
+    std::fprintf(stderr, "pagrel: PAGREL_SCREEN=%s is not WIDTHxHEIGHT; using %dx%d\n", setting,
                  kDefaultScreenWidth, kDefaultScreenHeight);
 }
 
