@@ -5,6 +5,8 @@
 #include "app/wndproc.h"
 #include "document/document.h"
 #include "document/loader.h"
+#include "document/open_dialog.h"
+#include "platform/dialog/dialog.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
@@ -86,8 +88,9 @@ void ExitCommand() { pm::send(g_app.mainClient, pm::Msg::Close); }
 
 }  // namespace
 
-void ExecuteCommand(pm::Hwnd, uint16_t id) {
+void ExecuteCommand(pm::Hwnd window, uint16_t id) {
     switch (id) {
+        case IDM_OPEN: pm::run_dialog(pm::kDesktop, window, OPENDLG, IDD_OPEN, nullptr); break;
         case IDM_CLEAR: ClearCommand(); break;
         case IDM_LINENUMBERS: LineNumbersCommand(); break;
         case IDM_ASCII: AsciiCommand(); break;

@@ -5,4 +5,5 @@ void RegisterResources() {
     RegisterMenuAndAccelerators();
     RegisterProgramIcon();
     RegisterMessageDialogs();
+    RegisterOpenDialog();
 }

@@ -10,3 +10,4 @@ void RegisterStringTable();
 void RegisterMenuAndAccelerators();
 void RegisterProgramIcon();
 void RegisterMessageDialogs();
+void RegisterOpenDialog();

@@ -327,9 +327,26 @@ def case_close_from_the_system_menu(binary):
         run.close()
 
 
+def case_open_dialog_types_a_name(binary):
+    run = Run(binary, {"b.txt": "bee\n", "a.txt": "ay\n"},
+              ["key Alt+f", "key o", "dump", "type a.txt", "key Enter", "dump"])
+    try:
+        d0 = run.dump(0)
+        box = message_box(d0)
+        expect(box is not None and box["id"] == 3, "the Open File dialog is up")
+        expect(control(d0, box, 100)["text"] == "*.*", control(d0, box, 100))
+        expect(control(d0, box, 103)["text"] == "C:\\", control(d0, box, 103))
+        d1 = run.dump(1)
+        expect(message_box(d1) is None, "the dialog closed after the load")
+        expect(d1["windowList"] == ["Pagrel - C:\\A.TXT"], d1["windowList"])
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
-         case_minimise_and_exit]
+         case_minimise_and_exit, case_open_dialog_types_a_name]
 
 
 def main():
