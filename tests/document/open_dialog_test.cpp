@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -456,6 +457,30 @@ TEST_F(OpenDialogTest, ATypedTextIsTakenUpTo143Characters) {
     EXPECT_EQ(std::string(g_openDialog.workText), std::string(143, 'X'));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].substr(0, 12), "Cannot open ");
+}
+
+TEST_F(OpenDialogTest, TheCurrentDirectoryShownStaysInsideItsBuffer) {
+    // "C:\" and 142 characters fill the 146-byte path with its NUL; one more does not fit, and
+    // the drive is reported as the one that cannot be shown.
+    struct Case {
+        size_t length;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {{142, {}}, {143, {"Cannot access drive C"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string name(c.length, 'p');
+        MakeDirectory(name);
+        ASSERT_TRUE(pm::change_directory(("\\" + name).c_str()));
+        g_openDialog = OpenDialogState{};
+        Seen seen;
+        Run({LookInto(&seen), Esc()});
+        EXPECT_EQ(messages_, c.messages);
+        if (c.messages.empty()) {
+            EXPECT_EQ(seen.directory, "C:\\" + name);
+        }
+        EXPECT_LT(std::strlen(g_openDialog.pathBuffer), sizeof g_openDialog.pathBuffer);
+    }
 }
 
 // ---- a long file list -----------------------------------------------------------------------
