@@ -5,6 +5,7 @@
 #include "app/wndproc.h"
 #include "document/document.h"
 #include "document/loader.h"
+#include "helptext/banner.h"
 #include "document/open_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/window/messages.h"
@@ -96,6 +97,7 @@ void ExecuteCommand(pm::Hwnd window, uint16_t id) {
         case IDM_ASCII: AsciiCommand(); break;
         case IDM_7BIT: SevenBitCommand(); break;
         case IDM_HEX: HexCommand(); break;
+        case IDM_ABOUT: ShowAbout(); break;
         case IDM_EXIT: ExitCommand(); break;
         case IDM_RESUME: break;   // the menu closes and the program goes on
         default: break;           // commands whose dialogs come with their own windows

@@ -11,6 +11,8 @@
 #include "document/document.h"
 #include "document/loader.h"
 #include "document/resolve.h"
+#include "helptext/banner.h"
+#include "helptext/help_window.h"
 #include "platform/base/text.h"
 #include "platform/frame/frame.h"
 #include "platform/gpi/gpi.h"
@@ -119,12 +121,14 @@ int InitApplication(bool bannerWanted) {
     pm::load_string(IDS_HELPCLASS, g_strings.helpClass, kStringSize);
     pm::load_string(IDS_BANNERCLASS, g_strings.bannerClass, kStringSize);
     if (!pm::register_class(g_strings.appName, WNDPROC)) return 0;
+    if (!pm::register_class(g_strings.helpClass, HELPPROC)) return 0;
+    if (!pm::register_class(g_strings.bannerClass, BANNERPROC)) return 0;
 
     // 3. A logo display time of 0 means no banner at all.
     if (pm::profile_read_int("PM_ControlPanel", "LogoDisplayTime", -1) == 0) bannerWanted = false;
 
-    // 4-5. The main frame, visible at once (the banner that would hide it has not come yet).
-    uint32_t style = pm::kStyleVisible;
+    // 4-5. The main frame, invisible while the banner stands in its place.
+    uint32_t style = bannerWanted ? 0u : static_cast<uint32_t>(pm::kStyleVisible);
     g_app.mainFrame = pm::create_standard_window(pm::kDesktop, style, kMainFrameFlags,
                                                  g_strings.appName, g_strings.appName,
                                                  pm::kStyleSyncPaint, ID_MAINRESOURCE,
@@ -132,10 +136,17 @@ int InitApplication(bool bannerWanted) {
     if (g_app.mainFrame == pm::kNoWindow) return 0;
     g_app.menu = pm::child_by_id(g_app.mainFrame, pm::kFidMenu);
 
-    // 6-8. Fonts, and the frame's place.
+    // 6-8. Fonts, the banner, and the frame at the banner's place. Without a banner window
+    // nothing would ever show the frame, so it is placed as the banner would be and shown.
     MeasureDefaultFont();
-    (void)bannerWanted;
-    PlaceMainFrame();
+    CreateBanner(bannerWanted);
+    if (g_banner.width > 0 && g_banner.height > 0) {
+        pm::set_window_pos(g_app.mainFrame, pm::kNoWindow, g_banner.x, g_banner.y, g_banner.width,
+                           g_banner.height, pm::kPosMove | pm::kPosSize);
+    } else {
+        PlaceMainFrame();
+        pm::show_window(g_app.mainFrame, true);
+    }
 
     // 9-10. The settings record, and the saved font (its failure leaves the current font).
     ReadSettingsRecord(g_strings.appName, g_strings.optionsKey);

@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "document/document.h"
+#include "helptext/banner.h"
+#include "helptext/help_window.h"
 #include "platform/frame/frame.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/messages.h"
@@ -59,8 +61,8 @@ void OnPaint(pm::Hwnd window) {
     pm::end_paint(ps);
 }
 
-// F1 and the help item: the help window answers them once it is part of the program.
-void OpenHelp() {}
+// F1 and the help item.
+void OpenHelp() { OpenHelpWindow(); }
 
 // The last row: in hex display the row after the data (data size / 16), else the last line.
 int16_t LastRow() {
@@ -95,9 +97,21 @@ pm::Result OnChar(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
 }
 
 // Whatever timer it names, a timer message ends the banner's display time.
-void OnTimer(pm::Hwnd window) { pm::stop_timer(window, kBannerTimer); }
+void OnTimer(pm::Hwnd window) {
+    pm::stop_timer(window, kBannerTimer);
+    EndBanner();
+}
 
-void OnClose() { pm::post_quit(); }
+void OnClose() {
+    CloseHelpWindow();
+    pm::post_quit();
+}
+
+// The help window goes when the main window is minimised; a restore does not bring it back.
+void OnMinMax(pm::Param p1) {
+    const auto* pos = pm::param_ptr<const pm::WindowPos>(p1);
+    if (pos && (pos->flags & pm::kPosMinimize)) CloseHelpWindow();
+}
 
 }  // namespace
 
@@ -126,7 +140,7 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
             ScrollHorizontally(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
                                &g_mainView);
             return 0;
-        case pm::Msg::MinMaxFrame: return 0;   // minimising will close the help window
+        case pm::Msg::MinMaxFrame: OnMinMax(p1); return 0;
         case pm::Msg::EraseBackground: return 1;
         case pm::Msg::Char: return OnChar(window, msg, p1, p2);
         default: return pm::default_window_proc(window, msg, p1, p2);

@@ -5,5 +5,7 @@ void RegisterResources() {
     RegisterMenuAndAccelerators();
     RegisterProgramIcon();
     RegisterMessageDialogs();
+    RegisterHelpText();
+    RegisterBannerText();
     RegisterOpenDialog();
 }

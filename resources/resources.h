@@ -10,4 +10,6 @@ void RegisterStringTable();
 void RegisterMenuAndAccelerators();
 void RegisterProgramIcon();
 void RegisterMessageDialogs();
+void RegisterHelpText();
+void RegisterBannerText();
 void RegisterOpenDialog();

@@ -344,9 +344,34 @@ def case_open_dialog_types_a_name(binary):
         run.close()
 
 
+def frame_of_client(d, cls):
+    handle = windows(d, cls)[0]["parent"]
+    return [w for w in d["windows"] if w["handle"] == handle][0]
+
+
+def case_banner_then_main_window(binary):
+    run = Run(binary, {}, ["dump", "wait 2100", "dump", "key F1", "dump", "key Esc", "dump"], args=())
+    try:
+        d0, d1 = run.dump(0), run.dump(1)
+        banner, main = frame_of_client(d0, "Introducing Pagrel"), frame_of_client(d0, "Pagrel")
+        expect(banner["visible"] and not main["visible"], "the banner stands in for the main frame")
+        button = [w for w in d0["windows"] if w["class"] == "#button" and w["parent"] == banner["handle"]]
+        expect(button and button[0]["text"] == "Pause", ("the button counts", button))
+        banner, main = frame_of_client(d1, "Introducing Pagrel"), frame_of_client(d1, "Pagrel")
+        expect(main["visible"] and not banner["visible"], "after the logo time the main frame shows")
+        expect(main["rect"] == banner["rect"], ("at the banner's place", main["rect"], banner["rect"]))
+        expect(d1["active"] == main["handle"], "and is active")
+        help_frame = frame_of_client(run.dump(2), "Pagrel Help")
+        expect(help_frame["visible"] and help_frame["text"] == "Pagrel Help", "F1 opens the help window")
+        expect(not windows(run.dump(3), "Pagrel Help"), "Esc closes it")
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
-         case_minimise_and_exit, case_open_dialog_types_a_name]
+         case_minimise_and_exit, case_open_dialog_types_a_name, case_banner_then_main_window]
 
 
 def main():

@@ -13,6 +13,8 @@
 #include "app/shell.h"
 #include "document/document.h"
 #include "document/loader.h"
+#include "helptext/banner.h"
+#include "helptext/help_window.h"
 #include "platform/controls/controls.h"
 #include "platform/display/headless.h"
 #include "platform/window/resources.h"
@@ -40,6 +42,8 @@ void ResetProgramState() {
     g_fontMetrics = FontMetricsCache{};
     g_viewColours = ViewColours{};
     g_app = AppState{};
+    g_help = HelpView{};
+    g_banner = Banner{};
 }
 
 }  // namespace
