@@ -1,9 +1,11 @@
 // The main window's commands: Clear, Exit and Resume, and the display commands with their
 // check marks and the conversion of the top row between lines and hex rows.
 #include "app/settings.h"
+#include "app/settings_dialogs.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
 #include "document/document.h"
+#include "document/fileinfo_dialog.h"
 #include "document/loader.h"
 #include "helptext/banner.h"
 #include "document/open_dialog.h"
@@ -11,6 +13,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
+#include "viewer/font_dialog.h"
 #include "viewer/line_offsets.h"
 #include "viewer/scroll.h"
 
@@ -93,6 +96,14 @@ void ExecuteCommand(pm::Hwnd window, uint16_t id) {
     switch (id) {
         case IDM_OPEN: pm::run_dialog(pm::kDesktop, window, OPENDLG, IDD_OPEN, nullptr); break;
         case IDM_CLEAR: ClearCommand(); break;
+        case IDM_FILEINFO:
+            pm::run_dialog(pm::kDesktop, window, FILEINFODLG, IDD_FILEINFO, nullptr);
+            break;
+        case IDM_FONT: pm::run_dialog(pm::kDesktop, window, FONTDLG, IDD_FONT, nullptr); break;
+        case IDM_TABS: pm::run_dialog(pm::kDesktop, window, TABSETDLG, IDD_TABS, nullptr); break;
+        case IDM_SAVE:
+            pm::run_dialog(pm::kDesktop, window, OPTIONSAVEDLG, IDD_SAVESETTINGS, nullptr);
+            break;
         case IDM_LINENUMBERS: LineNumbersCommand(); break;
         case IDM_ASCII: AsciiCommand(); break;
         case IDM_7BIT: SevenBitCommand(); break;

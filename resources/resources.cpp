@@ -5,6 +5,10 @@ void RegisterResources() {
     RegisterMenuAndAccelerators();
     RegisterProgramIcon();
     RegisterMessageDialogs();
+    RegisterFontDialog();
+    RegisterSaveSettingsDialog();
+    RegisterTabDialog();
+    RegisterFileInfoDialog();
     RegisterHelpText();
     RegisterBannerText();
     RegisterOpenDialog();
