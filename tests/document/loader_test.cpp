@@ -18,6 +18,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
+#include "tests/support/platform/temp_dir.h"
 #include "tests/support/program_fixture.h"
 #include "viewer/scroll.h"
 
@@ -134,7 +135,7 @@ TEST_F(LoaderTest, ThingsThatAreNotRegularFilesFailLikeMissingOnes) {
     ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
     std::strcpy(addr.sun_path, sockPath.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    for (const char* name : {"C:\\FIFO", "C:\\ADIR", "C:\\SOCK"}) {
+    for (const char* name : {"C:\\FIFO", "C:\\ADIR", "C:\\SOCK", "E:\\NULL"}) {
         std::vector<ShownMessage> shown;
         EXPECT_EQ(Load(name, &shown), 0) << name;
         ASSERT_EQ(shown.size(), 1u) << name;
@@ -162,12 +163,22 @@ TEST_F(LoaderTest, NoMemoryEmptiesTheDocumentBeforeTheMessage) {
 }
 
 TEST_F(LoaderTest, AnUnreadableFileIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file, so permissions cannot refuse it";
     std::string path = WriteFile("secret.txt", "x");
     ASSERT_EQ(::chmod(HostPath("secret.txt").c_str(), 0), 0);
-    std::vector<ShownMessage> shown;
-    EXPECT_EQ(Load(path, &shown), 0);
-    EXPECT_EQ(shown.size(), 1u);
+    // The way down to the file stays open to everyone; only the file itself refuses.
+    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(HostDir('C').c_str(), 0755), 0);
+    bool possible = true;
+    int status = pmtest::run_as_ordinary_user(
+        [&] {
+            std::vector<ShownMessage> shown;
+            int result = Load(path, &shown);
+            bool reported = shown.size() == 1 && shown[0].text == "Cannot open " + path;
+            return result == 0 && reported ? 0 : 1;
+        },
+        &possible);
+    if (!possible) GTEST_SKIP() << "could not run as an ordinary user, so permissions cannot refuse";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(LoaderTest, ALongPathKeepsItsFileNameInTheMessage) {

@@ -125,7 +125,7 @@ TEST_F(HelpWindowTest, KeysScrollThroughTheScrollBar) {
 TEST_F(HelpWindowTest, PaintsTitlesCentredAndKeysInTheirColumns) {
     PressF1();
     const FontMetricsCache& f = g_fontMetrics;
-    const pm::DrawnRun* intro = Run("Pagrel shows a file for reading");
+    const pm::DrawnRun* intro = Run("Pagrel provides the capability to");
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->start.x, f.aveCharWidth);
     int16_t h = g_helpView.clientHeight;
@@ -134,7 +134,7 @@ TEST_F(HelpWindowTest, PaintsTitlesCentredAndKeysInTheirColumns) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->start.x, g_helpView.clientWidth / 2 - TextWidth("FILE MENU", 9, f.widths) / 2);
     EXPECT_EQ(title->start.y, h - 11 * f.lineHeight + f.maxDescender) << "lines 7 and 10 take a row each";
-    const pm::DrawnRun* usage = Run("PAGREL filename");
+    const pm::DrawnRun* usage = Run("PAGREL filename  ");
     ASSERT_NE(usage, nullptr);
     EXPECT_EQ(usage->start.x, 10 * f.aveCharWidth);
 
@@ -142,7 +142,7 @@ TEST_F(HelpWindowTest, PaintsTitlesCentredAndKeysInTheirColumns) {
     const pm::DrawnRun* key = Run("Move right one screen");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->start.x, 10 * f.emInc);
-    const pm::DrawnRun* end = Run("End of the file");
+    const pm::DrawnRun* end = Run("End of file");
     ASSERT_NE(end, nullptr);
     int16_t page = static_cast<int16_t>(h / f.lineHeight);
     EXPECT_EQ(end->start.y, h - (page - 1) * f.lineHeight + f.maxDescender)
@@ -204,9 +204,9 @@ TEST_F(HelpWindowTest, AFontChangeShowsAtTheNextPaintWithTheWidthKept) {
     pm::invalidate(g_help.client, nullptr, false);
     RunIdle();
     EXPECT_EQ(pm::window_rect(g_help.frame).width(), width);
-    const pm::DrawnRun* intro = Run("Pagrel shows a file for reading");
+    const pm::DrawnRun* intro = Run("Pagrel provides the capability to");
     ASSERT_NE(intro, nullptr);
-    EXPECT_EQ(intro->width, TextWidth("Pagrel shows a file for reading", 31, g_fontMetrics.widths));
+    EXPECT_EQ(intro->width, TextWidth("Pagrel provides the capability to", 33, g_fontMetrics.widths));
 }
 
 }  // namespace
