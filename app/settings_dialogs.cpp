@@ -111,13 +111,14 @@ void InitTabDialog(pm::Hwnd dialog) {
     pm::set_focus(pm::dialog_item(dialog, IDC_TABVALUE));
 }
 
-// An empty field does nothing; text that is no number or lies outside 0 to 30 brings the
-// warning over the dialog, which stays open with the text as typed.
+// An empty field does nothing; a value outside 0 to 30 brings the warning over the dialog,
+// which stays open with the text as typed. Text without digits reads as 0.
 void OnTabOk(pm::Hwnd dialog) {
     char text[kTabTextSize];
     if (pm::query_dialog_item_text(dialog, IDC_TABVALUE, text, sizeof text) == 0) return;
     int32_t value = 0;
-    if (!ParseTabInterval(text, &value) || value < 0 || value > kMaxTabInterval) {
+    ParseTabInterval(text, &value);
+    if (value < 0 || value > kMaxTabInterval) {
         char message[kTextSize];
         pm::load_string(IDS_BADTAB, message, sizeof message);
         ShowMessage(dialog, message, MK_WARNING);

@@ -267,10 +267,10 @@ TEST_F(SettingsDialogsTest, TabIntervalTable) {
         {"31", true, false, 8, true},
         {"99", true, false, 8, true},
         {"-1", true, false, 8, true},
-        {"abc", true, false, 8, true},     // the field takes "ab"
-        {"x", true, false, 8, true},
-        {" ", true, false, 8, true},
-        {"-", true, false, 8, true},
+        {"abc", true, true, 0, false},     // the field takes "ab": no digits read as 0
+        {"x", true, true, 0, false},
+        {" ", true, true, 0, false},
+        {"-", true, true, 0, false},
         {"", true, false, 8, false},       // OK does nothing
     };
     for (const Case& c : cases) {
