@@ -13,6 +13,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
+#include "search/find_dialog.h"
 #include "viewer/font_dialog.h"
 #include "viewer/line_offsets.h"
 #include "viewer/scroll.h"
@@ -108,6 +109,9 @@ void ExecuteCommand(pm::Hwnd window, uint16_t id) {
         case IDM_ASCII: AsciiCommand(); break;
         case IDM_7BIT: SevenBitCommand(); break;
         case IDM_HEX: HexCommand(); break;
+        case IDM_FIND: pm::run_dialog(pm::kDesktop, window, FINDDLG, IDD_FIND, nullptr); break;
+        case IDM_NEXT:
+        case IDM_REVERSE: RepeatSearch(window, id); break;
         case IDM_ABOUT: ShowAbout(); break;
         case IDM_EXIT: ExitCommand(); break;
         case IDM_RESUME: break;   // the menu closes and the program goes on

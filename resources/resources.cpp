@@ -9,7 +9,8 @@ void RegisterResources() {
     RegisterSaveSettingsDialog();
     RegisterTabDialog();
     RegisterFileInfoDialog();
+    RegisterOpenDialog();
+    RegisterFindDialog();
     RegisterHelpText();
     RegisterBannerText();
-    RegisterOpenDialog();
 }

@@ -14,6 +14,7 @@ void RegisterFontDialog();
 void RegisterSaveSettingsDialog();
 void RegisterTabDialog();
 void RegisterFileInfoDialog();
+void RegisterOpenDialog();
+void RegisterFindDialog();
 void RegisterHelpText();
 void RegisterBannerText();
-void RegisterOpenDialog();

@@ -344,6 +344,36 @@ def case_open_dialog_types_a_name(binary):
         run.close()
 
 
+def case_find_next_and_no_more(binary):
+    text = LINES100[:LINES100.index("line 50")] + "the needle here\n" + LINES100 + "a needle\n"
+    run = Run(binary, {"f.txt": text},
+              ["key F7", "dump", "type needle", "key Enter", "dump", "key F8", "dump",
+               "key F8", "dump", "key Enter", "key F9", "dump"], file="f.txt")
+    try:
+        d0 = run.dump(0)
+        box = message_box(d0)
+        expect(box is not None and box["id"] == 6, "F7 opens the Find dialog")
+        expect(not menu_items(d0)[IDM["NEXT"]]["enabled"], "Next is disabled before a Find")
+        d1 = run.dump(1)
+        expect(message_box(d1) is None, "OK closes the dialog")
+        expect(menu_items(d1)[IDM["NEXT"]]["enabled"] and menu_items(d1)[IDM["REVERSE"]]["enabled"],
+               "a successful Find enables Next and Reverse")
+        v = visible_rows(d1, d1)
+        expect(rows(d1)[v // 2] == "the needle here", ("the match's line is centred", rows(d1)[:v]))
+        d2 = run.dump(2)
+        expect("a needle" in rows(d2), ("F8 finds the next one", rows(d2)))
+        d3 = run.dump(3)
+        box = message_box(d3)
+        expect(box is not None and control(d3, box, 111)["text"] == "No more to find",
+               "F8 on the last match")
+        expect("a needle" in rows(d3), "the view stays on the last match")
+        d4 = run.dump(4)
+        expect(message_box(d4) is None, "Enter closes the box")
+        expect(rows(d4)[v // 2] == "the needle here", ("F9 goes back", rows(d4)[:v]))
+    finally:
+        run.close()
+
+
 def frame_of_client(d, cls):
     handle = windows(d, cls)[0]["parent"]
     return [w for w in d["windows"] if w["handle"] == handle][0]
@@ -371,7 +401,7 @@ def case_banner_then_main_window(binary):
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
-         case_minimise_and_exit, case_open_dialog_types_a_name, case_banner_then_main_window]
+         case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window]
 
 
 def main():

@@ -1,0 +1,32 @@
+// The user's side of the search: the Find dialog and the Next and Reverse commands.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/base/types.h"
+
+// The Find dialog's template and controls.
+inline constexpr int32_t IDD_FIND = 6;
+inline constexpr int32_t IDC_FINDTEXT = 106;
+inline constexpr int32_t IDC_FORWARD = 107;
+inline constexpr int32_t IDC_BACKWARD = 108;
+inline constexpr int32_t IDC_MATCHCASE = 109;
+inline constexpr int32_t IDC_IGNORECASE = 110;
+// The most characters the user may type; the remembered text keeps 31 of them.
+inline constexpr int32_t kFindTextLimit = 32;
+inline constexpr size_t kFindTextSize = 32;
+
+// What the user last confirmed with OK, shown again at the next opening. Reverse never changes
+// these: it flips only the search's own direction.
+struct FindChoices {
+    char text[kFindTextSize];   // the phrase, at most 31 characters; empty at first
+    uint16_t direction;         // 1 Forward, 0 Backward
+    uint16_t caseChoice;        // 1 Match, 0 Ignore
+};
+extern FindChoices g_findChoices;
+
+// The Find dialog's procedure (template 6), run modally over the main client window.
+pm::Result FINDDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);
+// Next (IDM_NEXT) and Reverse (IDM_REVERSE): repeat the search from the current match; without
+// one nothing happens. "No more to find" over window when nothing is found.
+void RepeatSearch(pm::Hwnd window, uint16_t command);

@@ -1,0 +1,156 @@
+// Starting and repeating a search: where it begins, the scan for the phrase's first character,
+// and what a match leaves behind (the document's match and the centred row).
+#include "search/search.h"
+
+#include <string.h>   // memrchr
+
+#include <cstring>
+
+#include "app/settings.h"
+#include "document/document.h"
+#include "platform/base/text.h"
+#include "resources/ids.h"
+#include "viewer/scroll.h"
+
+SearchState g_search;
+
+namespace {
+
+// The start of the line the search begins on, or kNoPosition when there is nothing to search.
+// A view that stands past the last line (a window lower than one line) begins on the last line.
+int32_t LineStart(uint16_t line) {
+    const Document& d = g_document;
+    if (d.buffer == nullptr || d.lineTable == nullptr || d.lineCount == 0) return kNoPosition;
+    if (line >= d.lineCount) line = static_cast<uint16_t>(d.lineCount - 1);
+    uint16_t start = EntryOffset(d.lineTable[line]);
+    return start < d.dataSize ? start : kNoPosition;
+}
+
+int32_t StartingPosition(uint16_t startMode) {
+    const Document& d = g_document;
+    if (d.matchPosition == nullptr || startMode == kStartFromView)
+        return LineStart(g_search.direction == 1 ? FirstVisibleLine() : LastVisibleLine());
+    return PositionOffset(d, d.matchPosition);
+}
+
+// The last position forward movement reaches from p: the data's last byte, or the byte before
+// the first ^Z after p.
+uint16_t ForwardLimit(uint16_t p) {
+    const Document& d = g_document;
+    if (d.dataSize == 0 || p >= d.dataSize - 1) return p;
+    const void* mark = std::memchr(d.buffer + p + 1, kEndMark, d.dataSize - 1u - p);
+    if (mark == nullptr) return static_cast<uint16_t>(d.dataSize - 1);
+    return static_cast<uint16_t>(static_cast<const uint8_t*>(mark) - d.buffer - 1);
+}
+
+// The bytes that, compared, equal the phrase's first character: one, or both cases of a letter.
+struct FirstCharacter {
+    uint8_t one;     // the phrase's first character as held
+    uint8_t other;   // its lower case when case is ignored, else the same
+};
+
+FirstCharacter FirstCharacterOf() {
+    const uint8_t c = static_cast<uint8_t>(g_search.pattern[0]);
+    const bool letter = g_search.caseFlag == 0 && c >= 'A' && c <= 'Z';
+    return {c, letter ? static_cast<uint8_t>(c + ('a' - 'A')) : c};
+}
+
+// The end mark is never part of a match, also when a line starts on it.
+bool Candidate(uint16_t p) {
+    return g_document.buffer + p < g_document.endPosition && MatchAt(p);
+}
+
+// The next position from q up to last that holds the first character, or kNoPosition.
+int32_t NextFirst(const uint8_t* buffer, uint32_t q, uint16_t last, FirstCharacter first) {
+    if (first.one == first.other) {
+        if (q > last) return kNoPosition;
+        const void* hit = std::memchr(buffer + q, first.one, last + 1u - q);
+        return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - buffer) : kNoPosition;
+    }
+    for (; q <= last; ++q)
+        if (buffer[q] == first.one || buffer[q] == first.other) return static_cast<int32_t>(q);
+    return kNoPosition;
+}
+
+// The nearest position from q down to 0 that holds the first character, or kNoPosition.
+int32_t PreviousFirst(const uint8_t* buffer, int32_t q, FirstCharacter first) {
+    if (q < 0) return kNoPosition;
+    if (first.one == first.other) {
+        const void* hit = memrchr(buffer, first.one, static_cast<size_t>(q) + 1);
+        return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - buffer) : kNoPosition;
+    }
+    for (; q >= 0; --q)
+        if (buffer[q] == first.one || buffer[q] == first.other) return q;
+    return kNoPosition;
+}
+
+// Positions in the direction as StepPosition reaches them, the start itself when asked; only
+// those holding the phrase's first character are compared. The forward run never passes a ^Z.
+int32_t Scan(uint16_t p, bool tryStart) {
+    const uint8_t* buffer = g_document.buffer;
+    const FirstCharacter first = FirstCharacterOf();
+    if (g_search.direction == 1) {
+        const uint16_t last = ForwardLimit(p);
+        uint32_t q = tryStart ? p : p + 1u;
+        for (int32_t hit; (hit = NextFirst(buffer, q, last, first)) != kNoPosition; q = hit + 1u)
+            if (Candidate(static_cast<uint16_t>(hit))) return hit;
+        return kNoPosition;
+    }
+    for (int32_t q = tryStart ? p : p - 1, hit; (hit = PreviousFirst(buffer, q, first)) != kNoPosition;
+         q = hit - 1)
+        if (Candidate(static_cast<uint16_t>(hit))) return hit;
+    return kNoPosition;
+}
+
+// The last line whose start is at or before p.
+uint16_t LineHolding(uint16_t p) {
+    const Document& d = g_document;
+    uint32_t low = 0;
+    uint32_t high = d.lineCount;   // the first line that starts after p lies in low..high
+    while (low < high) {
+        const uint32_t middle = (low + high) / 2;
+        if (EntryOffset(d.lineTable[middle]) <= p) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return static_cast<uint16_t>(low == 0 ? 0 : low - 1);
+}
+
+void RecordMatch(uint16_t p) {
+    g_document.matchPosition = g_document.buffer + p;
+    g_document.matchLength = g_search.patternLength;
+    const bool hex = (g_options.displayMode & DM_HEX) != 0;
+    CentreRow(static_cast<int16_t>(hex ? p / 16 : LineHolding(p)));
+}
+
+}  // namespace
+
+int StartSearch(const char* text, uint16_t direction, uint16_t caseFlag) {
+    g_search.direction = direction;
+    g_search.caseFlag = caseFlag;
+    size_t length = pm::copy_text(g_search.pattern, sizeof g_search.pattern, text ? text : "");
+    if (caseFlag == 0) {
+        for (size_t i = 0; i < length; ++i) {
+            g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(g_search.pattern[i])));
+        }
+    }
+    g_search.patternLength = static_cast<uint16_t>(length);
+    return RunSearch(IDM_FIND, kStartFromView);
+}
+
+int RunSearch(uint16_t command, uint16_t startMode) {
+    const int32_t start = StartingPosition(startMode);
+    if (command == IDM_REVERSE) g_search.direction = g_search.direction == 1 ? 0 : 1;
+    if (start == kNoPosition || g_document.buffer == nullptr) return 0;
+    const bool tryStart = command == IDM_FIND;
+    // Next and Reverse never find the current match again: a start without a neighbour in the
+    // direction has nothing left to search.
+    if (!tryStart && StepPosition(static_cast<uint16_t>(start), g_search.direction) == kNoPosition)
+        return 0;
+    const int32_t found = Scan(static_cast<uint16_t>(start), tryStart);
+    if (found == kNoPosition) return 0;
+    RecordMatch(static_cast<uint16_t>(found));
+    return 1;
+}

@@ -1,0 +1,47 @@
+// Finding a phrase in the open document, forward or backward, with or without regard to case.
+// A line break in the file (one or two bytes of CR and LF) stands for a space of the phrase, or
+// for nothing. A match is recorded in the document and its row centred in the main view.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr size_t kPatternSize = 256;   // the phrase with its NUL
+
+// The one search of the run: replaced by each Find, its direction flipped by Reverse.
+struct SearchState {
+    char pattern[kPatternSize];   // the phrase; held with a-z turned into A-Z when case is ignored
+    uint16_t patternLength;       // characters of the phrase, the NUL not counted
+    uint16_t direction;           // 1 forward, 0 backward
+    uint16_t caseFlag;            // 1 match case exactly, 0 ignore case
+};
+extern SearchState g_search;
+
+// How RunSearch chooses where to begin.
+inline constexpr uint16_t kStartFromView = 3;    // the first (forward) or last visible line
+inline constexpr uint16_t kStartFromMatch = 2;   // the current match, or the view without one
+
+// What StepPosition gives when there is no neighbouring position.
+inline constexpr int32_t kNoPosition = -1;
+
+// Starts a new search: stores the direction (1/0) and the case flag (1/0), keeps the phrase
+// (folded when case is ignored; a phrase longer than 255 characters keeps its first 255) and
+// searches from the view. Returns 1 found, 0 not found.
+int StartSearch(const char* text, uint16_t direction, uint16_t caseFlag);
+
+// Searches for the stored phrase. command is IDM_FIND (tries the starting position itself),
+// IDM_NEXT (steps on from it) or IDM_REVERSE (flips the direction for good, then steps on).
+// On success the match is recorded in the document and its row centred; on failure the
+// document's match stays as it was. Returns 1 found, 0 not found.
+int RunSearch(uint16_t command, uint16_t startMode);
+
+// 1 if the stored phrase matches at buffer offset p, reading forward whatever the direction.
+int MatchAt(uint16_t p);
+
+// The neighbouring buffer offset of p (direction 1 forward, anything else backward), or
+// kNoPosition. Forward movement stops at the last byte of the data and before a ^Z.
+int32_t StepPosition(uint16_t p, uint16_t direction);
+
+// The byte as compared when case is ignored: a-z become A-Z, every other byte stays.
+inline uint8_t FoldByte(uint8_t byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - ('a' - 'A')) : byte;
+}

@@ -1,0 +1,285 @@
+// The search engine: matching across line breaks and case, the limits of movement (the data's
+// last byte, a ^Z, the end mark), where a search begins, Next and Reverse, and the centred row.
+// Documents are built in memory with exact allocations, so the sanitizer sees any stray read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "document/document.h"
+#include "resources/ids.h"
+#include "search/search.h"
+#include "tests/support/document_fixture.h"
+#include "tests/support/program_fixture.h"
+#include "viewer/fonts.h"
+#include "viewer/scroll.h"
+
+namespace {
+
+constexpr int32_t kNone = -1;   // no match expected
+
+class SearchEngineTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        StartProgram();
+        SetClientSize(400, 10 * g_fontMetrics.lineHeight);   // ten whole rows
+        g_search = SearchState{};
+    }
+    void TearDown() override {
+        ReleaseTestDocument();
+        g_search = SearchState{};
+        ProgramTest::TearDown();
+    }
+    void Use(std::string_view bytes) {
+        LoadTestDocument(bytes);
+        SetViewExtentForDisplay(true);
+    }
+    // The match offset after a Find, or kNone.
+    int32_t Find(const std::string& pattern, uint16_t direction = 1, uint16_t caseFlag = 1) {
+        if (StartSearch(pattern.c_str(), direction, caseFlag) == 0) return kNone;
+        return Match();
+    }
+    int32_t Match() const {
+        if (g_document.matchPosition == nullptr) return kNone;
+        return PositionOffset(g_document, g_document.matchPosition);
+    }
+    int16_t HalfPage() const {
+        return static_cast<int16_t>((g_mainView.clientHeight / g_fontMetrics.lineHeight) / 2);
+    }
+};
+
+std::string Lines(int count, const std::string& stem = "line ") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += stem + std::to_string(i) + "\r\n";
+    return text;
+}
+
+struct MatchCase {
+    const char* name;
+    std::string file;
+    std::string pattern;
+    uint16_t caseFlag;
+    int32_t expected;   // offset of the match found forward from the top, or kNone
+};
+
+TEST_F(SearchEngineTest, MatchesTable) {
+    const MatchCase cases[] = {
+        {"break for a space", "xx abc\r\ndef", "abc def", 1, 3},
+        {"break for nothing", "abc\r\ndef", "abcdef", 1, 0},
+        {"break skipped, space compared", "abc\r\n def", "abc def", 1, 0},
+        {"an empty line is no space", "abc\r\n\r\ndef", "abc def", 1, kNone},
+        {"lone LF", "a\nb", "a b", 1, 0},
+        {"lone CR", "a\rb", "a b", 1, 0},
+        {"LF CR", "a\n\rb", "a b", 1, 0},
+        {"CR CR", "a\r\rb", "ab", 1, 0},
+        {"three breaks", "a\r\n\nb", "a b", 1, kNone},
+        {"pattern ending on a space before a break", "abc\r\nx", "abc ", 1, 0},
+        {"a break never stands for the first character", "abc\r\ndef", " def", 1, kNone},
+        {"a leading space matches a space byte", "abc def", " def", 1, 3},
+        {"folded pattern, folded file", "xabc", "ABC", 0, 1},
+        {"ignoring case, upper in the file", "xABC", "abc", 0, 1},
+        {"matching case", "xABC", "abc", 1, kNone},
+        {"matching case, exact", "xABCabc", "abc", 1, 4},
+        {"high bytes are not folded", "x\xC9", "\xE9", 0, kNone},
+        {"high bytes match themselves", "x\xE9", "\xE9", 0, 1},
+        {"accented capitals stay apart", "x\x90", "\x82", 0, kNone},
+        {"at the very start", "abc\r\nrest", "abc", 1, 0},
+        {"ending on the last byte", "one\r\ntwo xyz", "xyz", 1, 9},
+        {"running past the last byte", "one\r\ntwo xyz", "xyza", 1, kNone},
+        {"a break at the very end", "abc\r\n", "abc x", 1, kNone},
+        {"longer than the data", "abc", "abcdef", 1, kNone},
+        {"into an inner ^Z", "xab\x1A" "c", "abc", 1, kNone},
+        {"forward stops at an inner ^Z", "xy\x1A" "abc", "abc", 1, kNone},
+        {"empty pattern at a NUL", std::string("ab\0cd", 5), "", 1, 2},
+        {"empty pattern without a NUL", "abcd", "", 1, kNone},
+    };
+    for (const MatchCase& c : cases) {
+        Use(c.file);
+        EXPECT_EQ(Find(c.pattern, 1, c.caseFlag), c.expected) << c.name;
+        if (c.expected != kNone) {
+            EXPECT_EQ(g_document.matchLength, c.pattern.size()) << c.name << ": the pattern's length";
+        }
+    }
+}
+
+TEST_F(SearchEngineTest, TheMatchLengthIsThePatternsEvenWhenTheSpanIsLonger) {
+    Use("abc\r\ndef");
+    ASSERT_EQ(Find("abc def"), 0);
+    EXPECT_EQ(g_document.matchLength, 7);
+}
+
+TEST_F(SearchEngineTest, IgnoringCaseKeepsTheFoldedPattern) {
+    Use("abc");
+    StartSearch("aBc1\xE9", 1, 0);
+    EXPECT_STREQ(g_search.pattern, "ABC1\xE9");
+    EXPECT_EQ(g_search.patternLength, 5);
+    StartSearch("aBc", 1, 1);
+    EXPECT_STREQ(g_search.pattern, "aBc");
+}
+
+TEST_F(SearchEngineTest, StepPositionStopsAtTheEdgesAndBeforeAZ) {
+    Use("ab\x1A" "cd");
+    struct Case {
+        uint16_t p;
+        uint16_t direction;
+        int32_t expected;
+    } cases[] = {
+        {0, 1, 1}, {1, 1, kNone},          // the byte after is a ^Z
+        {2, 1, 3}, {3, 1, 4}, {4, 1, kNone},   // 4 is the data's last byte
+        {0, 0, kNone}, {3, 0, 2}, {4, 7, 3}, // any direction but 1 is backward
+        {0xFFFF, 1, kNone}, {0xFFFF, 0, kNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepPosition(c.p, c.direction), c.expected) << c.p << " dir " << c.direction;
+}
+
+TEST_F(SearchEngineTest, AnEmptyFileHasNothingToSearchInEitherDirection) {
+    Use("");
+    EXPECT_EQ(StepPosition(0, 1), kNone) << "no last byte to step towards";
+    EXPECT_EQ(Find("a", 1), kNone);
+    EXPECT_EQ(Find("a", 0), kNone);
+    EXPECT_EQ(Find("", 1), kNone) << "the end mark is not a NUL to find";
+    EXPECT_EQ(MatchAt(0), 0);
+}
+
+TEST_F(SearchEngineTest, WithoutADocumentNothingIsFound) {
+    ReleaseTestDocument();
+    EXPECT_EQ(Find("a"), kNone);
+    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0);
+    EXPECT_EQ(StepPosition(0, 1), kNone);
+}
+
+// A file of 65,535 bytes or more loses its last byte to the end mark; a line may then start on
+// the mark itself.
+TEST_F(SearchEngineTest, TheEndMarkIsNeverSearched) {
+    std::string file(65533, 'a');
+    file += "\nz";   // the 'z' at 65,534 becomes the end mark
+    file += "tail";
+    Use(file);
+    ASSERT_EQ(g_document.endPosition - g_document.buffer, 65534);
+    ASSERT_EQ(EntryOffset(g_document.lineTable[g_document.lineCount - 1]), 65534)
+        << "the last line starts on the end mark";
+    EXPECT_EQ(Find("z"), kNone);
+    EXPECT_EQ(Find("a\nz"), kNone);
+    g_mainView.vPos = static_cast<int16_t>(g_document.lineCount - 1);   // the last line on top
+    EXPECT_EQ(Find("\x1A", 1), kNone);
+    EXPECT_EQ(Find("\x1A", 0), kNone);
+    EXPECT_EQ(Find("a", 0), 65532) << "backward from the mark goes on below it";
+}
+
+TEST_F(SearchEngineTest, FindForwardTriesTheFirstVisibleLineAndNextMovesOn) {
+    Use(Lines(40, "word "));   // "word 12\r\n" ...
+    g_mainView.vPos = 12;
+    const uint16_t line12 = EntryOffset(g_document.lineTable[12]);
+    ASSERT_EQ(Find("word"), line12) << "a match right at the first visible line's start";
+    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    EXPECT_EQ(Match(), EntryOffset(g_document.lineTable[13]));
+}
+
+TEST_F(SearchEngineTest, FindBackwardTriesTheLastVisibleLinesStart) {
+    Use(Lines(40, "word "));
+    g_mainView.vPos = 5;
+    const uint16_t last = LastVisibleLine();   // 5 + 10 whole rows
+    ASSERT_EQ(last, 15);
+    EXPECT_EQ(Find("word", 0), EntryOffset(g_document.lineTable[15]));
+    g_mainView.vPos = 5;
+    EXPECT_EQ(Find("word 15", 0), EntryOffset(g_document.lineTable[15]));
+    g_mainView.vPos = 5;
+    EXPECT_EQ(Find("ord 15", 0), kNone) << "the rest of the last visible line lies ahead";
+}
+
+TEST_F(SearchEngineTest, NextOnTheLastMatchKeepsMatchAndView) {
+    Use(Lines(40, "x") + "needle\r\n" + Lines(30, "y"));
+    ASSERT_NE(Find("needle"), kNone);
+    const uint8_t* match = g_document.matchPosition;
+    const int16_t top = g_mainView.vPos;
+    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0);
+    EXPECT_EQ(g_document.matchPosition, match);
+    EXPECT_EQ(g_document.matchLength, 6);
+    EXPECT_EQ(g_mainView.vPos, top);
+}
+
+TEST_F(SearchEngineTest, ReverseFlipsTheDirectionForGoodAndBackwardStopsAtTheFirstMatch) {
+    Use("ab ab ab ab");
+    ASSERT_EQ(Find("ab"), 0);
+    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    ASSERT_EQ(Match(), 6);
+    ASSERT_EQ(RunSearch(IDM_REVERSE, kStartFromMatch), 1);
+    EXPECT_EQ(Match(), 3);
+    EXPECT_EQ(g_search.direction, 0);
+    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1) << "Next keeps going backward";
+    EXPECT_EQ(Match(), 0);
+    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0) << "nothing before the first match";
+    EXPECT_EQ(Match(), 0);
+    EXPECT_EQ(RunSearch(IDM_REVERSE, kStartFromMatch), 1) << "forward again";
+    EXPECT_EQ(Match(), 3);
+    EXPECT_EQ(g_search.direction, 1);
+}
+
+TEST_F(SearchEngineTest, AFailedReverseStaysFlipped) {
+    Use("ab ab");
+    ASSERT_EQ(Find("ab"), 0);
+    EXPECT_EQ(RunSearch(IDM_REVERSE, kStartFromMatch), 0);
+    EXPECT_EQ(g_search.direction, 0);
+    EXPECT_EQ(Match(), 0);
+}
+
+TEST_F(SearchEngineTest, TheEmptyPatternStepsFromNulToNul) {
+    Use(std::string("a\0b\0c", 5));
+    ASSERT_EQ(Find(""), 1);
+    EXPECT_EQ(g_document.matchLength, 0);
+    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    EXPECT_EQ(Match(), 3);
+    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0);
+}
+
+// A window lower than one line lets the view stand on the line count, past the last line: the
+// search then begins on the last line.
+TEST_F(SearchEngineTest, AViewPastTheLastLineSearchesFromTheLastLine) {
+    Use("first\r\nlast one\r\n");
+    g_mainView.vPos = static_cast<int16_t>(g_document.lineCount);
+    EXPECT_EQ(FirstVisibleLine(), 2);
+    EXPECT_EQ(Find("one"), 12);
+}
+
+struct CentreCase {
+    const char* name;
+    bool hex;
+    int lines;          // lines of "word N" before the target line
+    int16_t row;        // row that must be centred
+};
+
+TEST_F(SearchEngineTest, TheMatchRowIsCentred) {
+    // Every line is "word NN\r\n" (9 bytes) for NN below 100.
+    const CentreCase cases[] = {
+        {"text, start of a line", false, 40, 40},
+        {"text, the file's last line", false, 60, 60},
+        {"hex, own row", true, 40, 40 * 9 / 16},
+        {"text, near the top", false, 3, 3},
+    };
+    for (const CentreCase& c : cases) {
+        g_options.displayMode = c.hex ? DM_HEX : DM_ASCII;
+        std::string file;
+        for (int i = 10; i < 10 + c.lines; ++i) file += "word " + std::to_string(i) + "\r\n";
+        file += "target";
+        Use(file);
+        const int32_t at = Find("target");
+        ASSERT_EQ(at, c.lines * 9) << c.name;
+        int16_t expected = static_cast<int16_t>(c.row - HalfPage());
+        EXPECT_EQ(g_mainView.vPos, expected < 0 ? 0 : expected) << c.name;
+    }
+    g_options.displayMode = DM_ASCII;
+}
+
+TEST_F(SearchEngineTest, AMatchInsideALineCentresThatLine) {
+    Use(Lines(50, "abc ") + "xx needle yy\r\n" + Lines(5));
+    ASSERT_EQ(Find("needle"), 10 * 7 + 40 * 8 + 3);   // "abc N\r\n" is 7 or 8 bytes
+    EXPECT_EQ(g_mainView.vPos, 50 - HalfPage());
+}
+
+}  // namespace
