@@ -416,14 +416,19 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndCharacters) {
 
     // A character of code page 850 arrives as its byte; one the code page lacks does not.
     // xdotool lends such characters a spare key only while it runs, so take them meanwhile.
-    pid_t typing = start_program({"xdotool", "type", "--delay", "20", "\xE2\x82\xAC\xC3\xA4"});
-    auto umlaut = collect([](const std::vector<InputEvent>& events) {
-        for (const auto& e : events) {
-            if (e.character == 0x84) return true;
-        }
-        return false;
-    });
-    waitpid(typing, nullptr, 0);
+    // The lent key races the host's keymap update on a busy machine, so a lost key is typed again.
+    std::vector<InputEvent> umlaut;
+    for (int attempt = 0; attempt < 4 && umlaut.empty(); ++attempt) {
+        pid_t typing = start_program({"xdotool", "type", "--delay", "40", "\xE2\x82\xAC\xC3\xA4"});
+        umlaut = collect([](const std::vector<InputEvent>& events) {
+            for (const auto& e : events) {
+                if (e.character == 0x84) return true;
+            }
+            return false;
+        });
+        waitpid(typing, nullptr, 0);
+        pump(100);
+    }
     ASSERT_FALSE(umlaut.empty());
     for (const auto& e : umlaut) {
         EXPECT_EQ(e.character, 0x84) << "vkey " << e.vkey;
