@@ -15,39 +15,13 @@
 #include "search/search.h"
 #include "viewer/scroll.h"
 
+#include "bench/bench_files.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Words of 1 to 10 letters in lines of 55 to 85 bytes ending in CR LF, 65,535 bytes in all.
-Bytes ProseFile() {
-    Bytes file;
-    uint32_t seed = 4242;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    size_t lineLength = 0;
-    size_t wrapAt = 55 + next(31);
-    while (file.size() < 65535) {
-        const size_t word = 1 + next(10);
-        if (lineLength + word + 1 > wrapAt) {
-            file.push_back('\r');
-            file.push_back('\n');
-            lineLength = 0;
-            wrapAt = 55 + next(31);
-            continue;
-        }
-        if (lineLength > 0) {
-            file.push_back(' ');
-            ++lineLength;
-        }
-        for (size_t i = 0; i < word; ++i) file.push_back(static_cast<uint8_t>('a' + next(26)));
-        lineLength += word;
-    }
-    file.resize(65535);
-    return file;
-}
+Bytes ProseFile() { return ::ProseFile(4242, "\r\n"); }
 
 // Puts the bytes into the one document as the loader would, without files or windows.
 struct BenchDocument {
