@@ -58,8 +58,10 @@ void LeaveHex() {
 
 void AsciiCommand() {
     if (g_options.displayMode & DM_HEX) {
-        LeaveHex();
+        g_options.displayMode = DM_ASCII;
         CheckMenuItem(IDM_HEX, false);
+        TopRowHexToText();
+        SetViewExtentForDisplay(false);
     }
     CheckMenuItem(IDM_ASCII, true);
     EnableMenuItem(IDM_7BIT, true);

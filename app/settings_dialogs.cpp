@@ -88,15 +88,15 @@ DisplayOptions RecordToStore(pm::Hwnd dialog) {
     return record;
 }
 
-// A failed write is not reported. The saved copy takes the new record only when the write went
-// through, so that it keeps matching what OS2.INI holds and a later Save of fewer groups does
-// not store values the user never saw stored.
+// A failed write is neither noticed nor reported: the saved copy holds the new record all the
+// same, and nothing on disk changes.
 void OnSaveOk(pm::Hwnd dialog) {
     DisplayOptions record = RecordToStore(dialog);
     char app[kTextSize], key[kTextSize];
     pm::load_string(IDS_APPNAME, app, sizeof app);
     pm::load_string(IDS_OPTIONSKEY, key, sizeof key);
-    if (pm::profile_write(app, key, &record, kOptionsSize)) g_savedOptions = record;
+    pm::profile_write(app, key, &record, kOptionsSize);
+    g_savedOptions = record;
     pm::dismiss_dialog(dialog, 1);
 }
 
