@@ -155,5 +155,9 @@ uint16_t LastVisibleLine() {
     int16_t fit = S16(v.clientHeight / LineHeight());
     if (!(g_options.displayMode & DM_HEX))
         return static_cast<uint16_t>(std::min<int16_t>(S16(v.vPos + fit), S16(v.rowCount - 1)));
-    return LineAtOrAfterOffset(static_cast<uint16_t>((v.vPos + fit) * 16));
+    // The byte below the rows shown lies past the buffer once they reach its last row; the
+    // offset must not wrap to the start of the file then.
+    uint32_t below = static_cast<uint32_t>(v.vPos + fit) * 16u;
+    if (below > 0xFFFF) return g_document.lineCount ? static_cast<uint16_t>(g_document.lineCount - 1) : 0;
+    return LineAtOrAfterOffset(static_cast<uint16_t>(below));
 }

@@ -61,6 +61,7 @@ struct FontRequest {
     uint16_t selection = 0;        // kFontItalic | kFontBold
     int32_t match = 0;             // match number from enumeration; 0 = by face name alone
     char face_name[32] = {};
+    uint8_t reserved[16] = {};     // zero
 };
 inline constexpr uint16_t kFontItalic = 0x0001;
 inline constexpr uint16_t kFontBold = 0x0020;

@@ -1,7 +1,10 @@
 // Scroll ranges, steps, clamping and centring of the main view.
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "app/shell.h"
+#include "document/document.h"
+#include "document/loader.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "tests/support/program_fixture.h"
@@ -163,6 +166,21 @@ TEST_F(ScrollTest, OneLineScrollInvalidatesOnlyTheUncoveredRow) {
     EXPECT_EQ(update.bottom, 0);
     EXPECT_EQ(update.top, 16);
     EXPECT_EQ(update.width(), 300);
+}
+
+TEST_F(ScrollTest, LastVisibleLineInHexDisplayAtTheEndOfAFullBuffer) {
+    std::string text;
+    while (text.size() < 70000) text += "a line of text\n";
+    std::string path = WriteFile("full.txt", text);
+    g_options.displayMode = DM_HEX;
+    ASSERT_EQ(LoadDocument(g_app.mainFrame, path.c_str()), 1);
+    const uint16_t last = static_cast<uint16_t>(g_document.lineCount - 1);
+    g_mainView.vPos = g_mainView.vLimit;   // the rows shown reach the buffer's last row
+    EXPECT_EQ(LastVisibleLine(), last);
+    CentreRow(4095);
+    EXPECT_EQ(LastVisibleLine(), last);
+    g_mainView.vPos = 0;
+    EXPECT_LT(LastVisibleLine(), last);
 }
 
 }  // namespace
