@@ -125,7 +125,10 @@ int InitApplication(bool bannerWanted) {
     if (!pm::register_class(g_strings.bannerClass, BANNERPROC)) return 0;
 
     // 3. A logo display time of 0 means no banner at all.
-    if (pm::profile_read_int("PM_ControlPanel", "LogoDisplayTime", -1) == 0) bannerWanted = false;
+    // The display time is a 16-bit number of milliseconds: a value whose low 16 bits are 0
+    // would give a banner that never counts down.
+    int32_t logoTime = pm::profile_read_int("PM_ControlPanel", "LogoDisplayTime", -1);
+    if (static_cast<uint16_t>(logoTime) == 0) bannerWanted = false;
 
     // 4-5. The main frame, invisible while the banner stands in its place.
     uint32_t style = bannerWanted ? 0u : static_cast<uint32_t>(pm::kStyleVisible);

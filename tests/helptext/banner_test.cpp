@@ -103,9 +103,11 @@ TEST_F(BannerTest, PauseStopsTheCountAndContinueHandsOver) {
 }
 
 TEST_F(BannerTest, NoBannerWithoutTheWishOrWithALogoTimeOfZero) {
-    for (bool zeroTime : {false, true}) {
-        SCOPED_TRACE(zeroTime ? "LogoDisplayTime 0" : "option -js");
-        if (zeroTime) SetLogoTime("0");
+    // A time of 65,536 is 0 as the 16-bit number of milliseconds the banner counts.
+    for (const char* time : {static_cast<const char*>(nullptr), "0", "65536"}) {
+        const bool zeroTime = time != nullptr;
+        SCOPED_TRACE(zeroTime ? time : "option -js");
+        if (zeroTime) SetLogoTime(time);
         Start(zeroTime);
         EXPECT_TRUE(pm::is_visible(g_app.mainFrame));
         EXPECT_FALSE(pm::is_visible(g_banner.frame));
