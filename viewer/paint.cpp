@@ -113,7 +113,9 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
     pm::gpi_erase(ps);
     pm::gpi_fill_rect(ps, update, g_viewColours.background);
     pm::gpi_set_colour(ps, g_viewColours.text);
-    if (g_document.path[0] == 0) return;
+    // Without a buffer there is nothing to show. A failed open empties the path but keeps the
+    // previous file's buffer, which stays on show.
+    if (g_document.buffer == nullptr) return;
 
     // 2. The current font, when one has been applied.
     if (g_fontMetrics.fontId != 0) {

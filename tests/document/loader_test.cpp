@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/loader.h"
 #include "platform/kernel/kernel.h"
+#include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
 #include "tests/support/platform/temp_dir.h"
@@ -123,6 +124,12 @@ TEST_F(LoaderTest, AMissingFileKeepsThePreviousOneOnShow) {
     EXPECT_EQ(g_document.path[0], 0);
     EXPECT_NE(g_document.buffer, nullptr);
     EXPECT_EQ(g_document.lineCount, 1);
+    // A repaint under and after the box still shows the previous file.
+    pm::invalidate(g_app.mainClient, nullptr, false);
+    RunIdle();
+    const auto& runs = pm::drawn_runs(g_app.mainClient);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs[0].text, "first");
 }
 
 TEST_F(LoaderTest, ThingsThatAreNotRegularFilesFailLikeMissingOnes) {
