@@ -20,7 +20,7 @@ const char kBannerText[] =
     "Lunchanged, with this notice, and nothing is charged for it beyond the cost of the\r\n"
     "Lcopy.  It comes without warranty of any kind: whoever uses it does so at their own\r\n"
     "Lrisk.  Pagrel only reads files; it never changes them.  The one thing it writes is\r\n"
-    "Lits own settings record in OS2.INI, and only when you choose Save.\r\n"
+    "Lits own settings record, in OS2.INI.\r\n"
     "B\r\n"
     "CQuestions, reports of faults and ideas\r\n"
     "Care welcome; please write to the\r\n"
