@@ -287,9 +287,9 @@ TEST_F(OpenDialogTest, ANotReadyDriveFallsBackWithoutAMessageUntilTheFallbackFai
     };
     for (const NotReadyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string spec = "A=" + root_ + "/none-a;C=" + HostDir('C') + ";D=" + HostDir('D') +
+        std::string drives = "A=" + root_ + "/none-a;C=" + HostDir('C') + ";D=" + HostDir('D') +
                            ";F=" + root_ + "/none-f";
-        pm::kernel_configure(spec.c_str(), c.currentDrive, "");
+        pm::kernel_configure(drives.c_str(), c.currentDrive, "");
         g_openDialog = OpenDialogState{};
         Seen seen;
         std::vector<Step> steps;
@@ -414,8 +414,8 @@ TEST_F(OpenDialogTest, NamesWithNothingToLoadAreReportedAndTheListsRefreshed) {
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        std::string spec = "C=" + HostDir('C') + ";D=" + HostDir('D') + ";E=/dev";
-        pm::kernel_configure(spec.c_str(), 3, "");
+        std::string drives = "C=" + HostDir('C') + ";D=" + HostDir('D') + ";E=/dev";
+        pm::kernel_configure(drives.c_str(), 3, "");
         g_openDialog = OpenDialogState{};
         MakeTree();
         Seen after;
