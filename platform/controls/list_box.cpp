@@ -286,9 +286,11 @@ int32_t sorted_position(const ListData& d, const char* text) {
         if (i < a.size() || b[i]) return i == a.size();
         return a.compare(b) <= 0;   // folded equal: byte order, the older first
     };
-    int32_t pos = 0;
-    while (pos < count_of(d) && less(d.items[static_cast<size_t>(pos)], text)) ++pos;
-    return pos;
+    // The items are in this order already, so the place is found by halving: a directory of
+    // thousands of names fills its list without a quadratic scan.
+    auto place = std::partition_point(d.items.begin(), d.items.end(),
+                                      [&](const std::string& item) { return less(item, text); });
+    return static_cast<int32_t>(place - d.items.begin());
 }
 
 Result insert_item(Hwnd window, ListData* d, Param where, const char* text) {

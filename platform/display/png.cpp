@@ -68,6 +68,7 @@ bool read_rows(FILE* f, Surface* out) {
         return false;
     }
     png_init_io(png, f);
+    png_set_user_limits(png, 8192, 8192);   // no picture larger than a screen may be
     png_read_info(png, info);
     png_set_strip_16(png);
     png_set_palette_to_rgb(png);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,11 @@
 namespace pm {
 
 namespace {
+
+// Scripts are small; a larger file is a mistake (or not a file at all).
+constexpr off_t kLargestScript = 1 << 20;
+// A wait of more than a day of the manual clock is a mistake too.
+constexpr uint64_t kLongestWait = 86400000;
 
 struct NamedKey {
     const char* name;
@@ -196,8 +203,8 @@ int parse_script_line(const std::string& raw, ScriptStep* step, std::string* err
     if (word == "click" || word == "dblclick") {
         step->kind = word == "click" ? ScriptStep::Kind::Click : ScriptStep::Kind::DoubleClick;
         long long v[2] = {};
-        if (!parse_numbers(args, v, 2, true) || v[0] < INT32_MIN || v[0] > INT32_MAX ||
-            v[1] < INT32_MIN || v[1] > INT32_MAX) {
+        if (!parse_numbers(args, v, 2, true) || v[0] < -32768 || v[0] > 32767 ||
+            v[1] < -32768 || v[1] > 32767) {
             *error = word + " needs two whole numbers X Y";
             return -1;
         }
@@ -207,8 +214,8 @@ int parse_script_line(const std::string& raw, ScriptStep* step, std::string* err
     if (word == "wait") {
         step->kind = ScriptStep::Kind::Wait;
         long long v[1] = {};
-        if (!parse_numbers(args, v, 1, false)) {
-            *error = "wait needs a number of milliseconds";
+        if (!parse_numbers(args, v, 1, false) || static_cast<uint64_t>(v[0]) > kLongestWait) {
+            *error = "wait needs a number of milliseconds, at most a day";
             return -1;
         }
         step->ms = static_cast<uint64_t>(v[0]);
@@ -251,6 +258,14 @@ bool start_script_runner(const char* script_path, const char* snapshot_path) {
     ScriptRunner& r = runner();
     r = ScriptRunner{};
     if (script_path && *script_path) {
+        // Only a regular file of reasonable size is read: a FIFO would block the start and
+        // /dev/zero would never end.
+        struct stat st;
+        if (stat(script_path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestScript) {
+            std::fprintf(stderr, "pagrel: cannot read the script %s (a regular file of at most 1 MB)\n",
+                         script_path);
+            return false;
+        }
         std::ifstream file(script_path, std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "pagrel: cannot read the script %s\n", script_path);

@@ -58,7 +58,7 @@ bool gpi_query_font_metrics(Ps ps, FontMetrics* out) {
 }
 
 bool gpi_query_width_table(Ps ps, int32_t first, int32_t count, int32_t* widths) {
-    if (!ps || !widths || first < 0 || count < 0 || first + count > 256) return false;
+    if (!ps || !widths || first < 0 || count < 0 || first > 256 || count > 256 - first) return false;
     const Font& font = selected_font(ps);
     for (int32_t i = 0; i < count; ++i) widths[i] = font.widths[first + i];
     return true;

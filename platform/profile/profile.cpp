@@ -114,10 +114,14 @@ class ProfileLock {
         fd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) fd_ = open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) return;
-        int r;
-        do {
-            r = flock(fd_, LOCK_EX);
-        } while (r != 0 && errno == EINTR);
+        // A holder that never lets go (a stuck process, a hung network home) must not stop the
+        // program: after about two seconds the write gives up, which it may do silently.
+        int r = -1;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            r = flock(fd_, LOCK_EX | LOCK_NB);
+            if (r == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+            usleep(10000);
+        }
         if (r != 0) {
             close(fd_);
             fd_ = -1;

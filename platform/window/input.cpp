@@ -1,6 +1,7 @@
 // Input from the back end to the windows: keys to the focus window (after the accelerators), the
 // mouse to the capture window or the window under the pointer, the wheel as line scrolls, the
 // host's close request as the main frame's Close.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,7 +108,9 @@ void route_wheel(const InputEvent& event) {
     Hwnd target = wheel_target(hit);
     if (!takes_input(target)) return;
     uint16_t code = event.wheel_lines > 0 ? SB_LINEUP : SB_LINEDOWN;
-    int count = std::abs(event.wheel_lines) * kLinesPerNotch;
+    // A host that reports a burst of notches at once moves at most ten of them.
+    int notches = std::min(std::abs(std::max(event.wheel_lines, -10)), 10);
+    int count = notches * kLinesPerNotch;
     for (int i = 0; i < count; ++i) {
         post(target, Msg::VScroll, make_param(static_cast<uint16_t>(kFidVertScroll), 0),
              make_param(0, code));

@@ -1,4 +1,5 @@
 // Starting and ending the window system.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +23,20 @@ void screen_size_from_environment(int32_t* width, int32_t* height) {
     *height = kDefaultScreenHeight;
     const char* setting = std::getenv("PAGREL_SCREEN");
     if (!setting || !*setting) return;
-    int w = 0, h = 0;
-    char extra = 0;
-    if (std::sscanf(setting, "%dx%d%c", &w, &h, &extra) == 2 && w > 0 && h > 0 &&
-        w <= kLargestScreenSide && h <= kLargestScreenSide) {
-        *width = w;
-        *height = h;
+    // WIDTHxHEIGHT, each a whole number the screen can have; anything else keeps the default.
+    char* end = nullptr;
+    errno = 0;
+    long w = std::strtol(setting, &end, 10);
+    long h = 0;
+    bool ok = errno == 0 && end != setting && *end == 'x';
+    if (ok) {
+        const char* second = end + 1;
+        h = std::strtol(second, &end, 10);
+        ok = errno == 0 && end != second && *end == 0;
+    }
+    if (ok && w > 0 && h > 0 && w <= kLargestScreenSide && h <= kLargestScreenSide) {
+        *width = static_cast<int32_t>(w);
+        *height = static_cast<int32_t>(h);
         return;
     }
     std::fprintf(stderr, "pagrel: PAGREL_SCREEN=%s is not WIDTHxHEIGHT; using %dx%d\n", setting,

@@ -2,6 +2,8 @@
 // run against a window through the message loop.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -98,6 +100,7 @@ TEST(ScriptParse, BlankAndCommentLines) {
 TEST(ScriptParse, BadLines) {
     for (const char* line : {"key", "key Nothing", "key Ctrl+", "press a", "click 10",
                              "click 10 y", "click 1 2 3", "wait", "wait -5", "wait 1.5",
+                             "wait 86400001", "click 40000 10", "click 10 -40000",
                              "snapshot", "dump  ", "Key a"}) {
         ScriptStep s;
         std::string error;
@@ -170,6 +173,10 @@ TEST_F(ScriptRunTest, UnreadableScriptIsRefused) {
     EXPECT_FALSE(start_script_runner(dir.at("missing.txt").c_str(), nullptr));
     dir.write("bad.txt", "key a\nfly away\n");
     EXPECT_FALSE(start_script_runner(dir.at("bad.txt").c_str(), nullptr));
+    // Only a regular file is read: a FIFO would block the start, a device would never end.
+    ASSERT_EQ(::mkfifo(dir.at("fifo").c_str(), 0644), 0);
+    EXPECT_FALSE(start_script_runner(dir.at("fifo").c_str(), nullptr));
+    EXPECT_FALSE(start_script_runner("/dev/zero", nullptr));
 }
 
 TEST_F(ScriptRunTest, SnapshotAloneRunsUntilIdleThenCloses) {

@@ -3,6 +3,9 @@
 #include "platform/profile/profile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -364,6 +367,39 @@ TEST_F(ProfileLocation, ChosenFromTheEnvironment) {
         EXPECT_EQ(std::string(pm::profile_path()), c.expected);
         EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000) << c.expected;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A lock that another process never lets go of makes a write give up instead of waiting.
+TEST_F(Profile, ALockHeldElsewhereMakesAWriteGiveUp) {
+    pm::profile_use_file(path.c_str());
+    ASSERT_TRUE(pm::profile_write("App", "Key", "a", 1));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        ::flock(fd, LOCK_EX);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        ::sleep(30);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(pm::profile_write("App", "Key", "b", 1));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    char value[4] = {};
+    uint32_t size = sizeof value;
+    ASSERT_TRUE(pm::profile_read("App", "Key", value, &size));
+    EXPECT_EQ(std::string(value, size), "a");
+    EXPECT_TRUE(pm::profile_write("App", "Key", "c", 1)) << "the lock is free again";
 }
 
 }  // namespace

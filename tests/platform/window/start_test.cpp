@@ -50,15 +50,18 @@ TEST(WindowSystemStart, HeadlessBackEndAndScreenSizeFromTheEnvironment) {
 }
 
 TEST(WindowSystemStart, ABadScreenSizeKeepsTheDefault) {
-    Environment env;
-    env.set("PAGREL_BACKEND", "headless");
-    env.set("PAGREL_SCREEN", "640x");
-    env.set("PAGREL_SCRIPT", nullptr);
-    env.set("PAGREL_SNAPSHOT", nullptr);
-    ASSERT_TRUE(window_system_start());
-    EXPECT_EQ(system_value(SysValue::ScreenWidth), 1024);
-    EXPECT_EQ(system_value(SysValue::ScreenHeight), 768);
-    window_system_end();
+    // 4294968320 is 1024 once cut to 32 bits: it must not pass for a size.
+    for (const char* size : {"640x", "4294968320x768", "x480", "640x480x2", "-640x480", "640 x480"}) {
+        Environment env;
+        env.set("PAGREL_BACKEND", "headless");
+        env.set("PAGREL_SCREEN", size);
+        env.set("PAGREL_SCRIPT", nullptr);
+        env.set("PAGREL_SNAPSHOT", nullptr);
+        ASSERT_TRUE(window_system_start()) << size;
+        EXPECT_EQ(system_value(SysValue::ScreenWidth), 1024) << size;
+        EXPECT_EQ(system_value(SysValue::ScreenHeight), 768) << size;
+        window_system_end();
+    }
 }
 
 TEST(WindowSystemStartDeathTest, ABadScriptEndsTheRunWithStatusTwo) {
