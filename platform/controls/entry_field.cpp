@@ -234,10 +234,14 @@ void blink(Hwnd window, EntryData* d) {
 
 // ---- the mouse ------------------------------------------------------------------------------
 
-void mouse_down(Hwnd window, EntryData* d, Param p1, Param p2) {
+// The owner hears of the focus and may destroy the field meanwhile, so the record is looked up
+// again after it.
+void mouse_down(Hwnd window, Param p1, Param p2) {
     if (!is_enabled(window)) return;
     bool extend = (param_low(p2) & kKeyShift) != 0;
     if (focus_window() != window) set_focus(window);
+    EntryData* d = entry_data(window);
+    if (!d) return;
     edit_move(d->edit, position_at(window, *d, mouse_point(p1).x), extend);
     d->tracking = true;
     set_capture(window);
@@ -256,9 +260,11 @@ void mouse_up(Hwnd window, EntryData* d) {
     if (capture_window() == window) set_capture(kNoWindow);
 }
 
-void select_all(Hwnd window, EntryData* d) {
+void select_all(Hwnd window) {
     if (!is_enabled(window)) return;
     if (focus_window() != window) set_focus(window);
+    EntryData* d = entry_data(window);
+    if (!d) return;
     edit_select(d->edit, 0, d->edit.length());
     refresh(window, d);
 }
@@ -301,8 +307,8 @@ Result entry_message(Hwnd window, EntryData* d, MsgId msg, Param p1, Param p2) {
     case Msg::Timer:
         if (static_cast<uint32_t>(p1) == kBlinkTimer) blink(window, d);
         return 0;
-    case Msg::Button1Down: mouse_down(window, d, p1, p2); return 1;
-    case Msg::Button1DblClk: select_all(window, d); return 1;
+    case Msg::Button1Down: mouse_down(window, p1, p2); return 1;
+    case Msg::Button1DblClk: select_all(window); return 1;
     case Msg::MouseMove: mouse_move(window, d, p1); return 1;
     case Msg::Button1Up: mouse_up(window, d); return 1;
     case Msg::CaptureLost: d->tracking = false; return 0;

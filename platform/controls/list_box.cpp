@@ -219,11 +219,17 @@ Result key(Hwnd window, MsgId msg, Param p1, Param p2) {
     return pass_to_owner(window, msg, p1, p2);
 }
 
-void mouse_down(Hwnd window, ListData* d, Param p1) {
+// The owner hears of the focus and of the selection and may destroy the list meanwhile, so the
+// record is looked up again after each.
+void mouse_down(Hwnd window, Param p1) {
     if (!is_enabled(window)) return;
     if (focus_window() != window) set_focus(window);
+    ListData* d = list_data(window);
+    if (!d) return;
     int32_t index = item_at(window, *d, mouse_point(p1), false);
     if (index >= 0) select(window, d, index, false);
+    d = list_data(window);
+    if (!d) return;
     d->tracking = true;
     set_capture(window);
 }
@@ -403,7 +409,7 @@ Result list_message(Hwnd window, ListData* d, MsgId msg, Param p1, Param p2) {
     case Msg::Paint: paint_list(window); return 0;
     case Msg::Char: return key(window, msg, p1, p2);
     case Msg::SetFocus: focus_changed(window, d, p2 != 0); return 0;
-    case Msg::Button1Down: mouse_down(window, d, p1); return 1;
+    case Msg::Button1Down: mouse_down(window, p1); return 1;
     case Msg::Button1DblClk: double_click(window, d, p1); return 1;
     case Msg::MouseMove: mouse_move(window, d, p1); return 1;
     case Msg::Button1Up: mouse_up(window, d); return 1;

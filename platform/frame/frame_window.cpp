@@ -163,18 +163,20 @@ void paint_border(Ps ps, Hwnd frame, const FrameData* f) {
 }
 
 void erase_client(const FrameData* f, const Rect& update) {
-    if (f->client == kNoWindow || !is_visible(f->client)) return;
-    Rect area = intersect(update, window_rect(f->client));
+    // The client's handler runs in between, and may destroy the frame: its handle is kept.
+    const Hwnd client = f->client;
+    if (client == kNoWindow || !is_visible(client)) return;
+    Rect area = intersect(update, window_rect(client));
     if (area.empty()) return;
-    Rect local = offset(area, -window_rect(f->client).left, -window_rect(f->client).bottom);
-    if (send(f->client, Msg::EraseBackground, ptr_param(&local), 0) == 0) return;
-    Ps ps = get_ps(f->client);
+    Rect local = offset(area, -window_rect(client).left, -window_rect(client).bottom);
+    if (send(client, Msg::EraseBackground, ptr_param(&local), 0) == 0) return;
+    Ps ps = get_ps(client);
     if (ps == nullptr) return;
     gpi_set_rgb_mode(ps);
     gpi_fill_rect(ps, local, system_colour(SysColour::WindowBackground));
     release_ps(ps);
     // The client paints over what was erased, after it.
-    invalidate(f->client, &local, false);
+    invalidate(client, &local, false);
 }
 
 void paint_frame(Hwnd frame, FrameData* f) {
@@ -236,6 +238,9 @@ void on_activate(Hwnd frame, FrameData* f, Param p1, Param p2) {
         if (menu != kNoWindow && frame_of(menu) == frame) menu_end(menu);
     }
     to_client(f, Msg::Activate, p1, p2);
+    // The client's handler may have destroyed the frame.
+    f = frame_data(frame);
+    if (f == nullptr) return;
     if (p1 != 0 && f->client != kNoWindow && focus_window() == frame) set_focus(f->client);
 }
 

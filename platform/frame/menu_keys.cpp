@@ -132,8 +132,11 @@ void key_in_pulldown(Hwnd menu, MenuData* d, uint16_t vkey, uint8_t ch) {
     if (ch == 0) return;
     int k = find_mnemonic(bar.items, cp850_fold(ch));
     if (k < 0) return;
-    menu_set_pull_selected(menu, d, k);
+    // The owner hears of the selection first and may change, end or destroy the menu then.
     MenuItem copy = bar.items[static_cast<size_t>(k)];
+    menu_set_pull_selected(menu, d, k);
+    d = menu_data(menu);
+    if (d == nullptr || d->mode != MenuMode::Open) return;
     menu_choose(menu, copy);
 }
 

@@ -231,13 +231,23 @@ void end_press(Hwnd bar, ScrollBarData* d) {
     invalidate(bar, nullptr, false);
 }
 
+// The owner may destroy the bar when it hears of the drag or the release, so the record is
+// looked up again after each notification.
 void on_button_up(Hwnd bar, ScrollBarData* d, Point p) {
     if (d->pressed == Part::None) return;
     const Part part = d->pressed;
-    if (part == Part::Thumb) drag_to(bar, d, p);
+    if (part == Part::Thumb) {
+        drag_to(bar, d, p);
+        d = bar_data(bar);
+        if (d == nullptr) return;
+    }
     const int16_t released_at = d->track_pos;
     end_press(bar, d);
-    if (part == Part::Thumb) notify(bar, d, SB_SLIDERPOSITION, released_at);
+    if (part == Part::Thumb) {
+        notify(bar, d, SB_SLIDERPOSITION, released_at);
+        d = bar_data(bar);
+        if (d == nullptr) return;
+    }
     notify(bar, d, SB_ENDSCROLL, d->pos);
 }
 

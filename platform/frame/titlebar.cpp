@@ -41,7 +41,9 @@ void on_button_down(Hwnd bar, Point p) {
     FrameData* f = frame_data(frame);
     if (f == nullptr) return;
     set_active_window(frame);
-    if (f->state != FrameState::Normal) return;
+    // The client hears of the activation and may destroy the frame meanwhile.
+    f = frame_data(frame);
+    if (f == nullptr || f->state != FrameState::Normal) return;
     frame_begin_track(frame, kTrackMove, map_point(bar, kDesktop, p), false);
 }
 
