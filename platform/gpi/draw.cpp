@@ -59,22 +59,66 @@ void gpi_frame_rect(Ps ps, const Rect& r, Rgb colour) {
     gpi_fill_rect(ps, Rect{r.right - 1, r.bottom, r.right, r.top}, colour);
 }
 
+namespace {
+
+// The clip area in window coordinates, wide enough that no line's arithmetic overflows.
+struct WideRect {
+    int64_t left, bottom, right, top;
+};
+
+WideRect window_clip(Ps ps) {
+    return WideRect{int64_t{ps->clip.left} - ps->origin.x, int64_t{ps->clip.bottom} - ps->origin.y,
+                    int64_t{ps->clip.right} - ps->origin.x, int64_t{ps->clip.top} - ps->origin.y};
+}
+
+void straight_line(Ps ps, Point from, Point to, Rgb colour) {
+    WideRect c = window_clip(ps);
+    int64_t left = std::max<int64_t>(std::min(from.x, to.x), c.left);
+    int64_t right = std::min<int64_t>(int64_t{std::max(from.x, to.x)} + 1, c.right);
+    int64_t bottom = std::max<int64_t>(std::min(from.y, to.y), c.bottom);
+    int64_t top = std::min<int64_t>(int64_t{std::max(from.y, to.y)} + 1, c.top);
+    if (left >= right || bottom >= top) return;
+    gpi_fill_rect(ps, Rect{static_cast<int32_t>(left), static_cast<int32_t>(bottom),
+                           static_cast<int32_t>(right), static_cast<int32_t>(top)}, colour);
+}
+
+// How far an axis that changes by delta over steps has gone at step i, rounded half away from
+// zero. |delta| and i are below 2^32, so the product fits 64 bits unsigned.
+int64_t offset_at(int64_t delta, int64_t steps, int64_t i) {
+    uint64_t magnitude = static_cast<uint64_t>(delta < 0 ? -delta : delta);
+    uint64_t q = (magnitude * static_cast<uint64_t>(i) + static_cast<uint64_t>(steps / 2)) /
+                 static_cast<uint64_t>(steps);
+    return delta < 0 ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
+}
+
+// Along the longer axis every step moves one pixel, so only the steps whose pixel column (or
+// row) lies inside the clip are walked: a line far out of the window costs nothing.
+void slanted_line(Ps ps, Point from, Point to, Rgb colour) {
+    WideRect c = window_clip(ps);
+    int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y;
+    int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    bool along_x = std::abs(dx) >= std::abs(dy);
+    int64_t start = along_x ? from.x : from.y;
+    int64_t lo = along_x ? c.left : c.bottom, hi = (along_x ? c.right : c.top) - 1;
+    bool forward = (along_x ? dx : dy) > 0;
+    int64_t first = std::max<int64_t>(0, forward ? lo - start : start - hi);
+    int64_t last = std::min(steps, forward ? hi - start : start - lo);
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t x = from.x + offset_at(dx, steps, i);
+        int64_t y = from.y + offset_at(dy, steps, i);
+        if (x < c.left || x >= c.right || y < c.bottom || y >= c.top) continue;
+        int32_t px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+        gpi_fill_rect(ps, Rect{px, py, px + 1, py + 1}, colour);
+    }
+}
+
+}  // namespace
+
 // Both end points are drawn. Slanted lines step along the longer axis.
 void gpi_line(Ps ps, Point from, Point to, Rgb colour) {
     if (!ps) return;
-    if (from.x == to.x || from.y == to.y) {
-        Rect r{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-               std::max(from.y, to.y) + 1};
-        gpi_fill_rect(ps, r, colour);
-    } else {
-        int32_t dx = to.x - from.x, dy = to.y - from.y;
-        int32_t steps = std::max(std::abs(dx), std::abs(dy));
-        for (int32_t i = 0; i <= steps; ++i) {
-            int32_t x = from.x + (dx * i + (dx > 0 ? steps / 2 : -steps / 2)) / steps;
-            int32_t y = from.y + (dy * i + (dy > 0 ? steps / 2 : -steps / 2)) / steps;
-            gpi_fill_rect(ps, Rect{x, y, x + 1, y + 1}, colour);
-        }
-    }
+    if (from.x == to.x || from.y == to.y) straight_line(ps, from, to, colour);
+    else slanted_line(ps, from, to, colour);
     ps->position = to;
 }
 
