@@ -390,6 +390,14 @@ def copy_tree(src, dest):
     shutil.copytree(src, dest, symlinks=True, ignore=pipes, dirs_exist_ok=True)
 
 
+def read_case(src):
+    with open(os.path.join(src, "args.json")) as f:
+        args = json.load(f)
+    with open(os.path.join(src, "script.txt")) as f:
+        steps = [line.rstrip("\n") for line in f if line.strip()]
+    return args, steps
+
+
 def copy_case(src):
     workdir = tempfile.mkdtemp(prefix="pagrel-replay-")
     copy_tree(os.path.join(src, "c"), os.path.join(workdir, "c"))
@@ -419,7 +427,7 @@ def try_steps(binary, src, steps):
 
 def minimise(binary, src):
     """Removes chunks of steps while the same verdict comes back (delta debugging)."""
-    _, args, steps = copy_case(src)
+    args, steps = read_case(src)
     target, _ = try_steps(binary, src, steps)
     print("verdict", target, "with", len(steps), "steps; arguments", args)
     if target == "ok":
@@ -458,7 +466,7 @@ def main():
     if a.minimise:
         return minimise(binary, a.minimise)
     if a.replay:
-        _, _, steps = copy_case(a.replay)
+        _, steps = read_case(a.replay)
         verdict, err = try_steps(binary, a.replay, steps)
         print(verdict)
         print(err[-5000:])
