@@ -53,7 +53,7 @@ void apply_new_rect(Hwnd window, const Rect& new_rect) {
     rec->rect = new_rect;
     if (rec->parent == kDesktop) {
         if (sized && rec->picture) {
-            rec->picture->resize(new_rect.width(), new_rect.height(),
+            rec->picture->resize(picture_side(new_rect.width()), picture_side(new_rect.height()),
                                  system_colour(SysColour::WindowBackground));
             rec->runs.clear();
         }
@@ -92,8 +92,12 @@ bool set_window_pos(Hwnd window, Hwnd behind, int32_t x, int32_t y, int32_t widt
     WindowRecord* rec = find_window(window);
     if (!rec || window == kDesktop) return false;
     Rect r = rec->rect;
-    if (flags & kPosMove) r = Rect::from_size(x, y, r.width(), r.height());
-    if (flags & kPosSize) r = Rect::from_size(r.left, r.bottom, std::max(0, width), std::max(0, height));
+    if (flags & kPosMove) {
+        r = Rect::from_size(bounded_coordinate(x), bounded_coordinate(y), r.width(), r.height());
+    }
+    if (flags & kPosSize) {
+        r = Rect::from_size(r.left, r.bottom, bounded_side(width), bounded_side(height));
+    }
     if (r.left != rec->rect.left || r.bottom != rec->rect.bottom || r.right != rec->rect.right ||
         r.top != rec->rect.top) {
         apply_new_rect(window, r);

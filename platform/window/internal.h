@@ -1,6 +1,7 @@
 // What the window system offers the other platform parts (drawing, frame, controls, dialogs,
 // back ends, the dump). Not for the program.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,15 @@
 #include "platform/window/window.h"
 
 namespace pm {
+
+// The largest side of the screen and of a top-level window's picture: a window may be larger,
+// but only this much of it is ever drawn.
+inline constexpr int32_t kLargestScreenSide = 8192;
+
+// Window places and sizes are kept to what the 16-bit fields of the messages carry.
+inline int32_t bounded_coordinate(int32_t v) { return std::clamp(v, -32768, 32767); }
+inline int32_t bounded_side(int32_t v) { return std::clamp(v, 0, 32767); }
+inline int32_t picture_side(int32_t side) { return std::min(side, kLargestScreenSide); }
 
 // A run of characters a window drew, as it last drew it: what a screen reader would read.
 struct DrawnRun {

@@ -178,6 +178,8 @@ Rect visible_area_in_picture(Hwnd window, Point* origin) {
         if (!rec) return Rect{};
         area = intersect(area, client_of(*rec));
     }
+    // A window larger than the largest picture is drawn only as far as its picture reaches.
+    if (rec->picture) area = intersect(area, rec->picture->bounds());
     return area;
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kDefaultScreenWidth = 1024;
 constexpr int32_t kDefaultScreenHeight = 768;
-constexpr int32_t kLargestScreenSide = 8192;
 
 // PAGREL_SCREEN=WxH; anything else keeps the default size (with a word on stderr).
 void screen_size_from_environment(int32_t* width, int32_t* height) {

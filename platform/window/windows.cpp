@@ -146,7 +146,8 @@ Hwnd new_window_record(Hwnd parent, const std::string& class_name, WindowProc pr
     rec.invalid = Rect{0, 0, rect.width(), rect.height()};
     if (parent == kDesktop) {
         rec.picture = std::make_unique<Surface>();
-        rec.picture->resize(rect.width(), rect.height(), system_colour(SysColour::WindowBackground));
+        rec.picture->resize(picture_side(rect.width()), picture_side(rect.height()),
+                            system_colour(SysColour::WindowBackground));
     }
     find_window(parent)->children.push_back(rec.handle);
     return rec.handle;
@@ -164,8 +165,10 @@ Hwnd create_window(Hwnd parent, const char* class_name, const char* text, uint32
     if (!find_window(parent) || !class_name) return kNoWindow;
     auto it = s.classes.find(class_name);
     if (it == s.classes.end()) return kNoWindow;
-    width = std::max(0, width);
-    height = std::max(0, height);
+    x = bounded_coordinate(x);
+    y = bounded_coordinate(y);
+    width = bounded_side(width);
+    height = bounded_side(height);
     Hwnd handle = new_window_record(parent, it->first, it->second.proc, text, style,
                                     Rect::from_size(x, y, width, height), owner, id);
     if (handle == kNoWindow) return kNoWindow;
