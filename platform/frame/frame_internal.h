@@ -241,4 +241,9 @@ void register_menu_class();
 void register_scroll_bar_class();
 void register_frame_icon_class();
 
+// The parts of reset_frame_state(), each forgetting the windows its file remembers.
+void reset_menu_state();
+void reset_track_state();
+void reset_key_state();
+
 }  // namespace pm

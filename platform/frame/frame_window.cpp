@@ -416,6 +416,12 @@ void register_frame_classes() {
     translate_accelerator = frame_translate_key;
 }
 
+void reset_frame_state() {
+    reset_menu_state();
+    reset_track_state();
+    reset_key_state();
+}
+
 Hwnd create_standard_window(Hwnd parent, uint32_t style, uint32_t flags, const char* client_class,
                             const char* title, uint32_t client_style, int32_t resource_id,
                             Hwnd* client) {

@@ -111,6 +111,8 @@ bool key_for_menu(Hwnd menu, const InputEvent& k) {
 
 }  // namespace
 
+void reset_key_state() { g_alt_frame = kNoWindow; }
+
 bool frame_translate_key(Hwnd focus, const InputEvent& k) {
     if (Hwnd tracking = keyboard_tracking_frame()) {
         frame_track_key(tracking, k.key_up ? kKeyUp : 0, k.vkey);

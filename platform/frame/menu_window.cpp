@@ -286,6 +286,8 @@ MenuData* menu_data(Hwnd menu) {
     return static_cast<MenuData*>(window_data(menu));
 }
 
+void reset_menu_state() { g_active_menu = kNoWindow; }
+
 Hwnd active_menu() {
     if (g_active_menu != kNoWindow && menu_data(g_active_menu) == nullptr)
         g_active_menu = kNoWindow;

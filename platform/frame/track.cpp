@@ -150,6 +150,8 @@ void frame_end_track(Hwnd frame, bool accept) {
     if (f->state == FrameState::Normal) f->restore_rect = screen_rect(frame);
 }
 
+void reset_track_state() { g_keyboard_frame = kNoWindow; }
+
 Hwnd keyboard_tracking_frame() {
     if (g_keyboard_frame != kNoWindow && frame_data(g_keyboard_frame) == nullptr)
         g_keyboard_frame = kNoWindow;

@@ -76,6 +76,8 @@ uint64_t g_picture_changes = 0;  // calls of mark_picture_dirty, for picture_cha
 
 uint64_t picture_change_count() { return g_picture_changes; }
 
+void reset_picture_changes() { g_picture_changes = 0; }
+
 void mark_picture_dirty(Hwnd top_level, const Rect& area) {
     ++g_picture_changes;
     WindowRecord* rec = find_window(top_level);

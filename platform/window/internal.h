@@ -69,6 +69,10 @@ extern AcceleratorHook translate_accelerator;
 // the frame in platform/frame/ and by the controls and dialogs in platform/controls/).
 void register_frame_classes();
 void register_control_classes();
+// Forgets the windows the frame remembers between calls (the menu in use, the frame moved by
+// keys, the frame Alt went down on): called by window_system_end, so that no such handle names
+// a window of a later start.
+void reset_frame_state();
 
 // The desktop erases its picture (the screen's background) in the desktop colour when it paints
 // and then calls this painter, if one is set (minimised frames can draw their icons there).

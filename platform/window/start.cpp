@@ -98,6 +98,8 @@ int window_system_end() {
     s.ending = true;
     destroy_all_windows();
     clear_switch_list();
+    reset_frame_state();
+    reset_picture_changes();
     translate_accelerator = nullptr;
     Backend* backend = s.backend;
     s = WindowSystem{};

@@ -100,6 +100,8 @@ Hwnd picture_owner(Hwnd window);
 void mark_screen_dirty(const Rect& area);
 void compose_screen();
 void init_screen(int32_t width, int32_t height);
+// Starts picture_change_count from 0 again (window_system_end).
+void reset_picture_changes();
 
 // The timers due now (the earliest first), and when the next one is due.
 bool take_due_timer(QueuedMsg* out);
