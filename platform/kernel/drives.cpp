@@ -204,7 +204,7 @@ bool query_current_directory(int drive, char* out, size_t size) {
     std::string text;
     for (const auto& part : state().drives[drive - 1].current) {
         if (!text.empty()) text += '\\';
-        text += utf8_to_cp850(part);
+        text += shown_name(part);
     }
     if (text.size() >= size) return false;
     copy_text(out, size, text.c_str());

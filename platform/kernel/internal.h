@@ -46,6 +46,10 @@ struct Resolved {
 // for components that are missing where `need` wants them.
 bool resolve_path(const char* path, Need need, Resolved* out);
 
+// A host name as the platform shows it, in code page 850. A '\' in it, which would split the
+// name in a path, shows as the substitute character, which path resolution matches back.
+std::string shown_name(const std::string& host_name);
+
 bool drive_configured(int drive);
 bool drive_ready(int drive);
 // The host path of a drive's directory and the parts below it.

@@ -47,7 +47,7 @@ bool find_entry(const std::string& dir, const std::string& component, std::strin
     bool have_exact = false, have_folded = false;
     while (dirent* e = readdir(listing)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        std::string shown = utf8_to_cp850(e->d_name);
+        std::string shown = shown_name(e->d_name);
         if (shown == component) {
             if (!have_exact || std::strcmp(e->d_name, exact.c_str()) < 0) exact = e->d_name;
             have_exact = true;
@@ -89,6 +89,13 @@ bool impossible_name(const std::string& component) {
 }
 
 }  // namespace
+
+std::string shown_name(const std::string& host_name) {
+    std::string shown = utf8_to_cp850(host_name);
+    for (char& ch : shown)
+        if (ch == '\\') ch = static_cast<char>(kCp850Substitute);
+    return shown;
+}
 
 bool resolve_path(const char* path, Need need, Resolved* out) {
     if (!path) return false;
@@ -173,7 +180,7 @@ void host_argument_to_path(const char* arg, char* out, size_t size) {
     std::string text = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
     for (size_t i = 0; i < rest.size(); ++i) {
         if (i > 0) text += '\\';
-        text += utf8_to_cp850(rest[i]);
+        text += shown_name(rest[i]);
     }
     size_t len = std::strlen(arg);
     if (!rest.empty() && arg[len - 1] == '/') text += '\\';  // a directory named as one

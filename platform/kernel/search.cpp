@@ -158,7 +158,7 @@ bool list_directory(const Resolved& where, const std::string& pattern, uint8_t m
     add_dot_entries(where, pattern, mask, found);
     while (dirent* d = readdir(listing)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        std::string shown = utf8_to_cp850(d->d_name);
+        std::string shown = shown_name(d->d_name);
         if (!name_matches(pattern, shown.c_str())) continue;
         Found f{2, d->d_name, {}};
         std::string path = dir == "/" ? "/" + f.host : dir + "/" + f.host;
