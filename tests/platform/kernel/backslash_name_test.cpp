@@ -16,17 +16,7 @@ using pmtest::TempDrives;
 
 const std::string kSub(1, static_cast<char>(pm::kCp850Substitute));
 
-std::vector<std::string> list(const char* pattern, uint8_t mask) {
-    std::vector<std::string> names;
-    pm::DirEntry e;
-    pm::SearchHandle h = pm::find_first(pattern, mask, &e);
-    if (h == pm::kNoSearch) return names;
-    do {
-        names.push_back(e.name);
-    } while (pm::find_next(h, &e));
-    pm::find_close(h);
-    return names;
-}
+using pmtest::list_names;
 
 std::string contents_of(const std::string& path) {
     pm::FileHandle f = pm::open_file(path.c_str());
@@ -47,8 +37,8 @@ class BackslashName : public ::testing::Test {
 };
 
 TEST_F(BackslashName, AListedNameOpensItsFile) {
-    EXPECT_EQ(list("C:\\*.TXT", 0), std::vector<std::string>{"a" + kSub + "b.txt"});
-    for (const std::string& name : list("C:\\*.TXT", 0)) {
+    EXPECT_EQ(list_names("C:\\*.TXT", 0), std::vector<std::string>{"a" + kSub + "b.txt"});
+    for (const std::string& name : list_names("C:\\*.TXT", 0)) {
         EXPECT_EQ(contents_of("C:\\" + name), "inside");
         EXPECT_EQ(contents_of(name), "inside");   // against the current directory
     }
@@ -59,9 +49,9 @@ TEST_F(BackslashName, AListedNameOpensItsFile) {
 
 TEST_F(BackslashName, ADirectoryWithABackslashCanBeEnteredAndShown) {
     const std::string dir = "dir" + kSub + "x";
-    EXPECT_EQ(list("C:\\*", pm::kAttrDirectory),
+    EXPECT_EQ(list_names("C:\\*", pm::kAttrDirectory),
               (std::vector<std::string>{".", "a" + kSub + "b.txt", dir}));
-    EXPECT_EQ(list(("C:\\" + dir + "\\*.*").c_str(), 0), std::vector<std::string>{"in.txt"});
+    EXPECT_EQ(list_names(("C:\\" + dir + "\\*.*").c_str(), 0), std::vector<std::string>{"in.txt"});
     EXPECT_EQ(contents_of("C:\\" + dir + "\\IN.TXT"), "deeper");
     ASSERT_TRUE(pm::change_directory(("C:\\" + dir).c_str()));
     char current[64];

@@ -15,17 +15,7 @@ namespace {
 
 using pmtest::TempDrives;
 
-std::vector<std::string> list(const char* pattern, uint8_t mask) {
-    std::vector<std::string> names;
-    pm::DirEntry e;
-    pm::SearchHandle h = pm::find_first(pattern, mask, &e);
-    if (h == pm::kNoSearch) return names;
-    do {
-        names.push_back(e.name);
-    } while (pm::find_next(h, &e));
-    pm::find_close(h);
-    return names;
-}
+using pmtest::list_names;
 
 bool find_one(const char* pattern, uint8_t mask, pm::DirEntry* e) {
     pm::SearchHandle h = pm::find_first(pattern, mask, e);
@@ -101,19 +91,19 @@ TEST_F(Search, WildcardsAndMasks) {
         {"SUB\\", kAll, {}},
         {"", kAll, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(list(c.pattern, c.mask), c.names) << c.pattern;
+    for (const Case& c : cases) EXPECT_EQ(list_names(c.pattern, c.mask), c.names) << c.pattern;
 }
 
 TEST_F(Search, DotEntriesAreListedAsDirectories) {
     ASSERT_TRUE(pm::change_directory("SUB\\INNER"));
-    EXPECT_EQ(list("*.*", kDir), (Names{".", ".."}));
-    EXPECT_EQ(list("*.*", 0), Names{});
+    EXPECT_EQ(list_names("*.*", kDir), (Names{".", ".."}));
+    EXPECT_EQ(list_names("*.*", 0), Names{});
     pm::DirEntry e;
     ASSERT_TRUE(find_one("..", kDir, &e));
     EXPECT_EQ(e.attributes & ~pm::kAttrReadOnly, pm::kAttrDirectory);
     ASSERT_TRUE(pm::change_directory("\\"));
-    EXPECT_EQ(list("..", kAll), Names{});  // the root has no parent
-    EXPECT_EQ(list(".", kAll), Names{"."});
+    EXPECT_EQ(list_names("..", kAll), Names{});  // the root has no parent
+    EXPECT_EQ(list_names(".", kAll), Names{"."});
 }
 
 TEST_F(Search, Attributes) {
@@ -204,9 +194,9 @@ TEST_F(Search, HostNamesAreShownInTheCodePage) {
     drives.c.write("caf\xC3\xA9.txt", "");
     drives.c.write("\xE6\x97\xA5.txt", "");
     drives.c.write("bad\xFF.txt", "");
-    EXPECT_EQ(list("*.TXT", 0), (Names{"A.TXT", "b.txt", "bad\xA8.txt", "caf\x82.txt",
+    EXPECT_EQ(list_names("*.TXT", 0), (Names{"A.TXT", "b.txt", "bad\xA8.txt", "caf\x82.txt",
                                        "\xA8.txt"}));       // byte order: 0xA8 after the letters
-    EXPECT_EQ(list("CAF\x90.*", 0), Names{"caf\x82.txt"});  // accented capitals match too
+    EXPECT_EQ(list_names("CAF\x90.*", 0), Names{"caf\x82.txt"});  // accented capitals match too
     pm::FileHandle f = pm::open_file("BAD\xA8.TXT");
     EXPECT_NE(f, pm::kNoFile);  // what is listed opens
     pm::close_file(f);

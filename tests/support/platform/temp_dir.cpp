@@ -125,4 +125,16 @@ int run_as_ordinary_user(const std::function<int()>& fn, bool* possible) {
     return WEXITSTATUS(status);
 }
 
+std::vector<std::string> list_names(const char* pattern, uint8_t mask) {
+    std::vector<std::string> names;
+    pm::DirEntry e;
+    pm::SearchHandle h = pm::find_first(pattern, mask, &e);
+    if (h == pm::kNoSearch) return names;
+    do {
+        names.push_back(e.name);
+    } while (pm::find_next(h, &e));
+    pm::find_close(h);
+    return names;
+}
+
 }  // namespace pmtest

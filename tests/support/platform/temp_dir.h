@@ -3,8 +3,10 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pmtest {
 
@@ -48,5 +50,8 @@ bool running_as_root();
 // itself). When the tests run as root the child first becomes the user "nobody", so that
 // permission checks apply to it; *possible is false when it could not (the result is then -1).
 int run_as_ordinary_user(const std::function<int()>& fn, bool* possible);
+
+// The names a directory search finds for pattern and mask, in the order it gives them.
+std::vector<std::string> list_names(const char* pattern, uint8_t mask);
 
 }  // namespace pmtest
