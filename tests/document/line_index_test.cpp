@@ -31,6 +31,9 @@ struct IndexCase {
     uint32_t endOffset;
 };
 
+// ctest names a case by its name, not by a dump of its bytes.
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
+
 class LineIndexTable : public DocumentTest, public ::testing::WithParamInterface<IndexCase> {};
 
 TEST_P(LineIndexTable, SplitsCountsAndMarksTheEnd) {

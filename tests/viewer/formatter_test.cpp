@@ -66,6 +66,9 @@ struct HelloCase {
     uint16_t result, column, count;
 };
 
+// ctest names a case by its name, not by a dump of its bytes.
+void PrintTo(const HelloCase& c, std::ostream* out) { *out << c.name; }
+
 class HelloRows : public FormatterTest, public ::testing::WithParamInterface<HelloCase> {};
 
 TEST_P(HelloRows, GiveTheirTextAndMatch) {

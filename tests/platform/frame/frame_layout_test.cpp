@@ -36,6 +36,9 @@ const LayoutCase kLayouts[] = {
      Rect{}, Rect{}, Rect{}, Rect{}, Rect{}, Rect{4, 4, 496, 20}, Rect{4, 20, 496, 396}},
 };
 
+// ctest names a case by its name, not by a dump of its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class FrameLayout : public FrameTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 void ExpectControl(Hwnd frame, int32_t id, const Rect& want, const char* what) {
