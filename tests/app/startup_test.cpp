@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "document/document.h"
 #include "document/loader.h"
 #include "platform/profile/profile.h"
@@ -120,17 +121,47 @@ TEST_F(StartupTest, TitlesAndTheWindowList) {
     EXPECT_EQ(pm::active_window(), g_app.mainFrame);
 }
 
-TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutCheckMarks) {
+// The Line Numbers item always says what the view does: checked from a stored record that has
+// them on, with or without a file, and the first command turns both off.
+struct LineNumbersCase {
+    bool withFile;   // a file is loaded after start-up
+    uint8_t stored;  // the stored record's line numbers
+};
+
+class LineNumbersMarkTest : public StartupTest,
+                            public ::testing::WithParamInterface<LineNumbersCase> {};
+
+TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
+    const LineNumbersCase c = GetParam();
+    DisplayOptions record;
+    SetDefaultOptions(&record);
+    record.lineNumbers = c.stored;
+    record.displayMode = DM_ASCII | DM_SEVENBIT;
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &record, kOptionsSize));
+    StartProgram();
+    if (c.withFile) {
+        ASSERT_EQ(LoadDocument(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), 1);
+    }
+    EXPECT_EQ(g_options.lineNumbers, c.stored);
+    EXPECT_EQ(MenuChecked(IDM_LINENUMBERS), c.stored == 1);
+    ExecuteCommand(g_app.mainClient, IDM_LINENUMBERS);
+    EXPECT_EQ(g_options.lineNumbers, c.stored ? 0 : 1);
+    EXPECT_EQ(MenuChecked(IDM_LINENUMBERS), c.stored == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineNumbersMarkTest,
+                         ::testing::Values(LineNumbersCase{false, 0}, LineNumbersCase{false, 1},
+                                           LineNumbersCase{true, 0}, LineNumbersCase{true, 1}));
+
+TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMarks) {
     DisplayOptions stored;
     SetDefaultOptions(&stored);
-    stored.lineNumbers = 1;
     stored.displayMode = DM_ASCII | DM_SEVENBIT;
     ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
     StartProgram();
-    EXPECT_EQ(g_options.lineNumbers, 1) << "numbers shown while the item stays unchecked";
     for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
         EXPECT_FALSE(MenuEnabled(id)) << id;
-    for (uint16_t id : {IDM_LINENUMBERS, IDM_ASCII, IDM_7BIT, IDM_HEX})
+    for (uint16_t id : {IDM_ASCII, IDM_7BIT, IDM_HEX})
         EXPECT_FALSE(MenuChecked(id)) << id;
 }
 
