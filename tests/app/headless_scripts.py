@@ -51,6 +51,10 @@ class Run:
         with open(self.dumps[i]) as f:
             return json.load(f)
 
+    def profile_bytes(self):
+        with open(self.profile, "rb") as f:
+            return f.read()
+
     def close(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
@@ -428,10 +432,31 @@ def case_line_numbers_mark_from_the_stored_record(binary):
         run.close()
 
 
+def case_hand_edited_profile_keeps_its_settings(binary):
+    # An editor's byte-order mark, blanks around '=' and after the header, DOS line ends, and
+    # lines the program has no use for.
+    profile = ("\ufeff; my settings\r\n[PM_ControlPanel]\r\nLogoDisplayTime = 0\r\n"
+               "[Pagrel]   \r\nColour = blue\r\nOptions = hex:%s \r\nnot a setting\r\n"
+               % options_record(tab=4, numbers=1))
+    run = Run(binary, {"f.txt": "a\tb\n"}, ["dump"], file="f.txt", profile=profile, args=())
+    try:
+        d = run.dump(0)
+        expect(not windows(d, "Introducing Pagrel") or
+               not frame_of_client(d, "Introducing Pagrel")["visible"], "no banner: logo time 0")
+        expect(menu_items(d)[IDM["LINENUMBERS"]]["checked"], "the stored line numbers")
+        expect(rows(d)[0].split() == ["1", "a", "b"], ("numbered rows", rows(d)[:1]))
+        expect(run.profile_bytes() == profile.encode(), ("the file is left as it was",
+                                                          run.profile_bytes()))
+        expect(run.status == 1, (run.status, run.stderr))
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
-         case_line_numbers_mark_from_the_stored_record]
+         case_line_numbers_mark_from_the_stored_record,
+         case_hand_edited_profile_keeps_its_settings]
 
 
 def main():

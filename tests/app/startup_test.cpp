@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,73 @@ TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMark
         EXPECT_FALSE(MenuEnabled(id)) << id;
     for (uint16_t id : {IDM_ASCII, IDM_7BIT, IDM_HEX})
         EXPECT_FALSE(MenuChecked(id)) << id;
+}
+
+class StoredProfileTest : public StartupTest {
+protected:
+    std::string ProfilePath() const { return root_ + "/OS2.INI"; }
+    void WriteProfile(const std::string& text) {
+        std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string ReadProfile() const {
+        std::ifstream in(ProfilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string Hex(const DisplayOptions& record) {
+        static const char kDigits[] = "0123456789abcdef";
+        std::string text;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+        for (size_t i = 0; i < kOptionsSize; ++i) {
+            text += kDigits[bytes[i] >> 4];
+            text += kDigits[bytes[i] & 15];
+        }
+        return text;
+    }
+    static DisplayOptions Chosen() {
+        DisplayOptions record;
+        SetDefaultOptions(&record);
+        record.tabInterval = 3;
+        record.lineNumbers = 1;
+        record.fontFace = 2;
+        return record;
+    }
+};
+
+// A profile edited by hand keeps its settings: start-up reads the record and writes nothing.
+TEST_F(StoredProfileTest, AHandEditedRecordIsReadAndTheFileLeftAlone) {
+    const std::string hex = Hex(Chosen());
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"blanks around '='", "[Pagrel]\nOptions = hex:" + hex + "\n"},
+        {"byte-order mark", "\xEF\xBB\xBF[Pagrel]\nOptions=hex:" + hex + "\n"},
+        {"header with trailing blanks", "[Pagrel]   \nOptions=hex:" + hex + "\n"},
+        {"all of them, DOS line ends",
+         "\xEF\xBB\xBF; mine\r\n[PM_ControlPanel]\r\nLogoDisplayTime = 0\r\n"
+         " [Pagrel]  \r\n\tOptions\t=  hex:" + hex + "  \r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteProfile(c.text);
+        g_options = DisplayOptions{};
+        ReadSettingsRecord("Pagrel", "Options");
+        DisplayOptions expected = Chosen();
+        EXPECT_EQ(std::memcmp(&g_options, &expected, kOptionsSize), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&g_savedOptions, &expected, kOptionsSize), 0) << c.what;
+        EXPECT_EQ(ReadProfile(), c.text) << c.what;
+    }
+}
+
+// When start-up must store the defaults, the lines it cannot use stay in the file as typed.
+TEST_F(StoredProfileTest, RewritingKeepsTheLinesThatCannotBeRead) {
+    const std::string kept = "; my notes\n[Pagrel]   \nColour = blue\nno equals sign\n";
+    WriteProfile(kept + "Options = hex:0800\n");
+    ReadSettingsRecord("Pagrel", "Options");
+    EXPECT_EQ(g_options.tabInterval, 8);
+    std::string text = ReadProfile();
+    DisplayOptions defaults;
+    SetDefaultOptions(&defaults);
+    EXPECT_EQ(text, kept + "Options=hex:" + Hex(defaults) + "\n");
 }
 
 }  // namespace
