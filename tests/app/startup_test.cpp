@@ -1,6 +1,7 @@
 // Start-up: the command line, the settings record in the profile, the title and the window list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -232,6 +233,30 @@ TEST_F(StoredProfileTest, RewritingKeepsTheLinesThatCannotBeRead) {
     DisplayOptions defaults;
     SetDefaultOptions(&defaults);
     EXPECT_EQ(text, kept + "Options=hex:" + Hex(defaults) + "\n");
+}
+
+// A file far larger than any profile is not one: it is neither read nor overwritten, and one
+// line on stderr says so.
+TEST_F(StoredProfileTest, AProfileTooLargeIsNeitherReadNorOverwritten) {
+    const std::string record = "[Pagrel]\nOptions=hex:" + Hex(Chosen()) + "\n";
+    std::string big = record + std::string((1u << 20) - record.size(), '\n');
+    for (size_t size : {big.size(), big.size() + 1}) {
+        big.resize(size, ';');
+        WriteProfile(big);
+        pm::profile_use_file(ProfilePath().c_str());
+        testing::internal::CaptureStderr();
+        g_options = DisplayOptions{};
+        ReadSettingsRecord("Pagrel", "Options");
+        ReadSettingsRecord("Pagrel", "Options");
+        std::string said = testing::internal::GetCapturedStderr();
+        bool tooLarge = size > (1u << 20);
+        EXPECT_EQ(g_options.tabInterval, tooLarge ? 8 : 3) << size;
+        EXPECT_EQ(ReadProfile(), big) << size;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), tooLarge ? 1 : 0) << said;
+        if (tooLarge) {
+            EXPECT_NE(said.find(ProfilePath()), std::string::npos) << said;
+        }
+    }
 }
 
 }  // namespace
