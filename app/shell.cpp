@@ -155,10 +155,13 @@ int InitApplication(bool bannerWanted) {
     ReadSettingsRecord(g_strings.appName, g_strings.optionsKey);
     ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes);
 
-    // 11-12. The window list, and the commands that need a file.
+    // 11-12. The window list, and the commands that need a file. The Line Numbers item says
+    // what the view shows from the first paint on, file or no file, so that it never reads
+    // "off" over numbered rows.
     AddWindowListEntry();
     for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
         EnableMenuItem(id, false);
+    CheckMenuItem(IDM_LINENUMBERS, g_options.lineNumbers != 0);
     return 1;
 }
 

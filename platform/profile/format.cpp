@@ -1,11 +1,10 @@
 #include "platform/profile/format.h"
 
-#include <vector>
-
 namespace pm::profile {
 namespace {
 
 constexpr std::string_view kHexPrefix = "hex:";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kMaxName = 255;
 
 std::string_view trim(std::string_view s) {
@@ -15,23 +14,36 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t nl = text.find('\n', i);
-        if (nl == std::string_view::npos) nl = text.size();
-        lines.push_back(text.substr(i, nl - i));
-        i = nl + 1;
-    }
-    return lines;
-}
-
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Walks the text one line at a time, in place: nothing is copied, so reading a profile costs no
+// memory beyond its text.
+struct LineCursor {
+    std::string_view text;  // the whole profile
+    size_t next = 0;        // where the next line begins
+};
+
+// One line, without its line feed.
+struct RawLine {
+    std::string_view bytes;  // as written
+    size_t begin = 0;        // its offset in the text
+    size_t end = 0;          // the offset of its line feed (or of the text's end)
+};
+
+bool next_line(LineCursor* cursor, RawLine* line) {
+    if (cursor->next >= cursor->text.size()) return false;
+    size_t nl = cursor->text.find('\n', cursor->next);
+    if (nl == std::string_view::npos) nl = cursor->text.size();
+    line->begin = cursor->next;
+    line->end = nl;
+    line->bytes = cursor->text.substr(line->begin, nl - line->begin);
+    cursor->next = nl + 1;
+    return true;
 }
 
 // What one line is.
@@ -41,11 +53,14 @@ enum class LineKind { kOther, kSection, kKey };
 struct Line {
     LineKind kind = LineKind::kOther;
     std::string_view name;   // the section's name, or the key
-    std::string_view value;  // the key's value as written
+    std::string_view value;  // the key's value, without the blanks around it
 };
 
-Line read_line(std::string_view raw) {
+Line read_line(std::string_view raw, bool first) {
     Line line;
+    // An editor that saves as UTF-8 may put a byte-order mark before the first line.
+    if (first && raw.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        raw.remove_prefix(kByteOrderMark.size());
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // a line ended the DOS way
     std::string_view t = trim(raw);
     if (t.empty() || t[0] == ';' || t[0] == '#') return line;
@@ -56,44 +71,62 @@ Line read_line(std::string_view raw) {
             line.name = trim(t.substr(1, t.size() - 2));
         return line;
     }
-    size_t eq = raw.find('=');
+    size_t eq = t.find('=');
     if (eq == std::string_view::npos) return line;
-    std::string_view key = trim(raw.substr(0, eq));
+    std::string_view key = trim(t.substr(0, eq));
     if (!valid_name(key)) return line;
     line.kind = LineKind::kKey;
     line.name = key;
-    line.value = raw.substr(eq + 1);
+    line.value = trim(t.substr(eq + 1));
     return line;
 }
 
-// Where app/key stands in the lines (-1: nowhere).
+constexpr size_t kNowhere = std::string_view::npos;
+
+// Where app/key stands in the text, as offsets (kNowhere: nowhere).
 struct Place {
-    int key_line = -1;      // the line of the key that counts
-    int section_line = -1;  // the app's last section header
-    int insert_after = -1;  // the line after which a new key of that section goes
+    size_t key_begin = kNowhere;  // the line of the key that counts
+    size_t key_end = kNowhere;    // the end of that line, before its line feed
+    size_t insert_at = kNowhere;  // the end of the line after which a new key of the app goes
+    bool ends_blank = true;       // the text's last line is blank (or there is none)
 };
 
-Place locate(const std::vector<std::string_view>& lines, std::string_view app, std::string_view key,
+Place locate(std::string_view text, std::string_view app, std::string_view key,
              std::string* value) {
     Place place;
     bool in_app = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        Line line = read_line(lines[i]);
-        int at = static_cast<int>(i);
+    LineCursor cursor{text};
+    RawLine raw;
+    while (next_line(&cursor, &raw)) {
+        Line line = read_line(raw.bytes, raw.begin == 0);
+        place.ends_blank = trim(raw.bytes).empty();
         if (line.kind == LineKind::kSection) {
             in_app = !line.name.empty() && line.name == app;
-            if (in_app) place.section_line = place.insert_after = at;
+            if (in_app) place.insert_at = raw.end;
             continue;
         }
         if (line.kind != LineKind::kKey || !in_app) continue;
-        place.insert_after = at;
+        place.insert_at = raw.end;
         std::string bytes;
-        if (line.name == key && decode_value(line.value, &bytes)) {
-            place.key_line = at;
-            if (value) *value = bytes;
+        if (line.name == key && decode_value(line.value, value ? &bytes : nullptr)) {
+            place.key_begin = raw.begin;
+            place.key_end = raw.end;
+            if (value) *value = std::move(bytes);
         }
     }
     return place;
+}
+
+// The text with its bytes from begin to end (a line's, without its line feed) replaced by
+// lines; every line of the result ends with a line feed.
+std::string splice(std::string_view text, size_t begin, size_t end, std::string_view lines) {
+    std::string out;
+    out.reserve(text.size() + lines.size() + 2);
+    out.append(text.substr(0, begin));
+    out.append(lines);
+    out.append(text.substr(end));
+    if (out.empty() || out.back() != '\n') out += '\n';
+    return out;
 }
 
 }  // namespace
@@ -116,6 +149,7 @@ std::string encode_value(std::string_view bytes) {
     if (plain) return std::string(bytes);
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text(kHexPrefix);
+    text.reserve(kHexPrefix.size() + 2 * bytes.size());
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
         text += kDigits[b >> 4];
@@ -126,47 +160,39 @@ std::string encode_value(std::string_view bytes) {
 
 bool decode_value(std::string_view text, std::string* bytes) {
     if (text.substr(0, kHexPrefix.size()) != kHexPrefix) {
-        bytes->assign(text);
+        if (bytes) bytes->assign(text);
         return true;
     }
     std::string_view digits = trim(text.substr(kHexPrefix.size()));
     if (digits.size() % 2 != 0) return false;
     std::string out;
+    out.reserve(digits.size() / 2);
     for (size_t i = 0; i < digits.size(); i += 2) {
         int hi = hex_digit(digits[i]), lo = hex_digit(digits[i + 1]);
         if (hi < 0 || lo < 0) return false;
         out += static_cast<char>(hi << 4 | lo);
     }
-    *bytes = std::move(out);
+    if (bytes) *bytes = std::move(out);
     return true;
 }
 
 bool find_value(std::string_view text, std::string_view app, std::string_view key,
                 std::string* value) {
-    return locate(split_lines(text), app, key, value).key_line >= 0;
+    return locate(text, app, key, value).key_begin != kNowhere;
 }
 
 std::string set_value(std::string_view text, std::string_view app, std::string_view key,
                       std::string_view value) {
-    std::vector<std::string_view> lines = split_lines(text);
-    Place place = locate(lines, app, key, nullptr);
+    Place place = locate(text, app, key, nullptr);
     std::string entry = std::string(key) + "=" + encode_value(value);
-    std::string section(1, '[');
-    section.append(app);
-    section.push_back(']');
-    std::vector<std::string> out(lines.begin(), lines.end());
-    if (place.key_line >= 0) {
-        out[place.key_line] = entry;
-    } else if (place.section_line >= 0) {
-        out.insert(out.begin() + place.insert_after + 1, entry);
-    } else {
-        if (!out.empty() && !trim(out.back()).empty()) out.push_back("");
-        out.push_back(section);
-        out.push_back(entry);
-    }
-    std::string result;
-    for (const auto& line : out) result += line + "\n";
-    return result;
+    if (place.key_begin != kNowhere) return splice(text, place.key_begin, place.key_end, entry);
+    if (place.insert_at != kNowhere)
+        return splice(text, place.insert_at, place.insert_at, "\n" + entry);
+    // A new section at the end, after a blank line unless the text ends with one.
+    std::string lines = text.empty() || text.back() == '\n' ? "" : "\n";
+    if (!place.ends_blank) lines += "\n";
+    lines += "[" + std::string(app) + "]\n" + entry;
+    return splice(text, text.size(), text.size(), lines);
 }
 
 }  // namespace pm::profile

@@ -1,10 +1,12 @@
 // The profile file: where it lives, reading it, and changing it without ever losing a key.
 //
-// A change reads the file, changes the one key and writes the whole text to a temporary file in
-// the same directory, which is flushed to disk and renamed over the profile, all under an
-// exclusive lock on a lock file beside it (OS2.INI.lock). Two programs that write at once so
-// wait for each other and each sees the other's keys; a reader sees the old file or the new one,
-// never a part. When anything fails the profile stays as it was.
+// A change takes the writers' lock, an flock on the profile's directory (so no lock file is left
+// beside the profile, where a listing would show it), reads the file, changes the one key and
+// writes the whole text to one temporary file beside it (".OS2.INI.tmp", hidden), which is
+// flushed to disk and renamed over the profile. A writer killed half-way leaves that temporary
+// file; the next writer removes it under the lock. Reading takes no lock: the rename makes every
+// read see the old file or the new one, never a part, so only a write can ever wait. When
+// anything fails the profile stays as it was.
 #include "platform/profile/profile.h"
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,8 +28,10 @@
 namespace pm {
 namespace {
 
-// A profile larger than this is not a profile: it is read as empty and never rewritten.
-constexpr size_t kMaxProfileBytes = 16u << 20;
+// No real profile comes near this: a larger file is read as empty and never rewritten.
+constexpr size_t kMaxProfileBytes = 1u << 20;
+// Links followed from the profile's name to the file, as the host allows.
+constexpr int kMaxLinks = 40;
 
 constexpr char kSeed[] =
     "; The system profile. Values are text, or \"hex:\" and two hex digits per byte.\n"
@@ -35,7 +40,9 @@ constexpr char kSeed[] =
 
 // The profile's state, one instance.
 struct ProfileState {
-    std::string path;  // the profile file; empty when there is none to use
+    std::string path;     // the profile file; empty when there is none to use
+    bool lock_gave_up;    // the last write waited for the lock in vain: the next ones only try
+    bool told_too_large;  // stderr has been told that the file is too large to be a profile
 };
 
 ProfileState& profile_state() {
@@ -43,31 +50,47 @@ ProfileState& profile_state() {
     return state;
 }
 
+void tell_too_large(const std::string& path) {
+    if (profile_state().told_too_large) return;
+    profile_state().told_too_large = true;
+    std::fprintf(stderr,
+                 "pagrel: the profile %s is larger than 1 MB; its settings are not used and it "
+                 "is left as it is\n",
+                 path.c_str());
+}
+
 // The result of reading the file.
 enum class ReadResult { kRead, kMissing, kFailed };
 
+// The whole file in one read into one buffer of its size.
 ReadResult read_whole_file(const std::string& path, std::string* text) {
     text->clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > kMaxProfileBytes) {
+    bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (usable && static_cast<uint64_t>(st.st_size) > kMaxProfileBytes) {
+        tell_too_large(path);
+        usable = false;
+    }
+    if (!usable) {
         close(fd);
         return ReadResult::kFailed;
     }
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+    text->resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < text->size()) {
+        ssize_t n = read(fd, text->data() + got, text->size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || text->size() > kMaxProfileBytes) {
+        if (n < 0) {
             close(fd);
             return ReadResult::kFailed;
         }
-        if (n == 0) break;
-        text->append(buf, static_cast<size_t>(n));
+        if (n == 0) break;  // cut short since it was measured: what is there is the file
+        got += static_cast<size_t>(n);
     }
     close(fd);
+    text->resize(got);
     return ReadResult::kRead;
 }
 
@@ -97,30 +120,42 @@ void make_directories(const std::string& dir) {
     }
 }
 
-// A profile that is a link is changed where the link points, so the link stays.
-std::string real_target(const std::string& path) {
-    char real[PATH_MAX];
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real))
-        return real;
-    return path;
+// What a profile's name stands for.
+enum class Target { kFile, kMissing, kUnusable };
+
+// Follows links from path to the file they end at, which may not exist yet (a link made before
+// its profile): a profile that is a link is changed where the link points, so the link stays.
+// Anything but a regular file (a device, a pipe, a directory, a loop of links) is unusable.
+Target find_target(const std::string& path, std::string* target) {
+    *target = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st;
+        if (lstat(target->c_str(), &st) != 0)
+            return errno == ENOENT ? Target::kMissing : Target::kUnusable;
+        if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? Target::kFile : Target::kUnusable;
+        char to[PATH_MAX];
+        ssize_t n = readlink(target->c_str(), to, sizeof to - 1);
+        if (n <= 0) return Target::kUnusable;
+        std::string next(to, static_cast<size_t>(n));
+        *target = next[0] == '/' ? next : directory_of(*target) + "/" + next;
+    }
+    return Target::kUnusable;
 }
 
-// Holds the exclusive lock on the profile's lock file while it exists.
+// Holds the writers' lock, an flock on the profile's directory, while it exists.
 class ProfileLock {
   public:
-    explicit ProfileLock(const std::string& target) {
-        std::string lock_path = target + ".lock";
-        fd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) fd_ = open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // wait: a holder that never lets go (a stuck process, a hung network home) must not stop
+    // the program, so after about two seconds the write gives up, which it may do silently;
+    // without it the lock is only tried.
+    ProfileLock(const std::string& dir, bool wait) {
+        fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        // A holder that never lets go (a stuck process, a hung network home) must not stop the
-        // program: after about two seconds the write gives up, which it may do silently.
         int r = -1;
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        for (int attempt = 0; attempt < (wait ? 200 : 1); ++attempt) {
+            if (attempt > 0) usleep(10000);
             r = flock(fd_, LOCK_EX | LOCK_NB);
             if (r == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
-            usleep(10000);
         }
         if (r != 0) {
             close(fd_);
@@ -138,11 +173,18 @@ class ProfileLock {
     int fd_ = -1;
 };
 
-// Writes text to a temporary file beside target, flushes it and renames it into place.
+// The one temporary name for target, hidden so that no listing shows it.
+std::string temporary_path(const std::string& target) {
+    size_t name = target.rfind('/') + 1;  // 0 when there is no '/'
+    return target.substr(0, name) + "." + target.substr(name) + ".tmp";
+}
+
+// Writes text to the temporary file beside target, flushes it and renames it into place. Called
+// with the lock held, so the temporary file found there is one that a killed writer left.
 bool replace_file(const std::string& target, const std::string& text, mode_t mode) {
-    std::string dir = directory_of(target);
-    std::string temp = target + ".tmp.XXXXXX";
-    int fd = mkstemp(temp.data());
+    std::string temp = temporary_path(target);
+    unlink(temp.c_str());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, text) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -151,7 +193,7 @@ bool replace_file(const std::string& target, const std::string& text, mode_t mod
         unlink(temp.c_str());
         return false;
     }
-    int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir_fd = open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         fsync(dir_fd);  // the rename itself reaches the disk
         close(dir_fd);
@@ -164,23 +206,29 @@ bool replace_file(const std::string& target, const std::string& text, mode_t mod
 bool update_profile(const char* app, const char* key, const std::string& value) {
     const std::string& path = profile_state().path;
     if (path.empty()) return false;
-    make_directories(directory_of(path));
-    std::string target = real_target(path);
-    // A write that cannot succeed leaves not even a lock file behind.
-    if (access(directory_of(target).c_str(), W_OK) != 0) return false;
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return false;
-    ProfileLock lock(target);
+    std::string target;
+    Target kind = find_target(path, &target);
+    if (kind == Target::kUnusable) return false;
+    if (kind == Target::kMissing && target == path) make_directories(directory_of(path));
+    // A write that cannot succeed does not even wait for the lock.
+    std::string dir = directory_of(target);
+    if (access(dir.c_str(), W_OK) != 0) return false;
+    if (kind == Target::kFile && access(target.c_str(), W_OK) != 0) return false;
+    // After a wait in vain the next writes only try, so one stuck holder costs the run one
+    // wait; a lock that is had again ends that.
+    ProfileLock lock(dir, !profile_state().lock_gave_up);
+    profile_state().lock_gave_up = !lock.held();
     if (!lock.held()) return false;
     std::string text;
     ReadResult read = read_whole_file(target, &text);
     if (read == ReadResult::kFailed) return false;
     mode_t mode = 0600;
     if (read == ReadResult::kRead) {
+        struct stat st;
         // A profile the user may not write stays as it is, though its directory would allow
         // replacing it.
-        if (access(target.c_str(), W_OK) != 0) return false;
-        struct stat st;
-        if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+        if (access(target.c_str(), W_OK) != 0 || stat(target.c_str(), &st) != 0) return false;
+        mode = st.st_mode & 07777;
         if (!app) return true;
     } else {
         text = kSeed;
@@ -214,13 +262,18 @@ std::string default_profile_path() {
 }  // namespace
 
 void profile_init() {
-    profile_state().path = default_profile_path();
-    update_profile(nullptr, nullptr, {});
+    profile_use_file(default_profile_path().c_str());
 }
 
 void profile_use_file(const char* path) {
-    profile_state().path = path ? path : "";
-    update_profile(nullptr, nullptr, {});
+    ProfileState& state = profile_state();
+    state.path = path ? path : "";
+    state.lock_gave_up = false;
+    state.told_too_large = false;
+    // Only a profile that is not there yet is written (and so can wait for the lock).
+    std::string target;
+    if (!state.path.empty() && find_target(state.path, &target) == Target::kMissing)
+        update_profile(nullptr, nullptr, {});
 }
 
 const char* profile_path() {

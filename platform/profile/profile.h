@@ -1,5 +1,8 @@
 // The system profile (OS2.INI): blocks of bytes and integers by application name and key, kept
-// in one text file a person can read. Writes are atomic and never lose other keys.
+// in one text file a person can read. Writes are atomic and never lose other keys; writers lock
+// the profile's directory (an flock), readers take no lock. A file larger than 1 MB is not a
+// profile: it reads as empty and is never rewritten (one line on stderr says so). A profile that
+// is a link is read and written where the link points, and stays a link.
 // The text form is described in platform/profile/format.h. Application names and keys are
 // printable ASCII without '=', '[' and ']'; others are refused (reads find nothing, writes fail).
 #pragma once
@@ -9,7 +12,8 @@ namespace pm {
 
 // Chooses the file: $PAGREL_PROFILE, else $XDG_CONFIG_HOME/pagrel/OS2.INI, else
 // ~/.config/pagrel/OS2.INI. When the file does not exist yet it is created with the system's own
-// settings (application "PM_ControlPanel", key "LogoDisplayTime", 2000).
+// settings (application "PM_ControlPanel", key "LogoDisplayTime", 2000); one that exists is not
+// touched.
 void profile_init();
 // For tests: use this file instead (created and seeded the same way when missing).
 void profile_use_file(const char* path);

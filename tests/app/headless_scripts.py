@@ -17,8 +17,12 @@ IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEX
 class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
-    def __init__(self, binary, files, script, args=("-js",), file=None):
+    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None):
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
+        self.profile = os.path.join(self.dir, "OS2.INI")
+        if profile is not None:
+            with open(self.profile, "wb") as f:
+                f.write(profile if isinstance(profile, bytes) else profile.encode())
         drive = os.path.join(self.dir, "c")
         os.mkdir(drive)
         for name, data in files.items():
@@ -37,7 +41,7 @@ class Run:
         with open(script_path, "w") as f:
             f.write("\n".join(lines) + "\n")
         env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
-                   PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=os.path.join(self.dir, "OS2.INI"))
+                   PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=self.profile)
         argv = [binary] + list(args) + ([file] if file else [])
         proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
         self.status = proc.returncode
@@ -46,6 +50,10 @@ class Run:
     def dump(self, i):
         with open(self.dumps[i]) as f:
             return json.load(f)
+
+    def profile_bytes(self):
+        with open(self.profile, "rb") as f:
+            return f.read()
 
     def close(self):
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -399,9 +407,56 @@ def case_banner_then_main_window(binary):
         run.close()
 
 
+def options_record(tab=8, numbers=0, mode=1, face=0, size=2):
+    """The stored settings record, 50 bytes, as the profile's hex text."""
+    record = bytes([tab, numbers, mode, 0, face, 0, size, 0, 0, 0]) + bytes(40)
+    return record.hex()
+
+
+def case_line_numbers_mark_from_the_stored_record(binary):
+    profile = "[Pagrel]\nOptions=hex:%s\n" % options_record(numbers=1)
+    run = Run(binary, {"f.txt": LINES100}, ["dump", "key Alt+o", "key l", "dump"], file="f.txt",
+              profile=profile)
+    try:
+        d0, d1 = run.dump(0), run.dump(1)
+        expect(menu_items(d0)[IDM["LINENUMBERS"]]["checked"], "checked from the stored record")
+        expect(rows(d0)[0].split() == ["1", "line", "0"], ("numbered rows", rows(d0)[:2]))
+        expect(not menu_items(d1)[IDM["LINENUMBERS"]]["checked"], "the first command unchecks")
+        expect(rows(d1)[0] == "line 0", ("no numbers after it", rows(d1)[:2]))
+    finally:
+        run.close()
+    run = Run(binary, {}, ["dump"], profile=profile)
+    try:
+        expect(menu_items(run.dump(0))[IDM["LINENUMBERS"]]["checked"], "checked without a file")
+    finally:
+        run.close()
+
+
+def case_hand_edited_profile_keeps_its_settings(binary):
+    # An editor's byte-order mark, blanks around '=' and after the header, DOS line ends, and
+    # lines the program has no use for.
+    profile = ("\ufeff; my settings\r\n[PM_ControlPanel]\r\nLogoDisplayTime = 0\r\n"
+               "[Pagrel]   \r\nColour = blue\r\nOptions = hex:%s \r\nnot a setting\r\n"
+               % options_record(tab=4, numbers=1))
+    run = Run(binary, {"f.txt": "a\tb\n"}, ["dump"], file="f.txt", profile=profile, args=())
+    try:
+        d = run.dump(0)
+        expect(not windows(d, "Introducing Pagrel") or
+               not frame_of_client(d, "Introducing Pagrel")["visible"], "no banner: logo time 0")
+        expect(menu_items(d)[IDM["LINENUMBERS"]]["checked"], "the stored line numbers")
+        expect(rows(d)[0].split() == ["1", "a", "b"], ("numbered rows", rows(d)[:1]))
+        expect(run.profile_bytes() == profile.encode(), ("the file is left as it was",
+                                                          run.profile_bytes()))
+        expect(run.status == 1, (run.status, run.stderr))
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
-         case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window]
+         case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
+         case_line_numbers_mark_from_the_stored_record,
+         case_hand_edited_profile_keeps_its_settings]
 
 
 def main():

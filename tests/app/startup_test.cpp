@@ -1,13 +1,17 @@
 // Start-up: the command line, the settings record in the profile, the title and the window list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "document/document.h"
 #include "document/loader.h"
 #include "platform/profile/profile.h"
@@ -120,18 +124,139 @@ TEST_F(StartupTest, TitlesAndTheWindowList) {
     EXPECT_EQ(pm::active_window(), g_app.mainFrame);
 }
 
-TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutCheckMarks) {
+// The Line Numbers item always says what the view does: checked from a stored record that has
+// them on, with or without a file, and the first command turns both off.
+struct LineNumbersCase {
+    bool withFile;   // a file is loaded after start-up
+    uint8_t stored;  // the stored record's line numbers
+};
+
+class LineNumbersMarkTest : public StartupTest,
+                            public ::testing::WithParamInterface<LineNumbersCase> {};
+
+TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
+    const LineNumbersCase c = GetParam();
+    DisplayOptions record;
+    SetDefaultOptions(&record);
+    record.lineNumbers = c.stored;
+    record.displayMode = DM_ASCII | DM_SEVENBIT;
+    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &record, kOptionsSize));
+    StartProgram();
+    if (c.withFile) {
+        ASSERT_EQ(LoadDocument(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), 1);
+    }
+    EXPECT_EQ(g_options.lineNumbers, c.stored);
+    EXPECT_EQ(MenuChecked(IDM_LINENUMBERS), c.stored == 1);
+    ExecuteCommand(g_app.mainClient, IDM_LINENUMBERS);
+    EXPECT_EQ(g_options.lineNumbers, c.stored ? 0 : 1);
+    EXPECT_EQ(MenuChecked(IDM_LINENUMBERS), c.stored == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineNumbersMarkTest,
+                         ::testing::Values(LineNumbersCase{false, 0}, LineNumbersCase{false, 1},
+                                           LineNumbersCase{true, 0}, LineNumbersCase{true, 1}));
+
+TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMarks) {
     DisplayOptions stored;
     SetDefaultOptions(&stored);
-    stored.lineNumbers = 1;
     stored.displayMode = DM_ASCII | DM_SEVENBIT;
     ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
     StartProgram();
-    EXPECT_EQ(g_options.lineNumbers, 1) << "numbers shown while the item stays unchecked";
     for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
         EXPECT_FALSE(MenuEnabled(id)) << id;
-    for (uint16_t id : {IDM_LINENUMBERS, IDM_ASCII, IDM_7BIT, IDM_HEX})
+    for (uint16_t id : {IDM_ASCII, IDM_7BIT, IDM_HEX})
         EXPECT_FALSE(MenuChecked(id)) << id;
+}
+
+class StoredProfileTest : public StartupTest {
+protected:
+    std::string ProfilePath() const { return root_ + "/OS2.INI"; }
+    void WriteProfile(const std::string& text) {
+        std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string ReadProfile() const {
+        std::ifstream in(ProfilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string Hex(const DisplayOptions& record) {
+        static const char kDigits[] = "0123456789abcdef";
+        std::string text;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+        for (size_t i = 0; i < kOptionsSize; ++i) {
+            text += kDigits[bytes[i] >> 4];
+            text += kDigits[bytes[i] & 15];
+        }
+        return text;
+    }
+    static DisplayOptions Chosen() {
+        DisplayOptions record;
+        SetDefaultOptions(&record);
+        record.tabInterval = 3;
+        record.lineNumbers = 1;
+        record.fontFace = 2;
+        return record;
+    }
+};
+
+// A profile edited by hand keeps its settings: start-up reads the record and writes nothing.
+TEST_F(StoredProfileTest, AHandEditedRecordIsReadAndTheFileLeftAlone) {
+    const std::string hex = Hex(Chosen());
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"blanks around '='", "[Pagrel]\nOptions = hex:" + hex + "\n"},
+        {"byte-order mark", "\xEF\xBB\xBF[Pagrel]\nOptions=hex:" + hex + "\n"},
+        {"header with trailing blanks", "[Pagrel]   \nOptions=hex:" + hex + "\n"},
+        {"all of them, DOS line ends",
+         "\xEF\xBB\xBF; mine\r\n[PM_ControlPanel]\r\nLogoDisplayTime = 0\r\n"
+         " [Pagrel]  \r\n\tOptions\t=  hex:" + hex + "  \r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteProfile(c.text);
+        g_options = DisplayOptions{};
+        ReadSettingsRecord("Pagrel", "Options");
+        DisplayOptions expected = Chosen();
+        EXPECT_EQ(std::memcmp(&g_options, &expected, kOptionsSize), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&g_savedOptions, &expected, kOptionsSize), 0) << c.what;
+        EXPECT_EQ(ReadProfile(), c.text) << c.what;
+    }
+}
+
+// When start-up must store the defaults, the lines it cannot use stay in the file as typed.
+TEST_F(StoredProfileTest, RewritingKeepsTheLinesThatCannotBeRead) {
+    const std::string kept = "; my notes\n[Pagrel]   \nColour = blue\nno equals sign\n";
+    WriteProfile(kept + "Options = hex:0800\n");
+    ReadSettingsRecord("Pagrel", "Options");
+    EXPECT_EQ(g_options.tabInterval, 8);
+    std::string text = ReadProfile();
+    DisplayOptions defaults;
+    SetDefaultOptions(&defaults);
+    EXPECT_EQ(text, kept + "Options=hex:" + Hex(defaults) + "\n");
+}
+
+// A file far larger than any profile is not one: it is neither read nor overwritten, and one
+// line on stderr says so.
+TEST_F(StoredProfileTest, AProfileTooLargeIsNeitherReadNorOverwritten) {
+    const std::string record = "[Pagrel]\nOptions=hex:" + Hex(Chosen()) + "\n";
+    std::string big = record + std::string((1u << 20) - record.size(), '\n');
+    for (size_t size : {big.size(), big.size() + 1}) {
+        big.resize(size, ';');
+        WriteProfile(big);
+        pm::profile_use_file(ProfilePath().c_str());
+        testing::internal::CaptureStderr();
+        g_options = DisplayOptions{};
+        ReadSettingsRecord("Pagrel", "Options");
+        ReadSettingsRecord("Pagrel", "Options");
+        std::string said = testing::internal::GetCapturedStderr();
+        bool tooLarge = size > (1u << 20);
+        EXPECT_EQ(g_options.tabInterval, tooLarge ? 8 : 3) << size;
+        EXPECT_EQ(ReadProfile(), big) << size;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), tooLarge ? 1 : 0) << said;
+        if (tooLarge) {
+            EXPECT_NE(said.find(ProfilePath()), std::string::npos) << said;
+        }
+    }
 }
 
 }  // namespace

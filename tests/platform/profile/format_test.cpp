@@ -61,7 +61,7 @@ TEST(ProfileFormat, ReadingIsForgiving) {
         {"[A]\nk=v\n", "A", "k", "v"},
         {"[A]\nk=v", "A", "k", "v"},                   // no final line end
         {"[A]\r\nk=v\r\n", "A", "k", "v"},             // DOS line ends
-        {"  [ A ]  \n  k = v w\n", "A", "k", " v w"},  // blanks around names only
+        {"  [ A ]  \n  k = v w\n", "A", "k", "v w"},  // blanks around names and '='
         {"[A]\nk=1\nk=2\n", "A", "k", "2"},            // the later one counts
         {"[A]\nk=1\n[B]\nk=3\n[A]\nk=2\n", "A", "k", "2"},
         {"[A]\nk=1\n[B]\nk=3\n", "B", "k", "3"},
@@ -88,6 +88,35 @@ TEST(ProfileFormat, ReadingIsForgiving) {
     }
 }
 
+// What an editor or a hand leaves in the file: a byte-order mark, blanks and tabs around names,
+// '=' and headers, DOS line ends.
+TEST(ProfileFormat, HandEditedLinesAreRead) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* value;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF[A]\nk=hex:4142\n", "AB"},
+        {"mark before a comment", "\xEF\xBB\xBF; mine\n[A]\nk=v\n", "v"},
+        {"blanks around '='", "[A]\nk = hex:4142\n", "AB"},
+        {"tabs around '='", "[A]\nk\t=\thex:4142\t\n", "AB"},
+        {"blank after hex:", "[A]\nk=hex: 4142\n", "AB"},
+        {"blanks around a text value", "[A]\nk =  two words  \n", "two words"},
+        {"header with trailing blanks", "[A]   \nk=v\n", "v"},
+        {"header with a trailing tab", "[A]\t\nk=v\n", "v"},
+        {"header with leading blanks", "   [A]\nk=v\n", "v"},
+        {"blanks inside the brackets", "[ A\t]\nk=v\n", "v"},
+        {"everything at once", "\xEF\xBB\xBF  [A]  \r\n  k  =  hex:4142  \r\n", "AB"},
+    };
+    for (const Case& c : cases) {
+        std::string value;
+        EXPECT_TRUE(find_value(c.text, "A", "k", &value)) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+    }
+    std::string value;
+    EXPECT_FALSE(find_value("[A]\n\xEF\xBB\xBFk=v\n", "A", "k", &value)) << "only at the top";
+}
+
 TEST(ProfileFormat, WritingChangesOneLineAndKeepsTheRest) {
     struct Case {
         std::string before;
@@ -102,6 +131,11 @@ TEST(ProfileFormat, WritingChangesOneLineAndKeepsTheRest) {
         {"[A]\r\nk=old\r\nj=1\r\n", "[A]\r\nk=new\nj=1\r\n"},
         {"[A]\ngarbage\x01\nk=hex:q\n", "[A]\ngarbage\x01\nk=hex:q\nk=new\n"},
         {"[A]\nj=1", "[A]\nj=1\nk=new\n"},
+        // A hand-edited line is written back in the plain form; every other line stays as typed.
+        {"\xEF\xBB\xBF[A]   \nk = old\n; mine\nno equals sign\n",
+         "\xEF\xBB\xBF[A]   \nk=new\n; mine\nno equals sign\n"},
+        {"\xEF\xBB\xBF; mine\n", "\xEF\xBB\xBF; mine\n\n[A]\nk=new\n"},
+        {"[A]\nk = hex:zz\n", "[A]\nk = hex:zz\nk=new\n"},  // unreadable: kept
     };
     for (const Case& c : cases) {
         std::string after = set_value(c.before, "A", "k", "new");

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -33,7 +34,8 @@ std::set<std::string> names_in(const std::string& dir) {
     std::set<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.insert(e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.insert(e->d_name);
         closedir(d);
     }
     return names;
@@ -171,9 +173,8 @@ TEST_F(Profile, OtherKeysAndTheUsersLinesSurviveWrites) {
     EXPECT_EQ(read_value("A", "three"), "3");
     EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 0);
     EXPECT_EQ(read_host_file(path).rfind("; my own notes\n", 0), 0u);
-    // Nothing but the profile and its lock file is left in the directory.
-    EXPECT_EQ(names_in(dir.at("config/pagrel")),
-              (std::set<std::string>{"OS2.INI", "OS2.INI.lock"}));
+    // Nothing but the profile is left in the directory, not even a hidden file.
+    EXPECT_EQ(names_in(dir.at("config/pagrel")), std::set<std::string>{"OS2.INI"});
 }
 
 TEST_F(Profile, Integers) {
@@ -247,6 +248,88 @@ TEST_F(Profile, AProfileThatIsALinkStaysALink) {
     EXPECT_EQ(read_host_file(dir.at("dotfiles/OS2.INI")), "[A]\nk=v\nj=w\n");
 }
 
+// A link to a profile that does not exist yet: the profile is made where the link points, or
+// nothing is made at all; the link stays a link.
+TEST_F(Profile, ALinkToNoFileYetGetsItsTargetMadeOrNothing) {
+    struct Case {
+        const char* what;
+        const char* link;     // where config/pagrel/OS2.INI points
+        const char* created;  // the file that holds the profile afterwards, or null
+    } cases[] = {
+        {"absolute", "", "dotfiles/OS2.INI"},
+        {"relative", "../../dotfiles/OS2.INI", "dotfiles/OS2.INI"},
+        {"through a second link", "../../dotfiles/second", "dotfiles/OS2.INI"},
+        {"into a missing directory", "../../nowhere/OS2.INI", nullptr},
+        {"a loop", "loop", nullptr},
+    };
+    for (const Case& c : cases) {
+        pmtest::TempDir place;
+        std::string p = place.at("config/pagrel/OS2.INI");
+        place.make_dir("config/pagrel");
+        place.make_dir("dotfiles");
+        std::string to = *c.link ? c.link : place.at("dotfiles/OS2.INI");
+        ASSERT_EQ(symlink(to.c_str(), p.c_str()), 0);
+        ASSERT_EQ(symlink("OS2.INI", place.at("dotfiles/second").c_str()), 0);
+        ASSERT_EQ(symlink("loop", place.at("config/pagrel/loop").c_str()), 0);
+        pm::profile_use_file(p.c_str());
+        EXPECT_EQ(pm::profile_write("A", "k", "v", 1), c.created != nullptr) << c.what;
+        struct stat st;
+        ASSERT_EQ(lstat(p.c_str(), &st), 0) << c.what;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.what;
+        EXPECT_EQ(names_in(place.at("config/pagrel")), (std::set<std::string>{"OS2.INI", "loop"}))
+            << c.what;
+        if (c.created) {
+            EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000) << c.what;
+            EXPECT_EQ(read_value("A", "k"), "v") << c.what;
+            EXPECT_EQ(names_in(place.at("dotfiles")), (std::set<std::string>{"OS2.INI", "second"}))
+                << c.what;
+        } else {
+            EXPECT_EQ(names_in(place.at("dotfiles")), std::set<std::string>{"second"}) << c.what;
+            EXPECT_FALSE(host_file_exists(place.at("nowhere"))) << c.what;
+        }
+        pm::profile_use_file(nullptr);
+    }
+}
+
+// Something that is not a file (a device, a pipe, a directory) is not a profile: nothing is made
+// beside it, reading finds nothing and does not wait, writing fails.
+TEST_F(Profile, WhatIsNotARegularFileIsLeftAlone) {
+    dir.make_dir("ini");
+    ASSERT_EQ(mkfifo(dir.at("ini/fifo").c_str(), 0600), 0);
+    dir.make_dir("ini/directory");
+    bool dev_null_lock_was_there = host_file_exists("/dev/null.lock");
+    for (std::string p : {"/dev/null"s, dir.at("ini/fifo"), dir.at("ini/directory")}) {
+        pm::profile_use_file(p.c_str());
+        EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), -1) << p;
+        EXPECT_FALSE(pm::profile_write("A", "k", "v", 1)) << p;
+    }
+    EXPECT_EQ(names_in(dir.at("ini")), (std::set<std::string>{"directory", "fifo"}));
+    EXPECT_EQ(names_in(dir.at("ini/directory")), std::set<std::string>{});
+    if (!dev_null_lock_was_there) {
+        EXPECT_FALSE(host_file_exists("/dev/null.lock"));
+    }
+}
+
+// A writer killed at any moment leaves the profile whole, and the next write clears what it
+// left behind.
+TEST_F(Profile, AWriterKilledAtAnyMomentLeavesNothingBehindTheNextWrite) {
+    pm::profile_use_file(path.c_str());
+    for (int kill_after_us = 0; kill_after_us < 6000; kill_after_us += 200) {
+        pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int32_t i = 0;; i = (i + 1) & 0xFFFF) pm::profile_write_int("Busy", "n", i);
+        }
+        usleep(static_cast<useconds_t>(kill_after_us));
+        ::kill(writer, SIGKILL);
+        ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
+        ASSERT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000) << kill_after_us;
+    }
+    ASSERT_TRUE(pm::profile_write_int("Busy", "n", -1));
+    EXPECT_EQ(names_in(dir.at("config/pagrel")), std::set<std::string>{"OS2.INI"});
+    EXPECT_EQ(pm::profile_read_int("Busy", "n", 0), -1);
+}
+
 TEST_F(Profile, AWriteTheUserMayNotMakeChangesNothing) {
     struct Case {
         const char* what;
@@ -315,8 +398,7 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
             EXPECT_EQ(pm::profile_read_int("Race", key.c_str(), -1), i) << key;
         }
     EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
-    EXPECT_EQ(names_in(dir.at("config/pagrel")),
-              (std::set<std::string>{"OS2.INI", "OS2.INI.lock"}));
+    EXPECT_EQ(names_in(dir.at("config/pagrel")), std::set<std::string>{"OS2.INI"});
 }
 
 // Where the profile lives, from the environment.
@@ -373,33 +455,41 @@ TEST_F(ProfileLocation, ChosenFromTheEnvironment) {
 
 namespace {
 
-// A lock that another process never lets go of makes a write give up instead of waiting.
-TEST_F(Profile, ALockHeldElsewhereMakesAWriteGiveUp) {
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Writers lock the profile's directory. While another open file description holds that lock,
+// reading never waits, and start-up (making a missing profile, then its first write) waits at
+// most once before it gives up.
+TEST_F(Profile, ALockHeldElsewhereMakesOnlyOneWriteWaitAndNoReadWait) {
     pm::profile_use_file(path.c_str());
     ASSERT_TRUE(pm::profile_write("App", "Key", "a", 1));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t holder = ::fork();
-    if (holder == 0) {
-        int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
-        ::flock(fd, LOCK_EX);
-        char c = 1;
-        (void)!::write(ready[1], &c, 1);
-        ::sleep(30);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    int held = ::open(dir.at("config/pagrel").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    auto start = std::chrono::steady_clock::now();
+    pm::profile_use_file(path.c_str());
+    EXPECT_EQ(read_value("App", "Key"), "a");
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
+    EXPECT_LT(seconds_since(start), 1.0) << "reading an existing profile waited";
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    start = std::chrono::steady_clock::now();
+    pm::profile_use_file(path.c_str());  // would make the file: waits, then gives up
+    EXPECT_GE(seconds_since(start), 1.0);
+    EXPECT_FALSE(host_file_exists(path));
+    start = std::chrono::steady_clock::now();
     EXPECT_FALSE(pm::profile_write("App", "Key", "b", 1));
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    char value[4] = {};
-    uint32_t size = sizeof value;
-    ASSERT_TRUE(pm::profile_read("App", "Key", value, &size));
-    EXPECT_EQ(std::string(value, size), "a");
+    EXPECT_EQ(pm::profile_read_int("App", "Key", -1), -1);
+    EXPECT_LT(seconds_since(start), 1.0) << "a second wait for the same holder";
+
+    ::close(held);
     EXPECT_TRUE(pm::profile_write("App", "Key", "c", 1)) << "the lock is free again";
+    EXPECT_EQ(read_value("App", "Key"), "c");
+    EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
+    EXPECT_EQ(names_in(dir.at("config/pagrel")), std::set<std::string>{"OS2.INI"});
 }
 
 }  // namespace
