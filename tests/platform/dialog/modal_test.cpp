@@ -2,6 +2,9 @@
 // dialog is up, dialogs over dialogs, and a quit message that ends them all.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/display/headless.h"
@@ -110,6 +113,59 @@ TEST_F(DialogTest, DialogsNestAndTheInnerOneGivesTheOuterOneBack) {
     EXPECT_EQ(r, 2);
     EXPECT_TRUE(pm::is_enabled(owner_));
     EXPECT_EQ(pm::modal_depth(), 0);
+}
+
+// The focus comes back to an entry field whose caret stands after "abc": every way but a click
+// on the field selects its whole text, so that typing replaces it; a click places the caret.
+TEST_F(DialogTest, TheFocusComingBackToAnEntryFieldSelectsItsWholeText) {
+    using Step = std::function<void(Hwnd)>;
+    struct Case {
+        const char* name;
+        std::vector<Step> come_back;   // the field had the focus before the first step
+        pm::Param selection;           // the field's selection afterwards
+    };
+    Hwnd other = pmtest::make_recorder(pm::kDesktop, 700, 500, 100, 100, 0);
+    const Case cases[] = {
+        {"a dialog it owns closes",
+         {[](Hwnd) { pm::press_key(pm::VK_NEWLINE, '\r'); },   // OK opens the small dialog
+          [](Hwnd) { pm::press_key(pm::VK_NEWLINE, '\r'); }},
+         pm::make_param(0, 3)},
+        {"the dialog procedure gives it the focus from a button",
+         {[](Hwnd d) { pm::set_focus(Item(d, 2)); }, [](Hwnd d) { pm::set_focus(Item(d, kName)); }},
+         pm::make_param(0, 3)},
+        {"Tab round to it",
+         {[](Hwnd) { pm::press_key(pm::VK_BACKTAB, 0); }, [](Hwnd) { pm::press_key(pm::VK_TAB, '\t'); }},
+         pm::make_param(0, 3)},
+        {"the dialog is activated again",
+         {[other](Hwnd) { pm::set_active_window(other); }, [](Hwnd d) { pm::set_active_window(d); }},
+         pm::make_param(0, 3)},
+        {"a click on it, from a button",
+         {[](Hwnd d) { pm::set_focus(Item(d, 2)); },
+          [](Hwnd d) {
+              Hwnd field = Item(d, kName);
+              pm::Rect r = pm::client_rect(field);
+              pm::click(pm::map_point(field, pm::kDesktop, pm::Point{r.left + 1, r.height() / 2}));
+          }},
+         pm::make_param(0, 0)},
+    };
+    behaviour_.nest_on_command = 1;
+    for (const Case& c : cases) {
+        std::vector<Step> steps{[](Hwnd) { pm::type_text("abc"); }};
+        steps.insert(steps.end(), c.come_back.begin(), c.come_back.end());
+        steps.push_back([&c](Hwnd d) {
+            Hwnd field = Item(d, kName);
+            EXPECT_EQ(pm::focus_window(), field) << c.name;
+            EXPECT_EQ(pm::send(field, pm::EntryMsg::QuerySelection), c.selection) << c.name;
+            pm::type_text("x");
+        });
+        steps.push_back([&c](Hwnd d) {
+            char text[16];
+            pm::query_dialog_item_text(d, kName, text, sizeof text);
+            EXPECT_STREQ(text, c.selection == pm::make_param(0, 3) ? "x" : "xabc") << c.name;
+            pm::dismiss_dialog(d, 1);
+        });
+        Run(kTestDialog, steps);
+    }
 }
 
 TEST_F(DialogTest, AQuitEndsEveryDialogAndIsLeftForTheProgramsLoop) {
