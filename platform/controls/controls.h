@@ -87,8 +87,9 @@ inline constexpr uint16_t kButtonClicked = 1;
 // scrolls sideways to keep the caret in view; without it a character that would not fit is
 // refused. kEntryMargin draws a sunken border around the text; run_dialog places the border
 // outside the rectangle the template gives, so the text keeps the room the template meant.
-// The dialog selects the whole text when it gives an entry field the focus (Tab, a mnemonic, the
-// first focus).
+// An entry field of a dialog has its whole text selected whenever it gains the focus other than
+// by a click on it (Tab, a mnemonic, the first focus, the dialog activated again, the focus
+// given back after a dialog it owns, the program's own set_focus), so typing replaces it.
 inline constexpr uint32_t kEntryAutoScroll = 0x0001;
 inline constexpr uint32_t kEntryMargin = 0x0002;
 inline constexpr int32_t kEntryDefaultLimit = 32;

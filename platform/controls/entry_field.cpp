@@ -1,5 +1,6 @@
 // The entry field: one line of editable text with a blinking caret, a selection and sideways
 // scrolling.
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/controls/control_draw.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/entry_edit.h"
+#include "platform/dialog/dialog.h"
 #include "platform/gpi/gpi.h"
 
 namespace pm {
@@ -24,6 +26,7 @@ struct EntryData {
     bool caret_on = false;      // the blinking caret is shown now
     bool focused = false;       // the field has the keyboard focus
     bool tracking = false;      // button 1 is down: moving selects
+    bool clicked = false;       // a click on the field is giving it the focus
     bool storing = false;       // the field itself is setting the window text
 };
 
@@ -214,9 +217,17 @@ Result key(Hwnd window, MsgId msg, Param p1, Param p2) {
     return 1;
 }
 
+bool in_dialog(Hwnd window) {
+    return std::strcmp(class_of(parent_of(window)), kDialogClass) == 0;
+}
+
+// A field of a dialog that the focus comes back to, by the keyboard, after a message box or
+// from the program, has its whole text selected, so typing replaces it; a click on the field
+// places the caret itself.
 void focus_changed(Hwnd window, EntryData* d, bool gained) {
     d->focused = gained;
     if (gained) {
+        if (!d->clicked && in_dialog(window)) edit_select(d->edit, 0, d->edit.length());
         refresh(window, d);
     } else {
         d->caret_on = false;
@@ -239,9 +250,13 @@ void blink(Hwnd window, EntryData* d) {
 void mouse_down(Hwnd window, Param p1, Param p2) {
     if (!is_enabled(window)) return;
     bool extend = (param_low(p2) & kKeyShift) != 0;
-    if (focus_window() != window) set_focus(window);
+    if (focus_window() != window) {
+        if (EntryData* before = entry_data(window)) before->clicked = true;
+        set_focus(window);
+    }
     EntryData* d = entry_data(window);
     if (!d) return;
+    d->clicked = false;
     edit_move(d->edit, position_at(window, *d, mouse_point(p1).x), extend);
     d->tracking = true;
     set_capture(window);

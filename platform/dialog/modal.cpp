@@ -71,7 +71,7 @@ void remember_focus(Hwnd dialog, DialogState* state) {
 }
 
 void run_loop(Hwnd dialog, DialogState* state) {
-    enter_modal();
+    enter_modal(dialog);
     QueuedMsg msg;
     while (!state->dismissed && is_window(dialog)) {
         if (!get_message(&msg)) break;   // a quit message: it stays for the outer loops

@@ -74,14 +74,22 @@ void paint_bar_item(Ps ps, const MenuItem& item, bool highlighted, TextCell cell
     draw_item_label(ps, Point{x, baseline}, t, colour);
 }
 
-void paint_system_button(Ps ps, const Rect& r, bool open) {
-    draw_bevel(ps, r, open);
+// While the system menu is in use the button is pressed and shows the selection colours as a
+// menu bar's selected title does, with its pull-down open or not: a selection the keys act on
+// is never invisible.
+void paint_system_button(Ps ps, const Rect& r, bool in_use) {
+    draw_bevel(ps, r, in_use);
+    if (in_use && r.width() > 2 && r.height() > 2) {
+        gpi_fill_rect(ps, Rect{r.left + 1, r.bottom + 1, r.right - 1, r.top - 1},
+                      system_colour(SysColour::MenuHighlight));
+    }
     // The system menu's mark: a short bar across the middle.
     int32_t w = r.width() / 2;
     int32_t h = r.height() / 6 > 2 ? r.height() / 6 : 2;
     int32_t x = r.left + (r.width() - w) / 2;
     int32_t y = r.bottom + (r.height() - h) / 2;
-    gpi_fill_rect(ps, Rect{x, y, x + w, y + h}, system_colour(SysColour::ButtonText));
+    gpi_fill_rect(ps, Rect{x, y, x + w, y + h},
+                  system_colour(in_use ? SysColour::MenuHighlightText : SysColour::ButtonText));
 }
 
 // A title wider than the icon's place is cut at a character and ends in "...".
@@ -161,7 +169,7 @@ void menu_paint(Hwnd menu, MenuData* d) {
     const bool in_use = d->mode != MenuMode::Idle;
     switch (d->kind) {
     case MenuKind::System:
-        paint_system_button(ps, client, d->mode == MenuMode::Open);
+        paint_system_button(ps, client, in_use);
         break;
     case MenuKind::Icon:
         paint_icon(menu, ps, client, in_use, cell);

@@ -74,7 +74,13 @@ bool route_mouse(const InputEvent& event, QueuedMsg* out) {
         if (target == kDesktop) return false;
         if (press) {
             Hwnd top = top_level_of(target);
-            if (!takes_input(top)) return false;   // a click on a disabled window does nothing
+            // A click on a disabled window does nothing, but for bringing up the modal dialog
+            // that disabled it.
+            if (!takes_input(top)) {
+                Hwnd instead = activation_target(top);
+                if (instead != top && instead != active_window()) set_active_window(instead);
+                return false;
+            }
             if (top != active_window()) set_active_window(top);
             if (!find_window(target)) return false;
         }

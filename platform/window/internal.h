@@ -55,8 +55,11 @@ DumpHook class_dump_hook(const char* class_name);
 // While modal_depth() > 0, get_message and peek_message return false when the next posted
 // message is Msg::Quit and leave it queued, so every modal loop ends and the program's own
 // loop (modal_depth() == 0) finally takes it.
+// The window of a loop (its dialog) stays above the other windows brought to the top while it
+// runs, and activating a window it disabled (its owner, or the owner's top-level window)
+// activates it instead.
 int modal_depth();
-void enter_modal();
+void enter_modal(Hwnd window = kNoWindow);
 void leave_modal();
 
 // Keys are first offered to this hook (the frame installs it): it gets the focus window (or the

@@ -31,7 +31,7 @@ Fetch fetch_pending(QueuedMsg* out, bool leave_quit) {
             const QueuedMsg& front = s.posted.front();
             if (front.msg == Msg::Quit) {
                 *out = front;
-                if (leave_quit || s.modal_depth > 0) return Fetch::Quit;
+                if (leave_quit || !s.modal_windows.empty()) return Fetch::Quit;
                 s.posted.pop_front();
                 return Fetch::Quit;
             }
@@ -157,10 +157,10 @@ bool run_until_idle() {
     return !quit;
 }
 
-int modal_depth() { return ws().modal_depth; }
-void enter_modal() { ++ws().modal_depth; }
+int modal_depth() { return static_cast<int>(ws().modal_windows.size()); }
+void enter_modal(Hwnd window) { ws().modal_windows.push_back(window); }
 void leave_modal() {
-    if (ws().modal_depth > 0) --ws().modal_depth;
+    if (!ws().modal_windows.empty()) ws().modal_windows.pop_back();
 }
 
 }  // namespace pm

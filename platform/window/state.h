@@ -68,7 +68,8 @@ struct WindowSystem {
     Hwnd capture = kNoWindow;                          // receives the mouse
     Surface screen;                                    // the composed screen
     std::vector<Rect> screen_dirty;                    // areas of the screen to compose
-    int modal_depth = 0;                               // nested modal loops running
+    std::vector<Hwnd> modal_windows;                   // the window of each modal loop running
+                                                       // (innermost last; kNoWindow: none)
     bool idle_close_posted = false;                    // the idle policy sent its close
     Pointer pointer = Pointer::Arrow;                  // current pointer shape
     DesktopPainter desktop_painter = nullptr;          // draws on the desktop after its erase
@@ -121,6 +122,9 @@ bool take_paint_message(QueuedMsg* out);
 void forget_destroyed_window(Hwnd window);
 // When the active window is gone: activates the owner's top-level window, or the topmost one.
 void activate_successor(Hwnd owner);
+// The window that activating the top-level window activates: the window itself, or the modal
+// dialog that disabled it (and the one that disabled that dialog in turn).
+Hwnd activation_target(Hwnd top_level);
 
 // The class registration of the desktop and the system's defaults.
 void register_desktop_class();

@@ -7,9 +7,11 @@ what a user sees after keys, menus chosen by mouse and by keyboard, and the exit
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEXT=41, REVERSE=42)
 
@@ -29,12 +31,17 @@ class Run:
             with open(os.path.join(drive, name), "wb") as f:
                 f.write(data if isinstance(data, bytes) else data.encode())
         self.dumps = []
+        self.snapshots = []
         lines = []
         for step in script:
             if step == "dump":
                 path = os.path.join(self.dir, "dump%d.json" % len(self.dumps))
                 self.dumps.append(path)
                 lines.append("dump " + path)
+            elif step == "snapshot":
+                path = os.path.join(self.dir, "snapshot%d.png" % len(self.snapshots))
+                self.snapshots.append(path)
+                lines.append("snapshot " + path)
             else:
                 lines.append(step)
         script_path = os.path.join(self.dir, "script.txt")
@@ -55,8 +62,60 @@ class Run:
         with open(self.profile, "rb") as f:
             return f.read()
 
+    def snapshot(self, i):
+        return Screen(self.snapshots[i])
+
     def close(self):
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Screen:
+    """A snapshot of the screen (8-bit RGB PNG); pixels in screen coordinates, y upward."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        pos, idat = 8, b""
+        while pos < len(data):
+            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+            body = data[pos + 8:pos + 8 + length]
+            if kind == b"IHDR":
+                self.width, self.height = struct.unpack(">II", body[:8])
+            elif kind == b"IDAT":
+                idat += body
+            pos += 12 + length
+        raw, stride = zlib.decompress(idat), self.width * 3
+        self.rows, prior = [], bytearray(stride)
+        for y in range(self.height):
+            kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+            for i in range(stride):
+                a, b, c = line[i - 3] if i >= 3 else 0, prior[i], prior[i - 3] if i >= 3 else 0
+                if kind == 1:
+                    line[i] = (line[i] + a) & 255
+                elif kind == 2:
+                    line[i] = (line[i] + b) & 255
+                elif kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                elif kind == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+            self.rows.append(bytes(line))
+            prior = line
+
+    def at(self, x, y):
+        row = self.rows[self.height - 1 - y]
+        return tuple(row[x * 3:x * 3 + 3])
+
+    def colours(self, rect):
+        """How often each colour occurs in a rectangle [x, y, w, h]."""
+        x0, y0, w, h = rect
+        counts = {}
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                c = self.at(x, y)
+                counts[c] = counts.get(c, 0) + 1
+        return counts
 
 
 def windows(d, cls):
@@ -451,12 +510,137 @@ def case_hand_edited_profile_keeps_its_settings(binary):
     finally:
         run.close()
 
+def case_error_box_at_start_up_over_the_banner(binary):
+    for close in ("key Enter", "key Esc"):
+        run = Run(binary, {}, ["wait 100", "dump", "snapshot", "wait 2100", "dump", close, "dump"],
+                  args=(), file="nope.txt")
+        try:
+            d0 = run.dump(0)
+            box = message_box(d0)
+            expect(box is not None and control(d0, box, 111)["text"] == "Cannot open C:\\NOPE.TXT",
+                   "the box is up while the banner counts")
+            banner = frame_of_client(d0, "Introducing Pagrel")
+            expect(banner["visible"], "the banner shows")
+            order = [w["handle"] for w in d0["windows"]]
+            expect(order.index(box["handle"]) > order.index(banner["handle"]), "the box is above the banner")
+            bx, by, bw, bh = box["rect"]
+            r, g, b = run.snapshot(0).at(bx + 8, by + bh // 2)
+            expect(r == g == b and 128 <= r < 255, ("the box's grey face is on the screen", (r, g, b)))
+            d1 = run.dump(1)
+            box = message_box(d1)
+            expect(box is not None, "the box waits after the banner has gone")
+            expect(not frame_of_client(d1, "Introducing Pagrel")["visible"], "the banner has gone")
+            main = frame_of_client(d1, "Pagrel")
+            expect(main["visible"] and not main["enabled"], "the main frame shows, disabled")
+            expect(d1["active"] == box["handle"], ("the box is active", d1["active"], box["handle"]))
+            expect(d1["focus"] == control(d1, box, 1)["handle"], "its OK button has the keys")
+            d2 = run.dump(2)
+            expect(message_box(d2) is None, (close, "closes the box"))
+            main = frame_of_client(d2, "Pagrel")
+            expect(main["enabled"] and d2["active"] == main["handle"], "the main frame is active")
+            expect(d2["windowList"] == ["Pagrel (untitled)"], d2["windowList"])
+            expect(run.status == 1, run.status)
+        finally:
+            run.close()
+
+
+def menu_window(d, kind):
+    return [w for w in d["windows"] if w["class"] == "#menu" and w.get("menuKind") == kind][0]
+
+
+def middle(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def case_esc_from_a_pull_down_opened_by_the_mouse(binary):
+    probe = Run(binary, {"f.txt": LINES100}, ["dump", "snapshot"], file="f.txt")
+    try:
+        d = probe.dump(0)
+        sx, sy = middle(menu_window(d, "system")["rect"])
+        fx, fy = menu_title_point(d, "File")
+        title_box = [fx - 3, fy - 1, 8, 4]
+        idle_title = probe.snapshot(0).colours(title_box)
+    finally:
+        probe.close()
+    # The menu bar keeps File visibly selected: its title takes the selection colour.
+    run = Run(binary, {"f.txt": LINES100}, ["click %d %d" % (fx, fy), "key Esc", "dump", "snapshot"],
+              file="f.txt")
+    try:
+        bar = menu_window(run.dump(0), "bar")
+        expect(bar.get("menuOpen") is False and bar.get("menuSelected") == 0, ("File stays selected", bar))
+        title = run.snapshot(0).colours(title_box)
+        selection = max(title, key=title.get)
+        expect(selection not in idle_title, ("File is drawn selected", selection, idle_title))
+    finally:
+        run.close()
+    # The system menu does the same, until Esc ends menu mode and the keys go to the view again.
+    run = Run(binary, {"f.txt": LINES100},
+              ["click %d %d" % (sx, sy), "key Esc", "dump", "snapshot", "key Esc", "dump", "snapshot",
+               "key Down", "dump"], file="f.txt")
+    try:
+        d0, d1 = run.dump(0), run.dump(1)
+        sys_menu = menu_window(d0, "system")
+        expect(sys_menu.get("menuOpen") is False and sys_menu.get("menuSelected") == 0,
+               ("the system menu keeps the keys", sys_menu))
+        expect(not windows(d0, "#pulldown"), "its pull-down is closed")
+        button = sys_menu["rect"]
+        expect(run.snapshot(0).colours(button).get(selection, 0) > 0,
+               "the system-menu button is drawn selected, as File is")
+        expect("menuSelected" not in menu_window(d1, "system"), "a second Esc ends menu mode")
+        expect(run.snapshot(1).colours(button).get(selection, 0) == 0, "and the button is plain again")
+        expect(rows(run.dump(2))[0] == "line 1", ("Down scrolls the view", rows(run.dump(2))[:1]))
+    finally:
+        run.close()
+
+
+def entry_text(d, dialog_id, control_id):
+    box = [w for w in d["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] == dialog_id]
+    expect(box, ("dialog %d is up" % dialog_id))
+    return control(d, box[0], control_id)["text"]
+
+
+def case_retyping_after_an_error_replaces_the_text(binary):
+    # Find: the box after a search that finds nothing, then Tab away and back.
+    run = Run(binary, {"f.txt": LINES100},
+              ["key F7", "type nomatch", "key Enter", "dump", "key Enter", "type abc", "dump",
+               "key Tab", "key Shift+Tab", "type z", "dump"], file="f.txt")
+    try:
+        d0 = run.dump(0)
+        box = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] != 6]
+        expect(box and control(d0, box[0], 111)["text"] == "Cannot find nomatch", "Cannot find")
+        expect(entry_text(run.dump(1), 6, 106) == "abc", ("typing replaces the text", entry_text(run.dump(1), 6, 106)))
+        expect(entry_text(run.dump(2), 6, 106) == "z", ("and again after Tab", entry_text(run.dump(2), 6, 106)))
+    finally:
+        run.close()
+    # Open: the name typed and opened by Enter, and by a click on the Open button.
+    probe = Run(binary, {}, ["key Alt+f", "key o", "dump"])
+    try:
+        d = probe.dump(0)
+        dialog = [w for w in d["windows"] if w["class"] == "#dialog" and w["visible"]][0]
+        open_button = middle(control(d, dialog, 1)["rect"])
+    finally:
+        probe.close()
+    for opening in ("key Enter", "click %d %d" % open_button):
+        run = Run(binary, {}, ["key Alt+f", "key o", "type nope.txt", opening, "dump", "key Enter",
+                               "type abc", "dump"])
+        try:
+            d0 = run.dump(0)
+            box = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] != 3]
+            expect(box and control(d0, box[0], 111)["text"] == "Cannot open C:\\NOPE.TXT", (opening, "Cannot open"))
+            expect(entry_text(run.dump(1), 3, 100) == "abc", (opening, entry_text(run.dump(1), 3, 100)))
+        finally:
+            run.close()
+
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
          case_line_numbers_mark_from_the_stored_record,
-         case_hand_edited_profile_keeps_its_settings]
+         case_hand_edited_profile_keeps_its_settings,
+         case_error_box_at_start_up_over_the_banner,
+         case_esc_from_a_pull_down_opened_by_the_mouse,
+         case_retyping_after_an_error_replaces_the_text]
 
 
 def main():

@@ -1,5 +1,6 @@
 // The menu bar: attributes by id (through the pull-downs too), use by the mouse and by the
 // keyboard, disabled items that can never be chosen, the help item, and how items look.
+#include <functional>
 #include <string>
 
 #include "frame_fixture.h"
@@ -187,6 +188,16 @@ TEST_F(MenuTest, NarrowBarWrapsOntoMoreLines) {
     EXPECT_EQ(window_rect(menu_).height(), 20);
 }
 
+// Pixels of a colour inside a rectangle of the screen.
+int CountScreenColour(const Rect& r, Rgb colour) {
+    const Surface& s = screen_surface();
+    int n = 0;
+    for (int32_t y = r.bottom; y < r.top; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            if (s.at(x, y) == colour) ++n;
+    return n;
+}
+
 // ---- the keyboard ---------------------------------------------------------------------------
 
 TEST_F(MenuTest, F10ArrowsAndEnter) {
@@ -263,6 +274,45 @@ TEST_F(MenuTest, EscClosesOneLevelAtATime) {
     Key(VK_DOWN);                     // keys reach the client again
     EXPECT_EQ(CharDowns(), 1);
     EXPECT_TRUE(Commands().empty());
+}
+
+// However a title comes to be selected with its pull-down closed, the title shows it, the
+// keys stay with the menu until Esc, and then the title and the keys are free again: the
+// system menu's button as the menu bar's titles.
+TEST_F(MenuTest, ATitleSelectedWithItsPullDownClosedShowsItUntilEsc) {
+    const Hwnd sys = child_by_id(frame_, kFidSysMenu);
+    struct Case {
+        const char* name;
+        Hwnd menu;                      // the menu whose first title ends up selected
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"File opened by the mouse, then Esc", menu_,
+         [&] { Click(BarItem(menu_, 0)); Key(VK_ESC); }},
+        {"the system menu opened by the mouse, then Esc", sys,
+         [&] { Click(BarItem(sys, 0)); Key(VK_ESC); }},
+        {"the system menu opened by Alt+Space, then Esc", sys,
+         [&] { Key(VK_SPACE, ' ', kKeyAlt); Key(VK_ESC); }},
+        {"the system menu reached by Left from File", sys, [&] { Key(VK_F10); Key(VK_LEFT); }},
+    };
+    const Rgb highlight = system_colour(SysColour::MenuHighlight);
+    for (const Case& c : cases) {
+        c.reach();
+        Run();
+        ASSERT_EQ(Menu(c.menu)->mode, MenuMode::Bar) << c.name;
+        ASSERT_EQ(Menu(c.menu)->selected, 0) << c.name;
+        Rect title = offset(Menu(c.menu)->items[0].rect, screen_rect(c.menu).left,
+                            screen_rect(c.menu).bottom);
+        EXPECT_GT(CountScreenColour(title, highlight), 0) << c.name << ": the title is drawn selected";
+        Key(VK_ESC);
+        Run();
+        EXPECT_EQ(Menu(c.menu)->mode, MenuMode::Idle) << c.name;
+        EXPECT_EQ(CountScreenColour(title, highlight), 0) << c.name << ": and then no longer";
+        Forget();
+        Key(VK_DOWN);
+        EXPECT_EQ(CharDowns(), 1) << c.name << ": keys reach the client again";
+        Forget();
+    }
 }
 
 TEST_F(MenuTest, AltAloneEntersAndLeavesTheBar) {
