@@ -20,24 +20,16 @@ constexpr Rgb kWhite = rgb(255, 255, 255);
 constexpr Rgb kInk = rgb(10, 20, 30);
 constexpr Rgb kCell = rgb(250, 200, 0);
 
-class GpiTest : public pmtest::WindowSystemTest {
+class GpiTest : public pmtest::ViewOnWhiteTest {
 protected:
     void SetUp() override {
-        WindowSystemTest::SetUp();
-        top = pmtest::make_recorder(kDesktop, 0, 0, 300, 200);
-        view = pmtest::make_recorder(top, 10, 10, 200, 100);
-        pmtest::set_recorder_colour(top, kWhite);
-        pmtest::set_recorder_colour(view, kWhite);
-        run_until_idle();
+        ViewOnWhiteTest::SetUp();
         ps = get_ps(view);
     }
     void TearDown() override {
         release_ps(ps);
-        WindowSystemTest::TearDown();
+        ViewOnWhiteTest::TearDown();
     }
-    // A pixel of the view, in its own coordinates.
-    Rgb at(int32_t x, int32_t y) { return window_picture(top)->at(x + 10, y + 10); }
-    Hwnd top = kNoWindow, view = kNoWindow;
     Ps ps = nullptr;
 };
 
