@@ -5,8 +5,9 @@
 //
 // The class bits of a control (the low 16 bits of its style) choose its kind and look; the
 // window-system bits kStyleGroup and kStyleTabStop (window.h) place it in the dialog's keyboard
-// order. Texts are code page 850; "~" in a button's or static's text marks the mnemonic letter,
-// which is drawn underlined.
+// order. Texts are code page 850; "~" in a button's text marks the mnemonic letter, which is
+// drawn underlined ("~~" shows one tilde). A static text or group box takes a mnemonic only with
+// kStaticMnemonic; without it the text shows exactly as it is, "~" and all, as a message must.
 //
 // A key a control does not use goes on to its owner as the same Msg::Char, so the dialog can
 // move the focus (Tab, arrows), press the default button (Enter) and cancel (Esc).
@@ -34,7 +35,8 @@ inline constexpr const char* kListBoxClass = "#listbox";
 // and a line that only partly fits is cut there. A static icon shows its picture centred in the
 // control: at creation the picture of icon resource N when the text is "#N", later whatever
 // StaticMsg::SetIcon gives it. A group box is a frame with its text in the top edge.
-// Statics never take the focus.
+// Statics never take the focus; the mnemonic of a label (kStaticMnemonic) moves the focus to the
+// control after it.
 inline constexpr uint32_t kStaticText = 0x0000;
 inline constexpr uint32_t kStaticIcon = 0x0001;
 inline constexpr uint32_t kStaticGroupBox = 0x0002;
@@ -44,6 +46,7 @@ inline constexpr uint32_t kStaticCentre = 0x0100;
 inline constexpr uint32_t kStaticRight = 0x0200;
 inline constexpr uint32_t kStaticAlignMask = 0x0300;
 inline constexpr uint32_t kStaticWordBreak = 0x0400;
+inline constexpr uint32_t kStaticMnemonic = 0x0800;   // "~" marks the mnemonic letter
 namespace StaticMsg {
 // p1 = ptr_param(const Icon*) (null: none). Returns the previous picture.
 inline constexpr MsgId SetIcon = Msg::ControlBase + 0xE0;
