@@ -43,6 +43,17 @@ void split_mnemonic(const char* text, MnemonicText* out) {
     out->shown[out->length] = 0;
 }
 
+void plain_text(const char* text, MnemonicText* out) {
+    *out = MnemonicText{};
+    if (!text) return;
+    const int32_t room = static_cast<int32_t>(sizeof out->shown) - 1;
+    while (text[out->length] && out->length < room) {
+        out->shown[out->length] = text[out->length];
+        ++out->length;
+    }
+    out->shown[out->length] = 0;
+}
+
 uint8_t mnemonic_letter(const char* text) {
     MnemonicText t;
     split_mnemonic(text, &t);
@@ -59,6 +70,16 @@ int32_t draw_mnemonic_text(Ps ps, Point baseline, const MnemonicText& text, Rgb 
         gpi_fill_rect(ps, Rect{x, baseline.y - 1, x + w, baseline.y}, colour);
     }
     return system_text_width(text.shown, text.length);
+}
+
+uint8_t control_mnemonic(Hwnd control) {
+    const char* cls = class_of(control);
+    bool takes = std::strcmp(cls, kButtonClass) == 0 ||
+                 (std::strcmp(cls, kStaticClass) == 0 && (style_of(control) & kStaticMnemonic));
+    if (!takes) return 0;
+    char text[256];
+    window_text(control, text, sizeof text);
+    return mnemonic_letter(text);
 }
 
 void draw_edges(Ps ps, const Rect& r, bool sunken, int32_t width) {

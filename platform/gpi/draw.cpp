@@ -27,6 +27,7 @@ bool inside(const Rect& inner, const Rect& outer) {
 // it is.
 void fill_area(Ps ps, const Rect& area, Rgb colour) {
     if (area.empty()) return;
+    forget_runs_under(ps->window, offset(area, -ps->origin.x, -ps->origin.y));
     if (ps->filled_at == picture_change_count() && colour == ps->filled_colour &&
         inside(area, ps->filled))
         return;

@@ -30,9 +30,12 @@ struct DrawnRun {
     int32_t above = 0;      // pixels above it
     std::string text;       // code page 850
 };
-// Called by text drawing: replaces the runs of the window that the new run's cell overlaps.
+// Called by text drawing: the new run replaces the runs of the window that its cell covers
+// (a run whose cell it only overlaps stays, as its text still shows).
 void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
                       const char* text, int32_t count);
+// Called by filling: the runs that area (window coordinates) covers are painted over.
+void forget_runs_under(Hwnd window, const Rect& area);
 const std::vector<DrawnRun>& drawn_runs(Hwnd window);
 
 // Called by drawing: this area of a top-level window's picture (its own coordinates) changed.

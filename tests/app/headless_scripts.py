@@ -632,6 +632,21 @@ def case_retyping_after_an_error_replaces_the_text(binary):
         finally:
             run.close()
 
+def case_find_shows_a_tilde_as_typed(binary):
+    run = Run(binary, {"f.txt": LINES100}, ["key F7", "type a~b", "key Enter", "dump"],
+              file="f.txt")
+    try:
+        d0 = run.dump(0)
+        boxes = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"]
+                 and w["id"] in (8, 10)]
+        expect(boxes, "a phrase that is not there brings a message box over the Find dialog")
+        text = control(d0, boxes[0], 111)
+        expect(text["text"] == "Cannot find a~b", text["text"])
+        drawn = "".join(r["text"] for r in text["drawn"])
+        expect(drawn == "Cannot find a~b", ("the box shows the ~ it was given", text["drawn"]))
+    finally:
+        run.close()
+
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
@@ -640,7 +655,8 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_hand_edited_profile_keeps_its_settings,
          case_error_box_at_start_up_over_the_banner,
          case_esc_from_a_pull_down_opened_by_the_mouse,
-         case_retyping_after_an_error_replaces_the_text]
+         case_retyping_after_an_error_replaces_the_text,
+         case_find_shows_a_tilde_as_typed]
 
 
 def main():

@@ -11,6 +11,7 @@
 #include "document/loader.h"
 #include "platform/base/text.h"
 #include "platform/display/surface.h"
+#include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
@@ -64,15 +65,18 @@ TEST_F(PaintTest, TextRowsAreDrawnAtTheirBaselines) {
 
 TEST_F(PaintTest, OnlyTheRowsThatMeetTheAreaAreFormatted) {
     Load("first\nsecond\nthird\nfourth\n");
+    pm::Ps erase = pm::get_ps(g_app.mainClient);   // wipes the rows drawn so far
+    pm::gpi_erase(erase);
+    pm::release_ps(erase);
+    ASSERT_TRUE(pm::drawn_runs(g_app.mainClient).empty());
     pm::Rect inside{0, Baseline(2) - 2, 50, Baseline(2) + 2};   // within row 2's band
     pm::invalidate(g_app.mainClient, &inside, false);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
-    size_t before = pm::drawn_runs(g_app.mainClient).size();
     PaintView(ps, update);
     pm::end_paint(ps);
     EXPECT_EQ(RowAt(Baseline(2)), "third");
-    EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), before + 1) << "one row, one run";
+    EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), 1u) << "one row, one run";
 }
 
 TEST_F(PaintTest, TabsAdvanceToTheNextStop) {
