@@ -85,16 +85,7 @@ uint8_t control_mnemonic(Hwnd control) {
 void draw_edges(Ps ps, const Rect& r, bool sunken, int32_t width) {
     Rgb light = system_colour(SysColour::ButtonLight);
     Rgb dark = system_colour(SysColour::ButtonDark);
-    Rgb top_left = sunken ? dark : light;
-    Rgb bottom_right = sunken ? light : dark;
-    for (int32_t i = 0; i < width; ++i) {
-        Rect e{r.left + i, r.bottom + i, r.right - i, r.top - i};
-        if (e.empty()) return;
-        gpi_fill_rect(ps, Rect{e.left, e.top - 1, e.right, e.top}, top_left);
-        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.left + 1, e.top}, top_left);
-        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.right, e.bottom + 1}, bottom_right);
-        gpi_fill_rect(ps, Rect{e.right - 1, e.bottom, e.right, e.top}, bottom_right);
-    }
+    gpi_bevel(ps, r, sunken ? dark : light, sunken ? light : dark, width);
 }
 
 void draw_focus_outline(Ps ps, const Rect& r, Rgb colour) {

@@ -142,16 +142,9 @@ void paint_thumb(Ps ps, const Rect& r) {
     if (r.empty()) return;
     gpi_fill_rect(ps, r, system_colour(SysColour::ButtonFace));
     gpi_frame_rect(ps, r, system_colour(SysColour::FrameBorder));
-    const Rgb light = system_colour(SysColour::ButtonLight);
-    const Rgb dark = system_colour(SysColour::ButtonDark);
-    for (int32_t i = 1; i <= kThumbBevel; ++i) {
-        Rect e{r.left + i, r.bottom + i, r.right - i, r.top - i};
-        if (e.empty()) return;
-        gpi_fill_rect(ps, Rect{e.left, e.top - 1, e.right, e.top}, light);
-        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.left + 1, e.top}, light);
-        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.right, e.bottom + 1}, dark);
-        gpi_fill_rect(ps, Rect{e.right - 1, e.bottom, e.right, e.top}, dark);
-    }
+    gpi_bevel(ps, Rect{r.left + 1, r.bottom + 1, r.right - 1, r.top - 1},
+              system_colour(SysColour::ButtonLight), system_colour(SysColour::ButtonDark),
+              kThumbBevel);
 }
 
 void paint_bar(Hwnd bar, ScrollBarData* d) {
