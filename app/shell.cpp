@@ -76,16 +76,6 @@ void AddWindowListEntry() {
     g_app.switchHandle = pm::add_switch_entry(g_app.switchEntry);
 }
 
-void LoadCommandLineFile(const char* file) {
-    char in[kArgumentSize];
-    pm::copy_text(in, file);
-    char path[kCommandLinePath];
-    if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
-        LoadDocument(g_app.mainFrame, path) == 1)
-        return;
-    UpdateTitle();
-}
-
 void Shutdown() {
     pm::remove_switch_entry(g_app.switchHandle);
     pm::destroy_window(g_app.mainFrame);
@@ -104,6 +94,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         line.file = arg;
     }
     return line;
+}
+
+void LoadCommandLineFile(const char* file) {
+    char in[kArgumentSize];
+    pm::copy_text(in, file);
+    char path[kCommandLinePath];
+    if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
+        LoadDocument(g_app.mainFrame, path) == 1)
+        return;
+    UpdateTitle();
 }
 
 void EnableMenuItem(uint16_t id, bool enabled) {

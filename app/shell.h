@@ -24,6 +24,8 @@ struct CommandLine {
 CommandLine ReadCommandLine(int argc, char** argv);
 
 int InitApplication(bool bannerWanted);
+// Resolves and loads the file named on the command line; the title says what is open afterwards.
+void LoadCommandLineFile(const char* file);
 void UpdateTitle();
 // The program: start-up, the message loop, shutdown. Returns the exit status.
 int RunPagrel(int argc, char** argv);
