@@ -18,7 +18,7 @@ extern AppState g_app;
 
 // Banner choice and file named on the command line.
 struct CommandLine {
-    bool bannerWanted;            // no option beginning -js or /js among the examined arguments
+    bool bannerWanted;            // no option beginning -js among the examined arguments
     const char* file;             // the argument naming the file, or null
 };
 CommandLine ReadCommandLine(int argc, char** argv);

@@ -399,6 +399,34 @@ def case_banner_then_main_window(binary):
         run.close()
 
 
+def case_a_host_path_no_drive_holds(binary):
+    # The drive map holds only the run's own directory: "/etc/hostname" lies outside it.
+    run = Run(binary, {}, ["dump", "key Enter", "dump"], file="/etc/hostname")
+    try:
+        d0 = run.dump(0)
+        box = message_box(d0)
+        expect(box is not None, "a message says the path cannot be opened")
+        text = control(d0, box, 111)["text"]
+        expect(text == "Cannot open /etc/hostname", text)
+        d1 = run.dump(1)
+        expect(message_box(d1) is None, "Enter closes the box")
+        expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+    # "/js" is a host path as well, never the option: the banner shows.
+    run = Run(binary, {}, ["dump"], args=(), file="/js")
+    try:
+        d0 = run.dump(0)
+        banner = frame_of_client(d0, "Introducing Pagrel")
+        expect(banner["visible"], "the banner is up")
+        texts = [control(d0, b, 111)["text"] for b in d0["windows"]
+                 if b["class"] == "#dialog" and b["visible"]]
+        expect(texts == ["Cannot open /js"], texts)
+    finally:
+        run.close()
+
+
 TWINS = {"LOWER.TXT": "upper\n", "lower.txt": "lower\n", "\u4e2d\u6587.txt": "zh\n",
          "\u65e5\u672c.txt": "ja\n", "\u00bf\u00bf.txt": "real\n", "back\\slash.txt": "backslash\n"}
 
@@ -442,6 +470,7 @@ def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
+         case_a_host_path_no_drive_holds,
          case_names_that_stand_for_two_files_by_argument,
          case_names_that_stand_for_two_files_in_the_open_dialog,
          ]

@@ -32,8 +32,8 @@ TEST(CommandLine, OnlyTheFirstTwoArgumentsAreExamined) {
     const CommandLineCase cases[] = {
         {{}, true, nullptr},
         {{"-JS"}, false, nullptr},
-        {{"/js"}, false, nullptr},
-        {{"/jS"}, false, nullptr},
+        {{"/js"}, true, "/js"},  // '/' begins a host path, one that no drive holds
+        {{"/jS", "-js"}, false, "/jS"},
         {{"-jsx"}, false, nullptr},
         {{"-j"}, true, nullptr},
         {{"-x"}, true, nullptr},
@@ -138,7 +138,7 @@ TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutCheckMarks) {
 }
 
 // The command line as the platform hands it over: each host path opens exactly the host file it
-// names.
+// names, and one that no drive holds is reported as it is.
 class CommandLineFileTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -196,6 +196,25 @@ TEST_F(CommandLineFileTest, EachHostNameOpensItsOwnFile) {
         EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
         EXPECT_EQ(Loaded(), c.content) << c.argument;
         EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+TEST_F(CommandLineFileTest, AHostPathNoDriveHoldsIsReportedAsItIs) {
+    struct Case {
+        const char* argument;
+        const char* message;
+    } cases[] = {
+        {"/etc/hostname", "Cannot open /etc/hostname"},
+        {"/js", "Cannot open /js"},
+        {"/no where/caf\xC3\xA9\n", "Cannot open /no where/caf\x82\xA8"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        ASSERT_EQ(shown.size(), 1u) << c.argument;
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(shown[0].owner, g_app.mainFrame);
+        EXPECT_EQ(Loaded(), "<nothing>");
+        EXPECT_EQ(Title(), "Pagrel (untitled)");
     }
 }
 
