@@ -18,12 +18,14 @@ extern AppState g_app;
 
 // Banner choice and file named on the command line.
 struct CommandLine {
-    bool bannerWanted;            // no option beginning -js or /js among the examined arguments
+    bool bannerWanted;            // no option beginning -js among the examined arguments
     const char* file;             // the argument naming the file, or null
 };
 CommandLine ReadCommandLine(int argc, char** argv);
 
 int InitApplication(bool bannerWanted);
+// Resolves and loads the file named on the command line; the title says what is open afterwards.
+void LoadCommandLineFile(const char* file);
 void UpdateTitle();
 // The program: start-up, the message loop, shutdown. Returns the exit status.
 int RunPagrel(int argc, char** argv);

@@ -648,6 +648,70 @@ def case_find_shows_a_tilde_as_typed(binary):
         run.close()
 
 
+def case_a_host_path_no_drive_holds(binary):
+    # The drive map holds only the run's own directory: "/etc/hostname" lies outside it.
+    run = Run(binary, {}, ["dump", "key Enter", "dump"], file="/etc/hostname")
+    try:
+        d0 = run.dump(0)
+        box = message_box(d0)
+        expect(box is not None, "a message says the path cannot be opened")
+        text = control(d0, box, 111)["text"]
+        expect(text == "Cannot open /etc/hostname", text)
+        d1 = run.dump(1)
+        expect(message_box(d1) is None, "Enter closes the box")
+        expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+    # "/js" is a host path as well, never the option: the banner shows.
+    run = Run(binary, {}, ["dump"], args=(), file="/js")
+    try:
+        d0 = run.dump(0)
+        banner = frame_of_client(d0, "Introducing Pagrel")
+        expect(banner["visible"], "the banner is up")
+        texts = [control(d0, b, 111)["text"] for b in d0["windows"]
+                 if b["class"] == "#dialog" and b["visible"]]
+        expect(texts == ["Cannot open /js"], texts)
+    finally:
+        run.close()
+
+
+def case_names_that_stand_for_two_files_by_argument(binary):
+    cases = [("lower.txt", "lower", "LOWER~1.TXT"), ("LOWER.TXT", "upper", "LOWER.TXT"),
+             ("\u65e5\u672c.txt", "ja", "\u00bf\u00bf~2.TXT"),
+             ("\u4e2d\u6587.txt", "zh", "\u00bf\u00bf~1.TXT"),
+             ("\u00bf\u00bf.txt", "real", "\u00bf\u00bf.TXT"),
+             ("back\\slash.txt", "backslash", "BACK\u00bfSLASH.TXT")]
+    for arg, row, name in cases:
+        run = Run(binary, TWINS, ["dump"], file=arg)
+        try:
+            d0 = run.dump(0)
+            expect(message_box(d0) is None, (arg, "opens without a message"))
+            expect(rows(d0)[0] == row, (arg, rows(d0)[:1]))
+            expect(d0["windowList"] == ["Pagrel - C:\\" + name], (arg, d0["windowList"]))
+        finally:
+            run.close()
+
+
+def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
+    steps = ["key Alt+f", "key o", "dump"]
+    for name in ("lower~1.txt", "\u00bf\u00bf~2.txt", "LOWER.TXT", "\u00bf\u00bf.txt"):
+        steps += ["type " + name, "key Enter", "dump", "key Alt+f", "key o"]
+    run = Run(binary, TWINS, steps + ["key Esc"])
+    try:
+        d0 = run.dump(0)
+        files = [w for w in d0["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+        listed = sorted(r["text"] for r in files["drawn"])
+        expect(listed == sorted(["LOWER.TXT", "lower~1.txt", "\u00bf\u00bf.txt", "\u00bf\u00bf~1.txt",
+                                 "\u00bf\u00bf~2.txt", "back\u00bfslash.txt"]), listed)
+        for i, row in enumerate(["lower", "ja", "upper", "real"]):
+            d = run.dump(i + 1)
+            expect(rows(d)[0] == row, (i, rows(d)[:1], d["windowList"]))
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
@@ -656,7 +720,10 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_error_box_at_start_up_over_the_banner,
          case_esc_from_a_pull_down_opened_by_the_mouse,
          case_retyping_after_an_error_replaces_the_text,
-         case_find_shows_a_tilde_as_typed]
+         case_find_shows_a_tilde_as_typed,
+         case_a_host_path_no_drive_holds,
+         case_names_that_stand_for_two_files_by_argument,
+         case_names_that_stand_for_two_files_in_the_open_dialog]
 
 
 def main():
