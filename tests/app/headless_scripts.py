@@ -676,6 +676,10 @@ def case_a_host_path_no_drive_holds(binary):
         run.close()
 
 
+TWINS = {"LOWER.TXT": "upper\n", "lower.txt": "lower\n", "\u4e2d\u6587.txt": "zh\n",
+         "\u65e5\u672c.txt": "ja\n", "\u00bf\u00bf.txt": "real\n", "back\\slash.txt": "backslash\n"}
+
+
 def case_names_that_stand_for_two_files_by_argument(binary):
     cases = [("lower.txt", "lower", "LOWER~1.TXT"), ("LOWER.TXT", "upper", "LOWER.TXT"),
              ("\u65e5\u672c.txt", "ja", "\u00bf\u00bf~2.TXT"),
