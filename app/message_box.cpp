@@ -6,6 +6,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
+#include "resources/ids.h"
 
 namespace {
 

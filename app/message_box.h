@@ -12,11 +12,6 @@ inline constexpr MessageKind MK_ERROR = 1;       // the system's error icon
 inline constexpr MessageKind MK_WARNING = 2;     // the system's warning icon
 inline constexpr MessageKind MK_NOMEMORY = 3;    // shown with the error icon
 
-// The two templates and the controls of the box.
-inline constexpr int32_t IDD_MESSAGESHORT = 8;     // one centred line
-inline constexpr int32_t IDD_MESSAGELONG = 10;     // text broken into lines
-inline constexpr int32_t IDC_MESSAGEICON = 9;
-inline constexpr int32_t IDC_MESSAGETEXT = 111;
 // A text of at most this many characters goes into the short box.
 inline constexpr size_t kShortMessageMax = 36;
 // The message buffer: at most 255 characters and the NUL.

@@ -6,12 +6,6 @@
 
 #include "platform/base/types.h"
 
-inline constexpr int32_t IDD_FILEINFO = 102;
-inline constexpr int32_t IDC_FILEALLOCATED = 111;
-inline constexpr int32_t IDC_FILESIZE = 112;
-inline constexpr int32_t IDC_FILEUPDATED = 114;
-inline constexpr int32_t IDC_FILEATTRIBUTES = 116;
-
 // "MM/DD/YY hh:MM am": 17 characters and the NUL.
 inline constexpr size_t kDateTimeSize = 18;
 // The attribute text's buffer; the longest text has 36 characters.

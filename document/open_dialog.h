@@ -6,14 +6,6 @@
 
 #include "platform/base/types.h"
 
-// Template and control ids.
-inline constexpr int32_t IDD_OPEN = 3;
-inline constexpr int32_t IDC_OPENNAME = 100;        // entry field: the pattern or a file name
-inline constexpr int32_t IDC_OPENDIRS = 101;        // list of directories
-inline constexpr int32_t IDC_OPENFILES = 102;       // list of matching files
-inline constexpr int32_t IDC_OPENCURDIR = 103;      // the current directory's full path
-inline constexpr int32_t IDC_OPENDRIVES = 112;      // list of drives
-
 inline constexpr size_t kOpenPatternSize = 144;
 inline constexpr size_t kOpenTextSize = 146;
 // The entry field takes this many characters; Open reads at most kOpenTypedMax of them.

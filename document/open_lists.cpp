@@ -8,6 +8,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/kernel/kernel.h"
 #include "platform/window/window.h"
+#include "resources/ids.h"
 
 namespace {
 

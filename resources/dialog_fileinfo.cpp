@@ -1,5 +1,4 @@
 // The File Statistics dialog's template.
-#include "document/fileinfo_dialog.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/frame/frame.h"

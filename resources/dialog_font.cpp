@@ -3,7 +3,6 @@
 #include "platform/dialog/dialog.h"
 #include "platform/frame/frame.h"
 #include "resources/resources.h"
-#include "viewer/font_dialog.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The message box's two templates: the short box (one centred line) and the long box (text
 // broken into four lines of room).
-#include "app/message_box.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/frame/frame.h"

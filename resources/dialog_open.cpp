@@ -1,6 +1,5 @@
 // The Open File dialog's template: the current directory, the file-name field, the drive,
 // directory and file lists, Open and Cancel.
-#include "document/open_dialog.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/frame/frame.h"

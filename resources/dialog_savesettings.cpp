@@ -1,6 +1,5 @@
 // The Save Current Settings dialog's template: a check box for each group of settings, with the
 // group's description beside it.
-#include "app/settings_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/frame/frame.h"

@@ -1,5 +1,4 @@
 // The Tab Interval dialog's template.
-#include "app/settings_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/frame/frame.h"

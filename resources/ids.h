@@ -1,4 +1,6 @@
-// Resource ids: command ids of the menu and accelerators, string ids, template ids, icon.
+// Resource ids: command ids of the menu and accelerators, string ids, dialog templates and their
+// controls, icon and texts. Every id a template, a menu, the string table or a procedure names
+// lives here, so the resources and the features that use them share one list.
 #pragma once
 #include <cstdint>
 
@@ -65,3 +67,56 @@ inline constexpr int32_t ID_ICON = 1;
 inline constexpr uint16_t RT_TEXT = 1024;
 inline constexpr uint16_t ID_HELPTEXT = 1;
 inline constexpr uint16_t ID_BANNERTEXT = 2;
+
+// Dialog templates and their controls. A control id is unique within its dialog only.
+
+// The message box: one centred line, or text broken into lines.
+inline constexpr int32_t IDD_MESSAGESHORT = 8;
+inline constexpr int32_t IDD_MESSAGELONG = 10;
+inline constexpr int32_t IDC_MESSAGEICON = 9;
+inline constexpr int32_t IDC_MESSAGETEXT = 111;
+
+// Open File.
+inline constexpr int32_t IDD_OPEN = 3;
+inline constexpr int32_t IDC_OPENNAME = 100;        // entry field: the pattern or a file name
+inline constexpr int32_t IDC_OPENDIRS = 101;        // list of directories
+inline constexpr int32_t IDC_OPENFILES = 102;       // list of matching files
+inline constexpr int32_t IDC_OPENCURDIR = 103;      // the current directory's full path
+inline constexpr int32_t IDC_OPENDRIVES = 112;      // list of drives
+
+// File Statistics.
+inline constexpr int32_t IDD_FILEINFO = 102;
+inline constexpr int32_t IDC_FILEALLOCATED = 111;
+inline constexpr int32_t IDC_FILESIZE = 112;
+inline constexpr int32_t IDC_FILEUPDATED = 114;
+inline constexpr int32_t IDC_FILEATTRIBUTES = 116;
+
+// Font Options.
+inline constexpr int32_t IDD_FONT = 118;
+inline constexpr int32_t IDC_FONTFACES = 113;       // list of the four face names
+inline constexpr int32_t IDC_FONTSIZES = 114;       // list of the chosen face's sizes
+inline constexpr int32_t IDC_FONTBOLD = 115;
+inline constexpr int32_t IDC_FONTITALIC = 116;
+
+// Tab Interval.
+inline constexpr int32_t IDD_TABS = 4;
+inline constexpr int32_t IDC_TABVALUE = 104;        // entry field of the tab interval
+
+// Save Current Settings.
+inline constexpr int32_t IDD_SAVESETTINGS = 119;
+inline constexpr int32_t IDC_SAVEFONT = 118;        // check boxes of the four groups
+inline constexpr int32_t IDC_SAVETABS = 104;
+inline constexpr int32_t IDC_SAVELINENUMBERS = 120;
+inline constexpr int32_t IDC_SAVEDISPLAY = 121;
+inline constexpr int32_t IDC_SAVEFONTTEXT = 111;    // the texts beside them
+inline constexpr int32_t IDC_SAVETABSTEXT = 112;
+inline constexpr int32_t IDC_SAVELINENUMBERSTEXT = 113;
+inline constexpr int32_t IDC_SAVEDISPLAYTEXT = 114;
+
+// Find.
+inline constexpr int32_t IDD_FIND = 6;
+inline constexpr int32_t IDC_FINDTEXT = 106;
+inline constexpr int32_t IDC_FORWARD = 107;
+inline constexpr int32_t IDC_BACKWARD = 108;
+inline constexpr int32_t IDC_MATCHCASE = 109;
+inline constexpr int32_t IDC_IGNORECASE = 110;

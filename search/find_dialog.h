@@ -5,13 +5,6 @@
 
 #include "platform/base/types.h"
 
-// The Find dialog's template and controls.
-inline constexpr int32_t IDD_FIND = 6;
-inline constexpr int32_t IDC_FINDTEXT = 106;
-inline constexpr int32_t IDC_FORWARD = 107;
-inline constexpr int32_t IDC_BACKWARD = 108;
-inline constexpr int32_t IDC_MATCHCASE = 109;
-inline constexpr int32_t IDC_IGNORECASE = 110;
 // The most characters the user may type; the remembered text keeps 31 of them.
 inline constexpr int32_t kFindTextLimit = 32;
 inline constexpr size_t kFindTextSize = 32;

@@ -4,12 +4,6 @@
 
 #include "platform/base/types.h"
 
-inline constexpr int32_t IDD_FONT = 118;
-inline constexpr int32_t IDC_FONTFACES = 113;   // list of the four face names
-inline constexpr int32_t IDC_FONTSIZES = 114;   // list of the chosen face's sizes
-inline constexpr int32_t IDC_FONTBOLD = 115;
-inline constexpr int32_t IDC_FONTITALIC = 116;
-
 // The size index that stands for "no size chosen": the size list's text matched no label, or
 // nothing was selected in it.
 inline constexpr uint16_t kNoChosenSize = 6;

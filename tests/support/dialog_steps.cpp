@@ -8,6 +8,7 @@
 #include "platform/display/headless.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
+#include "resources/ids.h"
 
 namespace {
 
