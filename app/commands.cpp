@@ -1,14 +1,14 @@
 // The main window's commands: Clear, Exit and Resume, and the display commands with their
 // check marks and the conversion of the top row between lines and hex rows.
-#include "app/settings.h"
 #include "app/settings_dialogs.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/fileinfo_dialog.h"
 #include "document/loader.h"
-#include "helptext/banner.h"
 #include "document/open_dialog.h"
+#include "helptext/banner.h"
 #include "platform/dialog/dialog.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"

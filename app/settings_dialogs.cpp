@@ -1,8 +1,8 @@
 #include "app/settings_dialogs.h"
 
-#include "app/message_box.h"
-#include "app/settings.h"
 #include "app/shell.h"
+#include "core/message_box.h"
+#include "core/settings.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/profile/profile.h"
 
 void ReadSettingsRecord(const char* app, const char* key) {

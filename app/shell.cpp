@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "app/message_box.h"
-#include "app/message_text.h"
-#include "app/settings.h"
 #include "app/settings_store.h"
 #include "app/wndproc.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/message_box.h"
+#include "core/message_text.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "document/resolve.h"
 #include "helptext/banner.h"
@@ -23,8 +23,6 @@
 #include "platform/window/window.h"
 #include "resources/resources.h"
 #include "viewer/fonts.h"
-
-AppState g_app;
 
 namespace {
 
@@ -119,14 +117,6 @@ void LoadCommandLineFile(const char* file) {
         LoadDocument(g_app.mainFrame, path) == 1)
         return;
     UpdateTitle();
-}
-
-void EnableMenuItem(uint16_t id, bool enabled) {
-    pm::set_menu_item_attr(g_app.menu, id, true, pm::kMenuDisabled, enabled ? 0 : pm::kMenuDisabled);
-}
-
-void CheckMenuItem(uint16_t id, bool checked) {
-    pm::set_menu_item_attr(g_app.menu, id, true, pm::kMenuChecked, checked ? pm::kMenuChecked : 0);
 }
 
 int InitApplication(bool bannerWanted) {

@@ -2,19 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/base/types.h"
-#include "platform/switchlist/switchlist.h"
-
-// Held from start-up to shutdown.
-struct AppState {
-    pm::Hwnd mainFrame;           // the top-level window; owner of the command-line load's messages
-    pm::Hwnd mainClient;          // the document view inside the frame (WNDPROC)
-    pm::Hwnd menu;                // the frame's menu bar: every item attribute goes through it
-    pm::Hwnd titleBar;            // the frame's title bar, found by the client's create handler
-    pm::SwitchEntry switchEntry;  // the window-list entry: main frame, no icon, visible, jumpable
-    pm::SwitchHandle switchHandle;   // what the system returned for the entry
-};
-extern AppState g_app;
+#include "core/main_window.h"
 
 // Banner choice and file named on the command line.
 struct CommandLine {
@@ -29,7 +17,3 @@ void LoadCommandLineFile(const char* file);
 void UpdateTitle();
 // The program: start-up, the message loop, shutdown. Returns the exit status.
 int RunPagrel(int argc, char** argv);
-
-// Sets a menu item's attributes through the main frame's menu bar, searching the submenus.
-void EnableMenuItem(uint16_t id, bool enabled);
-void CheckMenuItem(uint16_t id, bool checked);

@@ -1,8 +1,8 @@
 #include "app/wndproc.h"
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "helptext/banner.h"
 #include "helptext/help_window.h"
 #include "platform/frame/frame.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/line_index.h"
 #include "viewer/formatter.h"
 

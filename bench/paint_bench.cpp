@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "document/resolve.h"
 #include "platform/fonts/draw_text.h"

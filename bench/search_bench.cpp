@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/line_index.h"
 #include "resources/ids.h"
 #include "search/search.h"

@@ -1,7 +1,7 @@
 #include "document/fileinfo_dialog.h"
 
-#include "app/message_box.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/message_box.h"
 #include "platform/base/text.h"
 #include "platform/dialog/dialog.h"
 #include "platform/kernel/kernel.h"

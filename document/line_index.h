@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "document/document.h"
+#include "core/document.h"
 
 // Bytes to allocate for a file of this size: its size + 16, but never more than 65,535.
 uint32_t BufferSizeFor(uint32_t fileSize);

@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "app/message_box.h"
-#include "app/message_text.h"
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/message_box.h"
+#include "core/message_text.h"
+#include "core/settings.h"
 #include "document/line_index.h"
 #include "platform/base/text.h"
 #include "platform/kernel/kernel.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "app/message_box.h"
-#include "app/message_text.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/message_box.h"
+#include "core/message_text.h"
 #include "document/loader.h"
 #include "document/resolve.h"
 #include "platform/base/text.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/message_box.h"
-#include "app/message_text.h"
+#include "core/message_box.h"
+#include "core/message_text.h"
 #include "platform/base/text.h"
 #include "platform/kernel/kernel.h"
 #include "resources/ids.h"

@@ -1,6 +1,6 @@
 #include "helptext/banner.h"
 
-#include "app/shell.h"
+#include "core/main_window.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"
 #include "platform/frame/frame.h"

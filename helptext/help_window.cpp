@@ -1,6 +1,6 @@
 #include "helptext/help_window.h"
 
-#include "app/shell.h"
+#include "core/main_window.h"
 #include "platform/base/text.h"
 #include "platform/frame/frame.h"
 #include "platform/gpi/gpi.h"

@@ -2,10 +2,10 @@
 // and the Next and Reverse commands that repeat the search.
 #include "search/find_dialog.h"
 
-#include "app/message_box.h"
-#include "app/message_text.h"
-#include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/main_window.h"
+#include "core/message_box.h"
+#include "core/message_text.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/window/resources.h"

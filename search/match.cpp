@@ -1,5 +1,5 @@
 // Moving through the buffer and comparing the phrase at one position.
-#include "document/document.h"
+#include "core/document.h"
 #include "search/search.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/base/text.h"
 #include "resources/ids.h"
 #include "viewer/scroll.h"

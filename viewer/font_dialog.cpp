@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/message_box.h"
-#include "app/settings.h"
-#include "app/shell.h"
+#include "core/main_window.h"
+#include "core/message_box.h"
+#include "core/settings.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/window/resources.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/line_scan.h"
 
 namespace {

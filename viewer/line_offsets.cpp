@@ -1,6 +1,6 @@
 #include "viewer/line_offsets.h"
 
-#include "document/document.h"
+#include "core/document.h"
 
 uint16_t LineStartOffset(uint16_t line) {
     const Document& document = g_document;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "viewer/fonts.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
-#include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/main_window.h"
+#include "core/settings.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "viewer/fonts.h"

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"

@@ -1,7 +1,7 @@
 // The message box: which template a text gets, the cut at 255 characters, the icons, the
 // placement over the main frame, and that the box is modal over its owner. The platform runs
 // headless with the test fonts (dialog units: 2 pixels across, 2.5 up).
-#include "app/message_box.h"
+#include "core/message_box.h"
 
 #include <gtest/gtest.h>
 

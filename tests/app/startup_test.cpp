@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/settings_store.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "platform/kernel/kernel.h"
 #include "platform/profile/profile.h"

@@ -14,7 +14,7 @@
 
 #include "app/shell.h"
 #include "app/wndproc.h"
-#include "document/document.h"
+#include "core/document.h"
 #include "document/loader.h"
 #include "platform/dialog/dialog.h"
 #include "platform/window/window.h"

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "platform/kernel/kernel.h"
 #include "platform/window/internal.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/display/headless.h"

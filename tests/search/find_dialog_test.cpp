@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"

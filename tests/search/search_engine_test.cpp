@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "resources/ids.h"
 #include "search/search.h"
 #include "tests/support/document_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "app/message_box.h"
+#include "core/message_box.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/display/headless.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/line_index.h"
 #include "platform/base/text.h"
 

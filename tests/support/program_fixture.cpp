@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "helptext/banner.h"
 #include "helptext/help_window.h"
 #include "platform/controls/controls.h"
 #include "platform/display/headless.h"
-#include "platform/window/resources.h"
 #include "platform/frame/frame.h"
 #include "platform/kernel/kernel.h"
 #include "platform/profile/profile.h"
+#include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "resources/resources.h"
 #include "viewer/fonts.h"

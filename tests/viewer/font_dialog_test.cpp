@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
-#include "app/settings.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
+#include "core/message_box.h"
+#include "core/settings.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/window/resources.h"

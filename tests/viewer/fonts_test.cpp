@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/fonts/test_fonts.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/window.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/base/text.h"
 #include "tests/support/document_fixture.h"
 

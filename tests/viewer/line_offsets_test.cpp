@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "document/document.h"
+#include "core/document.h"
 #include "tests/support/document_fixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "platform/base/text.h"
 #include "platform/display/surface.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
 #include "app/shell.h"
-#include "document/document.h"
+#include "core/document.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "platform/display/surface.h"
 #include "platform/frame/frame.h"

@@ -1,6 +1,6 @@
-#include "app/message_box.h"
+#include "core/message_box.h"
 
-#include "app/shell.h"
+#include "core/main_window.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"

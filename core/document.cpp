@@ -1,0 +1,3 @@
+#include "core/document.h"
+
+Document g_document = {};

@@ -1,3 +1,0 @@
-#include "document/document.h"
-
-Document g_document = {};
