@@ -1,5 +1,6 @@
 // The main window's commands: Clear, Exit and Resume, and the display commands with their
-// check marks and the conversion of the top row between lines and hex rows.
+// check marks and the conversion of the top row between lines and hex rows; and the one place
+// that brings the menus, the view and the title up to date when the document changes.
 #include "app/settings_dialogs.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
@@ -20,14 +21,49 @@
 
 namespace {
 
+// The commands that need a file.
+constexpr uint16_t kFileCommands[] = {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE};
+
 bool FileOpen() { return g_document.path[0] != 0; }
 
 void Repaint() { pm::invalidate(g_app.mainClient, nullptr, false); }
 
+// The file commands, the display commands' marks as the settings say, no match to repeat.
+void SetMenusAfterLoad() {
+    EnableMenuItem(IDM_CLEAR, true);
+    EnableMenuItem(IDM_FILEINFO, true);
+    EnableMenuItem(IDM_FIND, true);
+    EnableMenuItem(IDM_NEXT, false);
+    EnableMenuItem(IDM_REVERSE, false);
+    if (g_options.displayMode & DM_ASCII) {
+        EnableMenuItem(IDM_ASCII, true);
+        CheckMenuItem(IDM_ASCII, true);
+        CheckMenuItem(IDM_HEX, false);
+        EnableMenuItem(IDM_7BIT, true);
+        if (g_options.displayMode & DM_SEVENBIT) CheckMenuItem(IDM_7BIT, true);
+    } else {
+        CheckMenuItem(IDM_ASCII, false);
+        EnableMenuItem(IDM_HEX, true);
+        CheckMenuItem(IDM_HEX, true);
+        EnableMenuItem(IDM_7BIT, false);
+        CheckMenuItem(IDM_7BIT, false);
+    }
+}
+
+void ShowLoadedDocument() {
+    SetMenusAfterLoad();
+    SetViewExtentForDisplay(g_mainView, g_document, g_options, true);
+    UpdateTitle();
+}
+
+void ShowEmptiedDocument() {
+    SetViewExtent(g_mainView, 0, 0, false);
+    DisableFileCommands();
+}
+
 void ClearCommand() {
-    ClearDocument();
-    g_document.lineCount = 0;
-    SetViewExtent(0, 0, true);
+    ShowDocumentChange(ClearDocument(g_document));
+    SetViewExtent(g_mainView, 0, 0, true);
     UpdateTitle();
     Repaint();
 }
@@ -42,18 +78,21 @@ void LineNumbersCommand() {
 // The top row as a line: the first line that starts at or after the top hex row's first byte.
 void TopRowHexToText() {
     g_mainView.vPos = static_cast<int16_t>(
-        LineAtOrAfterOffset(static_cast<uint16_t>(g_mainView.vPos * 16)));
+        LineAtOrAfterOffset(g_document, static_cast<uint16_t>(g_mainView.vPos * 16)));
 }
 
 // The top row as a hex row: the one that holds the top line's first byte.
 void TopRowTextToHex() {
-    g_mainView.vPos = static_cast<int16_t>(LineStartOffset(static_cast<uint16_t>(g_mainView.vPos)) / 16);
+    g_mainView.vPos = static_cast<int16_t>(
+        LineStartOffset(g_document, static_cast<uint16_t>(g_mainView.vPos)) / 16);
 }
+
+void ShowDisplayExtent() { SetViewExtentForDisplay(g_mainView, g_document, g_options, false); }
 
 void LeaveHex() {
     g_options.displayMode = DM_ASCII;
     TopRowHexToText();
-    SetViewExtentForDisplay(false);
+    ShowDisplayExtent();
 }
 
 void AsciiCommand() {
@@ -61,7 +100,7 @@ void AsciiCommand() {
         g_options.displayMode = DM_ASCII;
         CheckMenuItem(IDM_HEX, false);
         TopRowHexToText();
-        SetViewExtentForDisplay(false);
+        ShowDisplayExtent();
     }
     CheckMenuItem(IDM_ASCII, true);
     EnableMenuItem(IDM_7BIT, true);
@@ -85,7 +124,7 @@ void HexCommand() {
     }
     g_options.displayMode = DM_HEX;
     TopRowTextToHex();
-    SetViewExtentForDisplay(false);
+    ShowDisplayExtent();
     CheckMenuItem(IDM_HEX, true);
     CheckMenuItem(IDM_ASCII, false);
     EnableMenuItem(IDM_7BIT, false);
@@ -94,6 +133,15 @@ void HexCommand() {
 void ExitCommand() { pm::send(g_app.mainClient, pm::Msg::Close); }
 
 }  // namespace
+
+void DisableFileCommands() {
+    for (uint16_t id : kFileCommands) EnableMenuItem(id, false);
+}
+
+void ShowDocumentChange(DocumentChange change) {
+    if (change == DocumentChange::Loaded) ShowLoadedDocument();
+    else ShowEmptiedDocument();
+}
 
 void ExecuteCommand(pm::Hwnd window, uint16_t id) {
     switch (id) {

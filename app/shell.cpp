@@ -1,7 +1,5 @@
 #include "app/shell.h"
 
-#include <initializer_list>
-
 #include <cstring>
 
 #include "app/settings_store.h"
@@ -114,7 +112,7 @@ void LoadCommandLineFile(const char* file) {
     pm::copy_text(in, file);
     char path[kCommandLinePath];
     if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
-        LoadDocument(g_app.mainFrame, path) == 1)
+        LoadFile(g_app.mainFrame, path) == LoadStatus::Loaded)
         return;
     UpdateTitle();
 }
@@ -164,8 +162,7 @@ int InitApplication(bool bannerWanted) {
     // what the view shows from the first paint on, file or no file, so that it never reads
     // "off" over numbered rows.
     AddWindowListEntry();
-    for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
-        EnableMenuItem(id, false);
+    DisableFileCommands();
     CheckMenuItem(IDM_LINENUMBERS, g_options.lineNumbers != 0);
     return 1;
 }

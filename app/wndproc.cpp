@@ -48,6 +48,7 @@ void ReadColours() {
 
 void OnCreate(pm::Hwnd window) {
     pm::Hwnd frame = pm::parent_of(window);
+    g_mainView.window = window;
     g_mainView.hScroll = pm::child_by_id(frame, pm::kFidHorzScroll);
     g_mainView.vScroll = pm::child_by_id(frame, pm::kFidVertScroll);
     g_app.titleBar = pm::child_by_id(frame, pm::kFidTitleBar);
@@ -57,7 +58,7 @@ void OnCreate(pm::Hwnd window) {
 void OnPaint(pm::Hwnd window) {
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(window, &update);
-    PaintView(ps, update);
+    PaintView(ps, update, g_mainView, g_document, g_options);
     pm::end_paint(ps);
 }
 
@@ -74,8 +75,8 @@ bool RunKeyAction(pm::Hwnd window, KeyAction action, uint16_t code) {
     switch (action) {
         case KeyAction::ScrollV: ScrollVertically(window, code, 0, &g_mainView); return true;
         case KeyAction::ScrollH: ScrollHorizontally(window, code, 0, &g_mainView); return true;
-        case KeyAction::CentreFirst: CentreRow(0); return true;
-        case KeyAction::CentreLast: CentreRow(LastRow()); return true;
+        case KeyAction::CentreFirst: CentreRow(g_mainView, 0); return true;
+        case KeyAction::CentreLast: CentreRow(g_mainView, LastRow()); return true;
         case KeyAction::Help: OpenHelp(); return true;
         case KeyAction::Default: return false;
     }
@@ -143,6 +144,9 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
         case pm::Msg::MinMaxFrame: OnMinMax(p1); return 0;
         case pm::Msg::EraseBackground: return 1;
         case pm::Msg::Char: return OnChar(window, msg, p1, p2);
+        case UM_DOCUMENTCHANGED:
+            ShowDocumentChange(static_cast<DocumentChange>(pm::param_low(p1)));
+            return 0;
         default: return pm::default_window_proc(window, msg, p1, p2);
     }
 }

@@ -237,7 +237,7 @@ void RunRows(benchmark::State& state, uint32_t rows, Row row) {
 
 void CallFormatRow(uint32_t r, char* text) {
     uint16_t column = 0, count = 0;
-    benchmark::DoNotOptimize(FormatRow(static_cast<uint16_t>(r), text, &column, &count));
+    benchmark::DoNotOptimize(FormatRow(g_document, g_options, static_cast<uint16_t>(r), text, &column, &count));
 }
 
 void FormatHex(benchmark::State& state) {

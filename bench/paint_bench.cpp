@@ -130,7 +130,7 @@ struct PaintSetup {
         char in[] = "C:\\PROSE.TXT";
         char path[144];
         if (ResolvePath(g_app.mainClient, path, sizeof path, in) != kResolvePath ||
-            LoadDocument(g_app.mainFrame, path) != 1)
+            LoadFile(g_app.mainFrame, path) != LoadStatus::Loaded)
             return Fail("file not loaded");
         pm::run_until_idle();
         SizeClient();
@@ -173,7 +173,8 @@ struct PaintSetup {
             run.text = drawn.text;
             run.increments.resize(run.text.size());
             std::string scratch = run.text;
-            CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()), run.increments.data());
+            CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()), run.increments.data(),
+                           g_options.tabInterval);
             characters += run.text.size();
             runs.push_back(std::move(run));
         }

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "document/line_index.h"
 #include "resources/ids.h"
+#include "search/find_dialog.h"
 #include "search/search.h"
 #include "viewer/scroll.h"
 
@@ -48,7 +49,7 @@ void Search(benchmark::State& state, const Bytes& file, const char* phrase, uint
     BenchDocument document(file);
     if (direction == 0) g_mainView.vPos = static_cast<int16_t>(g_document.lineCount - 1);
     for (auto _ : state) {
-        int found = StartSearch(phrase, direction, caseFlag);
+        int found = FindInMainView(phrase, direction, caseFlag);
         benchmark::DoNotOptimize(found);
         if (found) state.SkipWithError("the phrase was found");
     }

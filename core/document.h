@@ -41,6 +41,12 @@ struct Document {
 // The one document of the run.
 extern Document g_document;
 
+// What a change to the document leaves the main window to show (UM_DOCUMENTCHANGED).
+enum class DocumentChange : uint16_t {
+    Loaded = 1,    // a file's data is in the document: the file commands, its title, its extent
+    Emptied = 2,   // the document holds no data: no file commands, an empty extent
+};
+
 // The offset of a position inside the document's buffer.
 inline uint16_t PositionOffset(const Document& document, const uint8_t* position) {
     return static_cast<uint16_t>(position - document.buffer);

@@ -5,6 +5,7 @@
 
 #include "platform/base/types.h"
 #include "platform/switchlist/switchlist.h"
+#include "platform/window/messages.h"
 
 // Held from start-up to shutdown.
 struct AppState {
@@ -16,6 +17,10 @@ struct AppState {
     pm::SwitchHandle switchHandle;   // what the system returned for the entry
 };
 extern AppState g_app;
+
+// Sent to the main client when the document changed: p1 = make_param(DocumentChange, 0). The
+// main window alone brings its menus, title and view up to date, whichever feature changed it.
+inline constexpr pm::MsgId UM_DOCUMENTCHANGED = pm::Msg::User + 1;
 
 // Sets a menu item's attributes through the main frame's menu bar, searching the submenus.
 void EnableMenuItem(uint16_t id, bool enabled);

@@ -1,8 +1,27 @@
-// Loading a file into the document, and emptying it.
+// Loading a file into a document, and emptying it. The engine only changes the record and says
+// what happened; LoadFile binds the one document and tells the main window, whose menus, title
+// and view follow.
 #pragma once
+#include <cstdint>
+
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/base/types.h"
 
-// Reads the first 65,535 bytes of the file at path (a full path) and indexes its lines. Returns
-// 1 when loaded (the title is updated), 0 after the failure has been shown over owner.
-int LoadDocument(pm::Hwnd owner, const char* path);
-void ClearDocument();
+// What a load did to the document.
+enum class LoadStatus : uint8_t {
+    Loaded,       // the file's data is read and its lines indexed; the path names it
+    CannotOpen,   // the file did not open: the data on show stays, but the path is empty
+    NoMemory,     // a block could not be had: the document is empty
+};
+
+// Reads the first 65,535 bytes of the file at path (a full path) into document and indexes its
+// lines at the options' tab interval. Shows nothing.
+LoadStatus LoadDocument(Document& document, const DisplayOptions& options, const char* path);
+// Frees the data and the line table; no path, no match, no lines. Returns what the main window
+// is to show: an empty document.
+DocumentChange ClearDocument(Document& document);
+
+// Loads path into the one document and tells the main window what changed; a failure is shown
+// over owner ("Cannot open ", "Cannot allocate memory for ").
+LoadStatus LoadFile(pm::Hwnd owner, const char* path);

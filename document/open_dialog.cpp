@@ -66,7 +66,7 @@ int LoadResolved(pm::Hwnd dialog) {
         ShowMessage(dialog, message, MK_ERROR);
         return 0;
     }
-    return LoadDocument(dialog, path);
+    return LoadFile(dialog, path) == LoadStatus::Loaded ? 1 : 0;
 }
 
 // ---- initialisation -------------------------------------------------------------------------

@@ -50,6 +50,7 @@ void SetUpScrolling(pm::Hwnd frame) {
 }
 
 void OnCreate(pm::Hwnd window) {
+    g_helpView.window = window;
     LoadMarkupText(&g_help.text, ID_HELPTEXT, MeasureRule::Help, g_fontMetrics.widths,
                    g_fontMetrics.emInc);
     g_help.width = S16(static_cast<int16_t>(g_help.text.widest) + 2 * g_fontMetrics.aveCharWidth);
@@ -195,6 +196,7 @@ void CloseHelpWindow() {
         g_help.frame = pm::kNoWindow;
         g_help.client = pm::kNoWindow;
         g_helpView.vScroll = pm::kNoWindow;
+        g_helpView.window = pm::kNoWindow;
         pm::destroy_window(frame);
     }
     if (g_help.text.text != nullptr) ReleaseMarkupText(&g_help.text);

@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "resources/ids.h"
 #include "search/search.h"
+#include "viewer/scroll.h"
 
 FindChoices g_findChoices = {"", 1, 1};
 
@@ -19,6 +20,18 @@ namespace {
 
 constexpr size_t kCannotFindSize = 80;
 constexpr size_t kNoMoreSize = 256;
+
+VisibleLines MainViewLines() {
+    return {FirstVisibleLine(g_mainView, g_document, g_options),
+            LastVisibleLine(g_mainView, g_document, g_options)};
+}
+
+// A match found is shown in the middle of the main view.
+int ShowFound(int32_t position) {
+    if (position == kNoPosition) return 0;
+    CentreRow(g_mainView, RowHolding(g_document, g_options, static_cast<uint16_t>(position)));
+    return 1;
+}
 
 void InitFindDialog(pm::Hwnd dialog) {
     CentreDialog(dialog);
@@ -36,7 +49,7 @@ void FindCommand(pm::Hwnd dialog) {
     g_findChoices.direction = pm::dialog_button_checked(dialog, IDC_FORWARD) ? 1 : 0;
     g_findChoices.caseChoice = pm::dialog_button_checked(dialog, IDC_MATCHCASE) ? 1 : 0;
     pm::set_pointer(pm::Pointer::Wait);
-    int found = StartSearch(g_findChoices.text, g_findChoices.direction, g_findChoices.caseChoice);
+    int found = FindInMainView(g_findChoices.text, g_findChoices.direction, g_findChoices.caseChoice);
     pm::set_pointer(pm::Pointer::Arrow);
     if (!found) {
         char message[kCannotFindSize];
@@ -50,6 +63,14 @@ void FindCommand(pm::Hwnd dialog) {
 }
 
 }  // namespace
+
+int FindInMainView(const char* text, uint16_t direction, uint16_t caseFlag) {
+    return ShowFound(StartSearch(g_search, g_document, MainViewLines(), text, direction, caseFlag));
+}
+
+int SearchMainView(uint16_t command, uint16_t startMode) {
+    return ShowFound(RunSearch(g_search, g_document, MainViewLines(), command, startMode));
+}
 
 pm::Result FINDDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2) {
     switch (msg) {
@@ -70,7 +91,7 @@ pm::Result FINDDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2) {
 void RepeatSearch(pm::Hwnd window, uint16_t command) {
     if (g_document.matchPosition == nullptr) return;
     pm::set_pointer(pm::Pointer::Wait);
-    int found = RunSearch(command, kStartFromMatch);
+    int found = SearchMainView(command, kStartFromMatch);
     pm::set_pointer(pm::Pointer::Arrow);
     if (found) return;
     char message[kNoMoreSize];

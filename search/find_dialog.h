@@ -20,6 +20,10 @@ extern FindChoices g_findChoices;
 
 // The Find dialog's procedure (template 6), run modally over the main client window.
 pm::Result FINDDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);
+// The search as Find, Next and Reverse run it: over the one document from the main view, a match
+// recorded in the document and its row centred in the main view. Return 1 found, 0 not found.
+int FindInMainView(const char* text, uint16_t direction, uint16_t caseFlag);
+int SearchMainView(uint16_t command, uint16_t startMode);
 // Next (IDM_NEXT) and Reverse (IDM_REVERSE): repeat the search from the current match; without
 // one nothing happens. "No more to find" over window when nothing is found.
 void RepeatSearch(pm::Hwnd window, uint16_t command);

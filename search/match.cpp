@@ -1,5 +1,4 @@
 // Moving through the buffer and comparing the phrase at one position.
-#include "core/document.h"
 #include "search/search.h"
 
 namespace {
@@ -11,8 +10,7 @@ bool IsBreak(uint8_t byte) { return byte == kCR || byte == kLF; }
 
 }  // namespace
 
-int32_t StepPosition(uint16_t p, uint16_t direction) {
-    const Document& d = g_document;
+int32_t StepPosition(const Document& d, uint16_t p, uint16_t direction) {
     if (d.buffer == nullptr || p == 0xFFFF) return kNoPosition;
     if (direction != 1) return p == 0 ? kNoPosition : p - 1;
     // An empty file has no last byte to stop at: nothing lies beyond its first position.
@@ -23,9 +21,9 @@ int32_t StepPosition(uint16_t p, uint16_t direction) {
 
 // A line break is skipped before the comparison; when the phrase has a space there and the file
 // does not, the break stands for it. A phrase that runs out at a difference still matches.
-int MatchAt(uint16_t p) {
-    const uint8_t* buffer = g_document.buffer;
-    const uint32_t size = g_document.dataSize;
+int MatchAt(const SearchState& search, const Document& document, uint16_t p) {
+    const uint8_t* buffer = document.buffer;
+    const uint32_t size = document.dataSize;
     if (buffer == nullptr || p >= size) return 0;
     // Forward movement from a position inside the data, as StepPosition moves.
     auto step = [buffer, size](uint16_t* at) {
@@ -33,9 +31,9 @@ int MatchAt(uint16_t p) {
         ++*at;
         return true;
     };
-    const uint16_t n = g_search.patternLength;
-    const uint8_t* pattern = reinterpret_cast<const uint8_t*>(g_search.pattern);
-    const bool fold = g_search.caseFlag == 0;
+    const uint16_t n = search.patternLength;
+    const uint8_t* pattern = reinterpret_cast<const uint8_t*>(search.pattern);
+    const bool fold = search.caseFlag == 0;
     uint16_t i = 0;
     while (i < n) {
         if (IsBreak(buffer[p])) {

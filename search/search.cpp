@@ -1,16 +1,13 @@
 // Starting and repeating a search: where it begins, the scan for the phrase's first character,
-// and what a match leaves behind (the document's match and the centred row).
+// and what a match leaves behind in the document.
 #include "search/search.h"
 
 #include <string.h>   // memrchr
 
 #include <cstring>
 
-#include "core/document.h"
-#include "core/settings.h"
 #include "platform/base/text.h"
 #include "resources/ids.h"
-#include "viewer/scroll.h"
 
 SearchState g_search;
 
@@ -18,25 +15,23 @@ namespace {
 
 // The start of the line the search begins on, or kNoPosition when there is nothing to search.
 // A view that stands past the last line (a window lower than one line) begins on the last line.
-int32_t LineStart(uint16_t line) {
-    const Document& d = g_document;
+int32_t LineStart(const Document& d, uint16_t line) {
     if (d.buffer == nullptr || d.lineTable == nullptr || d.lineCount == 0) return kNoPosition;
     if (line >= d.lineCount) line = static_cast<uint16_t>(d.lineCount - 1);
     uint16_t start = EntryOffset(d.lineTable[line]);
     return start < d.dataSize ? start : kNoPosition;
 }
 
-int32_t StartingPosition(uint16_t startMode) {
-    const Document& d = g_document;
+int32_t StartingPosition(const SearchState& search, const Document& d, VisibleLines view,
+                         uint16_t startMode) {
     if (d.matchPosition == nullptr || startMode == kStartFromView)
-        return LineStart(g_search.direction == 1 ? FirstVisibleLine() : LastVisibleLine());
+        return LineStart(d, search.direction == 1 ? view.first : view.last);
     return PositionOffset(d, d.matchPosition);
 }
 
 // The last position forward movement reaches from p: the data's last byte, or the byte before
 // the first ^Z after p.
-uint16_t ForwardLimit(uint16_t p) {
-    const Document& d = g_document;
+uint16_t ForwardLimit(const Document& d, uint16_t p) {
     if (d.dataSize == 0 || p >= d.dataSize - 1) return p;
     const void* mark = std::memchr(d.buffer + p + 1, kEndMark, d.dataSize - 1u - p);
     if (mark == nullptr) return static_cast<uint16_t>(d.dataSize - 1);
@@ -49,15 +44,15 @@ struct FirstCharacter {
     uint8_t other;   // its lower case when case is ignored, else the same
 };
 
-FirstCharacter FirstCharacterOf() {
-    const uint8_t c = static_cast<uint8_t>(g_search.pattern[0]);
-    const bool letter = g_search.caseFlag == 0 && c >= 'A' && c <= 'Z';
+FirstCharacter FirstCharacterOf(const SearchState& search) {
+    const uint8_t c = static_cast<uint8_t>(search.pattern[0]);
+    const bool letter = search.caseFlag == 0 && c >= 'A' && c <= 'Z';
     return {c, letter ? static_cast<uint8_t>(c + ('a' - 'A')) : c};
 }
 
 // The end mark is never part of a match, also when a line starts on it.
-bool Candidate(uint16_t p) {
-    return g_document.buffer + p < g_document.endPosition && MatchAt(p);
+bool Candidate(const SearchState& search, const Document& d, uint16_t p) {
+    return d.buffer + p < d.endPosition && MatchAt(search, d, p);
 }
 
 // The next position from q up to last that holds the first character, or kNoPosition.
@@ -86,25 +81,24 @@ int32_t PreviousFirst(const uint8_t* buffer, int32_t q, FirstCharacter first) {
 
 // Positions in the direction as StepPosition reaches them, the start itself when asked; only
 // those holding the phrase's first character are compared. The forward run never passes a ^Z.
-int32_t Scan(uint16_t p, bool tryStart) {
-    const uint8_t* buffer = g_document.buffer;
-    const FirstCharacter first = FirstCharacterOf();
-    if (g_search.direction == 1) {
-        const uint16_t last = ForwardLimit(p);
+int32_t Scan(const SearchState& search, const Document& d, uint16_t p, bool tryStart) {
+    const uint8_t* buffer = d.buffer;
+    const FirstCharacter first = FirstCharacterOf(search);
+    if (search.direction == 1) {
+        const uint16_t last = ForwardLimit(d, p);
         uint32_t q = tryStart ? p : p + 1u;
         for (int32_t hit; (hit = NextFirst(buffer, q, last, first)) != kNoPosition; q = hit + 1u)
-            if (Candidate(static_cast<uint16_t>(hit))) return hit;
+            if (Candidate(search, d, static_cast<uint16_t>(hit))) return hit;
         return kNoPosition;
     }
     for (int32_t q = tryStart ? p : p - 1, hit; (hit = PreviousFirst(buffer, q, first)) != kNoPosition;
          q = hit - 1)
-        if (Candidate(static_cast<uint16_t>(hit))) return hit;
+        if (Candidate(search, d, static_cast<uint16_t>(hit))) return hit;
     return kNoPosition;
 }
 
 // The last line whose start is at or before p.
-uint16_t LineHolding(uint16_t p) {
-    const Document& d = g_document;
+uint16_t LineHolding(const Document& d, uint16_t p) {
     uint32_t low = 0;
     uint32_t high = d.lineCount;   // the first line that starts after p lies in low..high
     while (low < high) {
@@ -118,39 +112,44 @@ uint16_t LineHolding(uint16_t p) {
     return static_cast<uint16_t>(low == 0 ? 0 : low - 1);
 }
 
-void RecordMatch(uint16_t p) {
-    g_document.matchPosition = g_document.buffer + p;
-    g_document.matchLength = g_search.patternLength;
-    const bool hex = (g_options.displayMode & DM_HEX) != 0;
-    CentreRow(static_cast<int16_t>(hex ? p / 16 : LineHolding(p)));
+void RecordMatch(const SearchState& search, Document& d, uint16_t p) {
+    d.matchPosition = d.buffer + p;
+    d.matchLength = search.patternLength;
 }
 
 }  // namespace
 
-int StartSearch(const char* text, uint16_t direction, uint16_t caseFlag) {
-    g_search.direction = direction;
-    g_search.caseFlag = caseFlag;
-    size_t length = pm::copy_text(g_search.pattern, sizeof g_search.pattern, text ? text : "");
+int32_t StartSearch(SearchState& search, Document& document, VisibleLines view, const char* text,
+                    uint16_t direction, uint16_t caseFlag) {
+    search.direction = direction;
+    search.caseFlag = caseFlag;
+    size_t length = pm::copy_text(search.pattern, sizeof search.pattern, text ? text : "");
     if (caseFlag == 0) {
         for (size_t i = 0; i < length; ++i) {
-            g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(g_search.pattern[i])));
+            search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(search.pattern[i])));
         }
     }
-    g_search.patternLength = static_cast<uint16_t>(length);
-    return RunSearch(IDM_FIND, kStartFromView);
+    search.patternLength = static_cast<uint16_t>(length);
+    return RunSearch(search, document, view, IDM_FIND, kStartFromView);
 }
 
-int RunSearch(uint16_t command, uint16_t startMode) {
-    const int32_t start = StartingPosition(startMode);
-    if (command == IDM_REVERSE) g_search.direction = g_search.direction == 1 ? 0 : 1;
-    if (start == kNoPosition || g_document.buffer == nullptr) return 0;
+int32_t RunSearch(SearchState& search, Document& document, VisibleLines view, uint16_t command,
+                  uint16_t startMode) {
+    const int32_t start = StartingPosition(search, document, view, startMode);
+    if (command == IDM_REVERSE) search.direction = search.direction == 1 ? 0 : 1;
+    if (start == kNoPosition || document.buffer == nullptr) return kNoPosition;
     const bool tryStart = command == IDM_FIND;
     // Next and Reverse never find the current match again: a start without a neighbour in the
     // direction has nothing left to search.
-    if (!tryStart && StepPosition(static_cast<uint16_t>(start), g_search.direction) == kNoPosition)
-        return 0;
-    const int32_t found = Scan(static_cast<uint16_t>(start), tryStart);
-    if (found == kNoPosition) return 0;
-    RecordMatch(static_cast<uint16_t>(found));
-    return 1;
+    if (!tryStart &&
+        StepPosition(document, static_cast<uint16_t>(start), search.direction) == kNoPosition)
+        return kNoPosition;
+    const int32_t found = Scan(search, document, static_cast<uint16_t>(start), tryStart);
+    if (found != kNoPosition) RecordMatch(search, document, static_cast<uint16_t>(found));
+    return found;
+}
+
+int16_t RowHolding(const Document& document, const DisplayOptions& options, uint16_t p) {
+    const bool hex = (options.displayMode & DM_HEX) != 0;
+    return static_cast<int16_t>(hex ? p / 16 : LineHolding(document, p));
 }

@@ -250,8 +250,8 @@ uint16_t Produce(const TextRun& run, char* out, uint16_t budget) {
 }
 #endif
 
-uint16_t FormatTextRow(const Document& document, uint16_t line, char* work, MatchTally* tally) {
-    const DisplayOptions& options = g_options;
+uint16_t FormatTextRow(const Document& document, const DisplayOptions& options, uint16_t line,
+                       char* work, MatchTally* tally) {
     uint16_t length = 0;
     uint16_t budget = kTextBudget;
     if (options.lineNumbers != 0) {
@@ -307,8 +307,8 @@ void PadLeft(char* text, uint16_t width, char fill) {
     std::memset(text, fill, shift);
 }
 
-uint16_t FormatRow(uint16_t row, char* rowText, uint16_t* matchColumn, uint16_t* matchCount) {
-    const Document& document = g_document;
+uint16_t FormatRow(const Document& document, const DisplayOptions& options, uint16_t row,
+                   char* rowText, uint16_t* matchColumn, uint16_t* matchCount) {
     if (document.lineTable == nullptr) {
         *matchColumn = 0;
         return 0;
@@ -316,9 +316,9 @@ uint16_t FormatRow(uint16_t row, char* rowText, uint16_t* matchColumn, uint16_t*
     char work[kWorkSize];
     std::memset(work, ' ', kWorkSize - 1);
     MatchTally tally;
-    const uint16_t length = (g_options.displayMode & DM_HEX) != 0
+    const uint16_t length = (options.displayMode & DM_HEX) != 0
                                 ? FormatHexRow(document, row, work, &tally)
-                                : FormatTextRow(document, row, work, &tally);
+                                : FormatTextRow(document, options, row, work, &tally);
     work[length] = 0;
     CopyRowText(rowText, work, length + 1u);
     *matchColumn = tally.column;

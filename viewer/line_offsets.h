@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/document.h"
+
 // The offset at which line `line` starts; 0 when no file is loaded or the file has no lines.
 // A line beyond the last gives the last line's start.
-uint16_t LineStartOffset(uint16_t line);
+uint16_t LineStartOffset(const Document& document, uint16_t line);
 
 // The first line that starts at or after `position`, or the last line when none does; 0 when no
 // file is loaded or the file has no lines. A position inside a line gives the next line.
-uint16_t LineAtOrAfterOffset(uint16_t position);
+uint16_t LineAtOrAfterOffset(const Document& document, uint16_t position);

@@ -22,7 +22,9 @@ constexpr int kHexFieldLength = 16;
 
 // A tab spacing of 0 (tab interval 0, or a space without width) would divide by zero: such a
 // TAB advances by the width of one space instead.
-int32_t TabSpacing() { return g_options.tabInterval * g_fontMetrics.widths[static_cast<uint8_t>(' ')]; }
+int32_t TabSpacing(uint8_t tabInterval) {
+    return tabInterval * g_fontMetrics.widths[static_cast<uint8_t>(' ')];
+}
 
 void DrawPiece(pm::Ps ps, const char* text, int32_t count, const int32_t* increments) {
     if (count > 0) pm::gpi_char_string_pos(ps, count, text, increments);
@@ -49,8 +51,7 @@ void DrawPart(pm::Ps ps, const char* part, int32_t length, bool hasMatch, int32_
 }
 
 // Raises the horizontal limit when a row turned out wider than it allows; never lowers it.
-void WidenHorizontalRange(int32_t widest) {
-    ScrollState& v = g_mainView;
+void WidenHorizontalRange(ScrollState& v, int32_t widest) {
     int16_t candidate = static_cast<int16_t>(static_cast<int16_t>(widest) - v.clientWidth +
                                              g_fontMetrics.emInc);
     if (candidate <= v.hLimit) return;
@@ -66,8 +67,8 @@ int32_t TextWidth(const char* text, uint16_t count, const int32_t* widths) {
     return total;
 }
 
-int32_t CharIncrements(char* text, uint16_t count, int32_t* increments) {
-    int32_t spacing = TabSpacing();
+int32_t CharIncrements(char* text, uint16_t count, int32_t* increments, uint8_t tabInterval) {
+    int32_t spacing = TabSpacing(tabInterval);
     int32_t total = 0;
     for (uint16_t k = 0; k < count && text[k] != 0; ++k) {
         int32_t inc;
@@ -104,7 +105,8 @@ char* DrawHexRow(pm::Ps ps, char* rowText) {
     return rowText + kHexFieldStart;
 }
 
-void PaintView(pm::Ps ps, const pm::Rect& update) {
+void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const Document& document,
+               const DisplayOptions& options) {
     // 1. Clear to the background.
     pm::gpi_set_rgb_mode(ps);
     pm::gpi_erase(ps);
@@ -112,7 +114,7 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
     pm::gpi_set_colour(ps, g_viewColours.text);
     // Without a buffer there is nothing to show. A failed open empties the path but keeps the
     // previous file's buffer, which stays on show.
-    if (g_document.buffer == nullptr) return;
+    if (document.buffer == nullptr) return;
 
     // 2. The current font, when one has been applied.
     if (g_fontMetrics.fontId != 0) {
@@ -122,7 +124,6 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
     }
 
     // 3. The rows that meet the area, and the first one's origin.
-    const ScrollState& v = g_mainView;
     int16_t lh = g_fontMetrics.lineHeight > 0 ? g_fontMetrics.lineHeight : 1;
     int32_t first = (v.clientHeight - update.top) / lh + v.vPos;
     if (first < 0) first = 0;
@@ -132,7 +133,7 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
     if (end > v.rowCount) end = v.rowCount;
     int32_t x = g_fontMetrics.aveCharWidth - v.hPos;
     int32_t y = v.clientHeight - (first - v.vPos + 1) * lh + g_fontMetrics.maxDescender;
-    bool hex = (g_options.displayMode & DM_HEX) != 0;
+    bool hex = (options.displayMode & DM_HEX) != 0;
 
     // 4. Each row: format, draw the hex fields, then the text part with the match inverted.
     int32_t widest = 0;
@@ -140,7 +141,7 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
     for (int32_t i = first; i < end; ++i, y -= lh) {
         pm::gpi_move(ps, pm::Point{x, y});
         uint16_t m = 0, n = 0;
-        int hasMatch = FormatRow(static_cast<uint16_t>(i), row, &m, &n);
+        int hasMatch = FormatRow(document, options, static_cast<uint16_t>(i), row, &m, &n);
         char* part = row;
         int32_t mc = m;
         if (hex) {
@@ -148,7 +149,8 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
             mc = m - kHexFieldStart;
         }
         int32_t length = static_cast<int32_t>(strnlen(part, hex ? kHexFieldLength : 254));
-        int32_t w = CharIncrements(part, static_cast<uint16_t>(length), g_increments);
+        int32_t w = CharIncrements(part, static_cast<uint16_t>(length), g_increments,
+                                   options.tabInterval);
         DrawPart(ps, part, length, hasMatch != 0, mc, n);
         if (w > widest) widest = w;
     }
@@ -156,5 +158,5 @@ void PaintView(pm::Ps ps, const pm::Rect& update) {
     // 5. Back to the default font, and the range widened for rows wider than it allows.
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, g_fontMetrics.fontId);
-    WidenHorizontalRange(widest);
+    WidenHorizontalRange(v, widest);
 }

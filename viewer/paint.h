@@ -3,8 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/base/types.h"
 #include "platform/gpi/gpi.h"
+#include "viewer/scroll.h"
 
 // The three system colours the painter draws with; read by the main window at creation and
 // whenever the system colours change.
@@ -19,10 +22,13 @@ extern ViewColours g_viewColours;
 inline constexpr int kIncrementCount = 255;
 extern int32_t g_increments[kIncrementCount];
 
-void PaintView(pm::Ps ps, const pm::Rect& update);
-// Fills one increment per character (stopping at a NUL) and turns each TAB into character 255;
-// returns the total width.
-int32_t CharIncrements(char* text, uint16_t count, int32_t* increments);
+// Paints the rows of the document that meet update as the view and the options show them; a row
+// wider than the view's horizontal range widens it.
+void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& view, const Document& document,
+               const DisplayOptions& options);
+// Fills one increment per character (stopping at a NUL), a TAB advancing to the next stop of the
+// tab interval, and turns each TAB into character 255; returns the total width.
+int32_t CharIncrements(char* text, uint16_t count, int32_t* increments, uint8_t tabInterval);
 // Draws the offset and hex fields of a hex row; returns where its character field begins.
 char* DrawHexRow(pm::Ps ps, char* rowText);
 int32_t TextWidth(const char* text, uint16_t count, const int32_t* widths);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/document.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
@@ -85,13 +84,12 @@ int16_t Clamp(int16_t d, int16_t limit, int16_t pos) {
 
 }  // namespace
 
-void SetViewExtent(int16_t rows, int16_t widest, bool reset) {
-    ScrollState& v = g_mainView;
+void SetViewExtent(ScrollState& v, int16_t rows, int16_t widest, bool reset) {
     if (reset) v.hPos = v.vPos = v.hLimit = 0;
     v.rowCount = rows;
     v.widestRow = widest;
     v.hLimit = HorizontalLimit(v);
-    pm::invalidate(g_app.mainClient, nullptr, false);
+    pm::invalidate(v.window, nullptr, false);
     ShowHorizontalRange(v);
     v.vLimit = VerticalLimit(v);
     SetBar(v.vScroll, v.vPos, v.vLimit, RowsShown(v));
@@ -101,11 +99,12 @@ void ShowHorizontalRange(const ScrollState& v) {
     SetBar(v.hScroll, v.hPos, v.hLimit, v.clientWidth);
 }
 
-void SetViewExtentForDisplay(bool reset) {
-    if (g_options.displayMode & DM_HEX)
-        SetViewExtent(S16(g_document.dataSize / 16 + 1), 100, reset);
+void SetViewExtentForDisplay(ScrollState& view, const Document& document,
+                             const DisplayOptions& options, bool reset) {
+    if (options.displayMode & DM_HEX)
+        SetViewExtent(view, S16(document.dataSize / 16 + 1), 100, reset);
     else
-        SetViewExtent(S16(g_document.lineCount), S16(g_document.widestLine), reset);
+        SetViewExtent(view, S16(document.lineCount), S16(document.widestLine), reset);
 }
 
 void ResizeView(pm::Hwnd window, int16_t width, int16_t height, ScrollState* view) {
@@ -146,28 +145,27 @@ void ScrollHorizontally(pm::Hwnd window, uint16_t code, int16_t slider, ScrollSt
     }
 }
 
-void CentreRow(int16_t row) {
-    ScrollState& v = g_mainView;
+void CentreRow(ScrollState& v, int16_t row) {
     int16_t pos = S16(row - (v.clientHeight / LineHeight()) / 2);
     v.vPos = pos < 0 ? 0 : pos;
     SetThumb(v.vScroll, v.vPos);
-    pm::invalidate(g_app.mainClient, nullptr, false);
+    pm::invalidate(v.window, nullptr, false);
 }
 
-uint16_t FirstVisibleLine() {
-    const ScrollState& v = g_mainView;
-    if (!(g_options.displayMode & DM_HEX)) return static_cast<uint16_t>(v.vPos);
-    return LineAtOrAfterOffset(static_cast<uint16_t>(v.vPos * 16));
+uint16_t FirstVisibleLine(const ScrollState& v, const Document& document,
+                          const DisplayOptions& options) {
+    if (!(options.displayMode & DM_HEX)) return static_cast<uint16_t>(v.vPos);
+    return LineAtOrAfterOffset(document, static_cast<uint16_t>(v.vPos * 16));
 }
 
-uint16_t LastVisibleLine() {
-    const ScrollState& v = g_mainView;
+uint16_t LastVisibleLine(const ScrollState& v, const Document& document,
+                         const DisplayOptions& options) {
     int16_t fit = S16(v.clientHeight / LineHeight());
-    if (!(g_options.displayMode & DM_HEX))
+    if (!(options.displayMode & DM_HEX))
         return static_cast<uint16_t>(std::min<int16_t>(S16(v.vPos + fit), S16(v.rowCount - 1)));
     // The byte below the rows shown lies past the buffer once they reach its last row; the
     // offset must not wrap to the start of the file then.
     uint32_t below = static_cast<uint32_t>(v.vPos + fit) * 16u;
-    if (below > 0xFFFF) return g_document.lineCount ? static_cast<uint16_t>(g_document.lineCount - 1) : 0;
-    return LineAtOrAfterOffset(static_cast<uint16_t>(below));
+    if (below > 0xFFFF) return document.lineCount ? static_cast<uint16_t>(document.lineCount - 1) : 0;
+    return LineAtOrAfterOffset(document, static_cast<uint16_t>(below));
 }

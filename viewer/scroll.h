@@ -2,10 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/document.h"
+#include "core/settings.h"
 #include "platform/base/types.h"
 
 // One record per view: the main view's and the help view's. All arithmetic is 16-bit signed.
 struct ScrollState {
+    pm::Hwnd window;          // the view's window: repainted when the extent or the top row
+                              // changes outside a scroll
     int16_t clientWidth;      // pixels, as last reported by a size notification
     int16_t clientHeight;     // pixels
     pm::Hwnd hScroll;         // the frame's horizontal scroll bar; none for the help view
@@ -24,15 +28,23 @@ extern ScrollState g_helpView;
 inline constexpr uint16_t SB_RIGHTEND = 19;
 inline constexpr uint16_t SB_LEFTEDGE = 20;
 
-void SetViewExtent(int16_t rows, int16_t widest, bool reset);
-// The extent of the main view for the current display: data size / 16 + 1 rows of 100
-// characters in hex display, otherwise the document's lines and widest line.
-void SetViewExtentForDisplay(bool reset);
+// The view's content becomes rows high and widest characters across; with reset it is shown
+// from its top left corner.
+void SetViewExtent(ScrollState& view, int16_t rows, int16_t widest, bool reset);
+// The extent of the document's view for the display the options give: data size / 16 + 1 rows
+// of 100 characters in hex display, otherwise the document's lines and widest line.
+void SetViewExtentForDisplay(ScrollState& view, const Document& document,
+                             const DisplayOptions& options, bool reset);
 void ResizeView(pm::Hwnd window, int16_t width, int16_t height, ScrollState* view);
 // The horizontal bar's range, thumb size (the client's width of the whole) and enabled state.
 void ShowHorizontalRange(const ScrollState& v);
 void ScrollVertically(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState* view);
 void ScrollHorizontally(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState* view);
-void CentreRow(int16_t row);
-uint16_t FirstVisibleLine();
-uint16_t LastVisibleLine();
+// Puts row in the middle of the view (or the view at its top when the row lies in its upper half).
+void CentreRow(ScrollState& view, int16_t row);
+// The first and the last document line the view shows (in hex display: the lines that start
+// at or after its first and below its last row's bytes).
+uint16_t FirstVisibleLine(const ScrollState& view, const Document& document,
+                          const DisplayOptions& options);
+uint16_t LastVisibleLine(const ScrollState& view, const Document& document,
+                         const DisplayOptions& options);

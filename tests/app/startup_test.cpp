@@ -116,7 +116,7 @@ TEST_F(StartupTest, TitlesAndTheWindowList) {
     // A path too long for the title keeps its end, the file name.
     std::string dir(100, 'D');
     std::string path = WriteFile(dir + "/NAME.TXT", "text\n");
-    ASSERT_EQ(LoadDocument(g_app.mainFrame, path.c_str()), 1);
+    ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
     pm::window_text(g_app.titleBar, title, sizeof title);
     std::string shown = title;
     EXPECT_LE(shown.size(), 79u);
@@ -146,7 +146,7 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
     ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &record, kOptionsSize));
     StartProgram();
     if (c.withFile) {
-        ASSERT_EQ(LoadDocument(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), 1);
+        ASSERT_EQ(LoadFile(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), LoadStatus::Loaded);
     }
     EXPECT_EQ(g_options.lineNumbers, c.stored);
     EXPECT_EQ(MenuChecked(IDM_LINENUMBERS), c.stored == 1);

@@ -33,7 +33,8 @@ protected:
     }
     int Load(const std::string& path, std::vector<ShownMessage>* shown = nullptr) {
         int result = -1;
-        auto messages = CaptureMessages([&] { result = LoadDocument(g_app.mainFrame, path.c_str()); });
+        auto messages = CaptureMessages(
+            [&] { result = LoadFile(g_app.mainFrame, path.c_str()) == LoadStatus::Loaded; });
         if (shown) *shown = messages;
         return result;
     }

@@ -11,6 +11,7 @@
 #include "core/document.h"
 #include "core/settings.h"
 #include "resources/ids.h"
+#include "search/find_dialog.h"
 #include "search/search.h"
 #include "tests/support/document_fixture.h"
 #include "tests/support/program_fixture.h"
@@ -36,11 +37,11 @@ protected:
     }
     void Use(std::string_view bytes) {
         LoadTestDocument(bytes);
-        SetViewExtentForDisplay(true);
+        SetViewExtentForDisplay(g_mainView, g_document, g_options, true);
     }
     // The match offset after a Find, or kNone.
     int32_t Find(const std::string& pattern, uint16_t direction = 1, uint16_t caseFlag = 1) {
-        if (StartSearch(pattern.c_str(), direction, caseFlag) == 0) return kNone;
+        if (FindInMainView(pattern.c_str(), direction, caseFlag) == 0) return kNone;
         return Match();
     }
     int32_t Match() const {
@@ -114,10 +115,10 @@ TEST_F(SearchEngineTest, TheMatchLengthIsThePatternsEvenWhenTheSpanIsLonger) {
 
 TEST_F(SearchEngineTest, IgnoringCaseKeepsTheFoldedPattern) {
     Use("abc");
-    StartSearch("aBc1\xE9", 1, 0);
+    FindInMainView("aBc1\xE9", 1, 0);
     EXPECT_STREQ(g_search.pattern, "ABC1\xE9");
     EXPECT_EQ(g_search.patternLength, 5);
-    StartSearch("aBc", 1, 1);
+    FindInMainView("aBc", 1, 1);
     EXPECT_STREQ(g_search.pattern, "aBc");
 }
 
@@ -134,23 +135,23 @@ TEST_F(SearchEngineTest, StepPositionStopsAtTheEdgesAndBeforeAZ) {
         {0xFFFF, 1, kNone}, {0xFFFF, 0, kNone},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StepPosition(c.p, c.direction), c.expected) << c.p << " dir " << c.direction;
+        EXPECT_EQ(StepPosition(g_document, c.p, c.direction), c.expected) << c.p << " dir " << c.direction;
 }
 
 TEST_F(SearchEngineTest, AnEmptyFileHasNothingToSearchInEitherDirection) {
     Use("");
-    EXPECT_EQ(StepPosition(0, 1), kNone) << "no last byte to step towards";
+    EXPECT_EQ(StepPosition(g_document, 0, 1), kNone) << "no last byte to step towards";
     EXPECT_EQ(Find("a", 1), kNone);
     EXPECT_EQ(Find("a", 0), kNone);
     EXPECT_EQ(Find("", 1), kNone) << "the end mark is not a NUL to find";
-    EXPECT_EQ(MatchAt(0), 0);
+    EXPECT_EQ(MatchAt(g_search, g_document, 0), 0);
 }
 
 TEST_F(SearchEngineTest, WithoutADocumentNothingIsFound) {
     ReleaseTestDocument();
     EXPECT_EQ(Find("a"), kNone);
-    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0);
-    EXPECT_EQ(StepPosition(0, 1), kNone);
+    EXPECT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 0);
+    EXPECT_EQ(StepPosition(g_document, 0, 1), kNone);
 }
 
 // A file of 65,535 bytes or more loses its last byte to the end mark; a line may then start on
@@ -176,14 +177,14 @@ TEST_F(SearchEngineTest, FindForwardTriesTheFirstVisibleLineAndNextMovesOn) {
     g_mainView.vPos = 12;
     const uint16_t line12 = EntryOffset(g_document.lineTable[12]);
     ASSERT_EQ(Find("word"), line12) << "a match right at the first visible line's start";
-    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    ASSERT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 1);
     EXPECT_EQ(Match(), EntryOffset(g_document.lineTable[13]));
 }
 
 TEST_F(SearchEngineTest, FindBackwardTriesTheLastVisibleLinesStart) {
     Use(Lines(40, "word "));
     g_mainView.vPos = 5;
-    const uint16_t last = LastVisibleLine();   // 5 + 10 whole rows
+    const uint16_t last = LastVisibleLine(g_mainView, g_document, g_options);   // 5 + 10 whole rows
     ASSERT_EQ(last, 15);
     EXPECT_EQ(Find("word", 0), EntryOffset(g_document.lineTable[15]));
     g_mainView.vPos = 5;
@@ -197,7 +198,7 @@ TEST_F(SearchEngineTest, NextOnTheLastMatchKeepsMatchAndView) {
     ASSERT_NE(Find("needle"), kNone);
     const uint8_t* match = g_document.matchPosition;
     const int16_t top = g_mainView.vPos;
-    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0);
+    EXPECT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 0);
     EXPECT_EQ(g_document.matchPosition, match);
     EXPECT_EQ(g_document.matchLength, 6);
     EXPECT_EQ(g_mainView.vPos, top);
@@ -206,17 +207,17 @@ TEST_F(SearchEngineTest, NextOnTheLastMatchKeepsMatchAndView) {
 TEST_F(SearchEngineTest, ReverseFlipsTheDirectionForGoodAndBackwardStopsAtTheFirstMatch) {
     Use("ab ab ab ab");
     ASSERT_EQ(Find("ab"), 0);
-    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
-    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    ASSERT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 1);
+    ASSERT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 1);
     ASSERT_EQ(Match(), 6);
-    ASSERT_EQ(RunSearch(IDM_REVERSE, kStartFromMatch), 1);
+    ASSERT_EQ(SearchMainView(IDM_REVERSE, kStartFromMatch), 1);
     EXPECT_EQ(Match(), 3);
     EXPECT_EQ(g_search.direction, 0);
-    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1) << "Next keeps going backward";
+    ASSERT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 1) << "Next keeps going backward";
     EXPECT_EQ(Match(), 0);
-    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0) << "nothing before the first match";
+    EXPECT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 0) << "nothing before the first match";
     EXPECT_EQ(Match(), 0);
-    EXPECT_EQ(RunSearch(IDM_REVERSE, kStartFromMatch), 1) << "forward again";
+    EXPECT_EQ(SearchMainView(IDM_REVERSE, kStartFromMatch), 1) << "forward again";
     EXPECT_EQ(Match(), 3);
     EXPECT_EQ(g_search.direction, 1);
 }
@@ -224,7 +225,7 @@ TEST_F(SearchEngineTest, ReverseFlipsTheDirectionForGoodAndBackwardStopsAtTheFir
 TEST_F(SearchEngineTest, AFailedReverseStaysFlipped) {
     Use("ab ab");
     ASSERT_EQ(Find("ab"), 0);
-    EXPECT_EQ(RunSearch(IDM_REVERSE, kStartFromMatch), 0);
+    EXPECT_EQ(SearchMainView(IDM_REVERSE, kStartFromMatch), 0);
     EXPECT_EQ(g_search.direction, 0);
     EXPECT_EQ(Match(), 0);
 }
@@ -233,9 +234,9 @@ TEST_F(SearchEngineTest, TheEmptyPatternStepsFromNulToNul) {
     Use(std::string("a\0b\0c", 5));
     ASSERT_EQ(Find(""), 1);
     EXPECT_EQ(g_document.matchLength, 0);
-    ASSERT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 1);
+    ASSERT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 1);
     EXPECT_EQ(Match(), 3);
-    EXPECT_EQ(RunSearch(IDM_NEXT, kStartFromMatch), 0);
+    EXPECT_EQ(SearchMainView(IDM_NEXT, kStartFromMatch), 0);
 }
 
 // A window lower than one line lets the view stand on the line count, past the last line: the
@@ -243,7 +244,7 @@ TEST_F(SearchEngineTest, TheEmptyPatternStepsFromNulToNul) {
 TEST_F(SearchEngineTest, AViewPastTheLastLineSearchesFromTheLastLine) {
     Use("first\r\nlast one\r\n");
     g_mainView.vPos = static_cast<int16_t>(g_document.lineCount);
-    EXPECT_EQ(FirstVisibleLine(), 2);
+    EXPECT_EQ(FirstVisibleLine(g_mainView, g_document, g_options), 2);
     EXPECT_EQ(Find("one"), 12);
 }
 

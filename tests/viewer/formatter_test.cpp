@@ -28,7 +28,7 @@ Row Format(uint16_t index) {
     Row row{};
     row.column = 0xEEEE;
     row.count = 0xEEEE;
-    row.result = FormatRow(index, buffer, &row.column, &row.count);
+    row.result = FormatRow(g_document, g_options, index, buffer, &row.column, &row.count);
     const size_t length = strnlen(buffer, kRowTextSize);
     EXPECT_LT(length, static_cast<size_t>(kRowTextSize)) << "row text not terminated";
     for (size_t i = length + 1; i < sizeof buffer; ++i) {
@@ -339,7 +339,7 @@ TEST_F(FormatterTest, NoFileWritesOnlyTheMatchColumn) {
     char buffer[kRowTextSize];
     std::memset(buffer, '#', sizeof buffer);
     uint16_t column = 9, count = 9;
-    EXPECT_EQ(FormatRow(0, buffer, &column, &count), 0);
+    EXPECT_EQ(FormatRow(g_document, g_options, 0, buffer, &column, &count), 0);
     EXPECT_EQ(column, 0);
     EXPECT_EQ(count, 9);
     EXPECT_EQ(buffer[0], '#');

@@ -34,7 +34,7 @@ protected:
     }
     void Load(const std::string& bytes) {
         std::string path = WriteFile("view.txt", bytes);
-        ASSERT_EQ(LoadDocument(g_app.mainFrame, path.c_str()), 1);
+        ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
         RunIdle();
     }
     // The runs drawn on the row whose baseline is at y, left to right, joined.
@@ -73,7 +73,7 @@ TEST_F(PaintTest, OnlyTheRowsThatMeetTheAreaAreFormatted) {
     pm::invalidate(g_app.mainClient, &inside, false);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
-    PaintView(ps, update);
+    PaintView(ps, update, g_mainView, g_document, g_options);
     pm::end_paint(ps);
     EXPECT_EQ(RowAt(Baseline(2)), "third");
     EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), 1u) << "one row, one run";
@@ -96,14 +96,14 @@ TEST_F(PaintTest, TabsAdvanceToTheNextStop) {
         char text[16];
         pm::copy_text(text, c.text);
         int32_t inc[16];
-        CharIncrements(text, static_cast<uint16_t>(std::strlen(c.text)), inc);
+        CharIncrements(text, static_cast<uint16_t>(std::strlen(c.text)), inc, g_options.tabInterval);
         EXPECT_EQ(inc[c.tabAt], c.tabIncrement) << c.text;
         EXPECT_EQ(static_cast<uint8_t>(text[c.tabAt]), 255) << "a TAB is drawn as character 255";
     }
     g_options.tabInterval = 0;   // no tab spacing: a TAB advances one space
     char text[] = "a\t";
     int32_t inc[2];
-    CharIncrements(text, 2, inc);
+    CharIncrements(text, 2, inc, g_options.tabInterval);
     EXPECT_EQ(inc[1], 5);
 }
 
@@ -153,7 +153,7 @@ TEST_F(PaintTest, HexPairsAlternateColoursAndTheMatchStaysInTheCharacterField) {
 TEST_F(PaintTest, AWideRowRaisesTheHorizontalLimit) {
     Load(std::string(200, 'W') + "\n");
     int16_t fromWidest = g_mainView.hLimit;
-    SetViewExtent(1, 1, false);   // the widest line as if it were one character
+    SetViewExtent(g_mainView, 1, 1, false);   // the widest line as if it were one character
     EXPECT_LT(g_mainView.hLimit, fromWidest);
     pm::invalidate(g_app.mainClient, nullptr, false);
     RunIdle();
