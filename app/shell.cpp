@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/program_state.h"
 #include "app/settings_store.h"
 #include "app/wndproc.h"
 #include "core/document.h"
@@ -80,6 +81,8 @@ void Shutdown() {
 }
 
 }  // namespace
+
+void ResetAppStrings() { g_strings = AppStrings{}; }
 
 CommandLine ReadCommandLine(int argc, char** argv) {
     CommandLine line{true, nullptr};
@@ -198,5 +201,7 @@ int RunPagrel(int argc, char** argv) {
     while (pm::get_message(&msg)) pm::dispatch(msg);
 
     Shutdown();
-    return pm::window_system_end();
+    int status = pm::window_system_end();
+    ResetProgramState();
+    return status;
 }

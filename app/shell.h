@@ -15,5 +15,7 @@ int InitApplication(bool bannerWanted);
 // Resolves and loads the file named on the command line; the title says what is open afterwards.
 void LoadCommandLineFile(const char* file);
 void UpdateTitle();
+// The strings loaded at start-up empty again.
+void ResetAppStrings();
 // The program: start-up, the message loop, shutdown. Returns the exit status.
 int RunPagrel(int argc, char** argv);

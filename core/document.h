@@ -40,6 +40,8 @@ struct Document {
 
 // The one document of the run.
 extern Document g_document;
+// Frees its blocks and empties it, as at program start.
+void ResetDocument();
 
 // What a change to the document leaves the main window to show (UM_DOCUMENTCHANGED).
 enum class DocumentChange : uint16_t {

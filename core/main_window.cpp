@@ -4,6 +4,8 @@
 
 AppState g_app;
 
+void ResetMainWindow() { g_app = AppState{}; }
+
 void EnableMenuItem(uint16_t id, bool enabled) {
     pm::set_menu_item_attr(g_app.menu, id, true, pm::kMenuDisabled, enabled ? 0 : pm::kMenuDisabled);
 }

@@ -17,6 +17,8 @@ struct AppState {
     pm::SwitchHandle switchHandle;   // what the system returned for the entry
 };
 extern AppState g_app;
+// No handles, no window-list entry.
+void ResetMainWindow();
 
 // Sent to the main client when the document changed: p1 = make_param(DocumentChange, 0). The
 // main window alone brings its menus, title and view up to date, whichever feature changed it.

@@ -51,6 +51,11 @@ pm::Rect CentringArea() {
 
 }  // namespace
 
+void ResetMessageBox() {
+    g_messageBuffer[0] = 0;
+    g_message = MessageRecord{0, g_messageBuffer};
+}
+
 void ShowMessage(pm::Hwnd owner, const char* text, MessageKind kind) {
     size_t length = pm::copy_text(g_messageBuffer, sizeof g_messageBuffer, text ? text : "");
     g_message.iconNumber = IconForKind(kind);

@@ -26,6 +26,8 @@ struct MessageRecord {
 // Shows text in the modal message box over owner (which is disabled meanwhile) and returns when
 // the user has closed it with OK, Enter or Esc. A text longer than 255 characters is cut.
 void ShowMessage(pm::Hwnd owner, const char* text, MessageKind kind);
+// The message record and its buffer empty, as at program start.
+void ResetMessageBox();
 // The message box's dialog procedure.
 pm::Result MESSAGEDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);
 // Puts the dialog's centre on the centre of the main frame window; called by every dialog of the

@@ -5,6 +5,11 @@
 DisplayOptions g_options = {};
 DisplayOptions g_savedOptions = {};
 
+void ResetSettings() {
+    g_options = DisplayOptions{};
+    g_savedOptions = DisplayOptions{};
+}
+
 void SetDefaultOptions(DisplayOptions* options) {
     std::memset(options, 0, sizeof *options);
     options->tabInterval = 8;

@@ -44,6 +44,8 @@ static_assert(offsetof(DisplayOptions, reserved) == 10);
 extern DisplayOptions g_options;
 // The saved copy: the record as OS2.INI holds it; changed only at first start and by Save.
 extern DisplayOptions g_savedOptions;
+// Both records zero, as before the settings are read at start-up.
+void ResetSettings();
 
 // Fills a record with the first-start settings: tab interval 8, no line numbers, text display,
 // face 0, size index 2 (12 points), no attributes, reserved bytes zero.

@@ -19,6 +19,8 @@
 
 OpenDialogState g_openDialog;
 
+void ResetOpenDialog() { g_openDialog = OpenDialogState{}; }
+
 namespace {
 
 // A list item's text is taken with this limit.

@@ -25,6 +25,8 @@ struct OpenDialogState {
     int32_t fileIndex = -1;        // file item chosen or opened; -1 none; kept until Cancel
 };
 extern OpenDialogState g_openDialog;
+// The pattern *.* and no choices, as at program start.
+void ResetOpenDialog();
 
 // The dialog procedure; the dialog ends with 1 after a successful load or on Cancel.
 pm::Result OPENDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);

@@ -15,6 +15,8 @@
 
 Banner g_banner;
 
+void ResetBanner() { g_banner = Banner{}; }
+
 namespace {
 
 constexpr uint16_t kTitleFace = 2, kTitleSize = 3;   // Helv 14 points, bold

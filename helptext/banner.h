@@ -36,6 +36,8 @@ struct Banner {
     char pauseText[80];        // "Pause"
 };
 extern Banner g_banner;
+// No banner windows, no text, no layout.
+void ResetBanner();
 
 // Makes the banner and its layout; shows it when wanted (and the display time is not 0).
 // 1 made, 0 the frame could not be made (its rectangle stays empty).

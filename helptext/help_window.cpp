@@ -14,6 +14,8 @@
 
 HelpView g_help;
 
+void ResetHelpWindow() { g_help = HelpView{}; }
+
 namespace {
 
 constexpr size_t kStringSize = 80;

@@ -20,6 +20,8 @@ struct HelpView {
     pm::Rgb highlight;     // the system's help highlight colour: titles, subjects, key names
 };
 extern HelpView g_help;
+// No help window and no text.
+void ResetHelpWindow();
 
 // 1 when the window is open (made now or only activated), 0 when it cannot be made.
 int OpenHelpWindow();

@@ -14,7 +14,12 @@
 #include "search/search.h"
 #include "viewer/scroll.h"
 
-FindChoices g_findChoices = {"", 1, 1};
+// Forward and Match until the user confirms others.
+constexpr FindChoices kFirstFindChoices = {"", 1, 1};
+
+FindChoices g_findChoices = kFirstFindChoices;
+
+void ResetFindChoices() { g_findChoices = kFirstFindChoices; }
 
 namespace {
 

@@ -17,6 +17,8 @@ struct FindChoices {
     uint16_t caseChoice;        // 1 Match, 0 Ignore
 };
 extern FindChoices g_findChoices;
+// No phrase, Forward, Match, as at program start.
+void ResetFindChoices();
 
 // The Find dialog's procedure (template 6), run modally over the main client window.
 pm::Result FINDDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);

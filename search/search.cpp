@@ -11,6 +11,8 @@
 
 SearchState g_search;
 
+void ResetSearch() { g_search = SearchState{}; }
+
 namespace {
 
 // The start of the line the search begins on, or kNoPosition when there is nothing to search.

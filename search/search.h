@@ -18,6 +18,8 @@ struct SearchState {
     uint16_t caseFlag;            // 1 match case exactly, 0 ignore case
 };
 extern SearchState g_search;
+// No phrase.
+void ResetSearch();
 
 // How RunSearch chooses where to begin.
 inline constexpr uint16_t kStartFromView = 3;    // the first (forward) or last visible line

@@ -14,6 +14,8 @@
 
 FontDialogState g_fontDialog = {};
 
+void ResetFontDialog() { g_fontDialog = FontDialogState{}; }
+
 namespace {
 
 constexpr size_t kStringSize = 80;

@@ -16,5 +16,7 @@ struct FontDialogState {
     uint16_t chosenAttributes;  // kAttrItalic | kAttrBold, built on OK
 };
 extern FontDialogState g_fontDialog;
+// Nothing chosen.
+void ResetFontDialog();
 
 pm::Result FONTDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);

@@ -13,6 +13,11 @@ const uint16_t kNominalSizes[kSizeCount] = {80, 100, 120, 140, 180, 240};
 FontCatalog g_fontCatalog;
 FontMetricsCache g_fontMetrics;
 
+void ResetFonts() {
+    g_fontCatalog = FontCatalog{};
+    g_fontMetrics = FontMetricsCache{};
+}
+
 namespace {
 
 // The old enumeration record was 208 bytes, and its buffer one memory block; a face with more

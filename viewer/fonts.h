@@ -37,6 +37,8 @@ struct FontMetricsCache {
 
 extern FontCatalog g_fontCatalog;
 extern FontMetricsCache g_fontMetrics;
+// No font catalogued, no current font.
+void ResetFonts();
 
 void BuildFontCatalog(pm::Ps ps);
 // 0 failed, 1 the platform put a default font in its place, 2 matched.

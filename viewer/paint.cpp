@@ -13,6 +13,8 @@
 ViewColours g_viewColours;
 int32_t g_increments[kIncrementCount];
 
+void ResetViewColours() { g_viewColours = ViewColours{}; }
+
 namespace {
 
 constexpr char kTab = 9;

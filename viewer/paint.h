@@ -17,6 +17,8 @@ struct ViewColours {
     pm::Rgb highlight;    // window static text: behind the match, the even byte pairs
 };
 extern ViewColours g_viewColours;
+// The colours unread.
+void ResetViewColours();
 
 // One increment per character of the row being drawn; a row has at most 254 characters.
 inline constexpr int kIncrementCount = 255;

@@ -12,6 +12,11 @@
 ScrollState g_mainView;
 ScrollState g_helpView;
 
+void ResetViews() {
+    g_mainView = ScrollState{};
+    g_helpView = ScrollState{};
+}
+
 namespace {
 
 int16_t S16(int32_t v) { return static_cast<int16_t>(v); }

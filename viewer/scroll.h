@@ -24,6 +24,8 @@ struct ScrollState {
 
 extern ScrollState g_mainView;
 extern ScrollState g_helpView;
+// Both views without windows, extent or position.
+void ResetViews();
 // Scroll codes that only the keyboard sends to the horizontal operation.
 inline constexpr uint16_t SB_RIGHTEND = 19;
 inline constexpr uint16_t SB_LEFTEDGE = 20;

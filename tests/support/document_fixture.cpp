@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/program_state.h"
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/line_index.h"
@@ -55,10 +56,12 @@ std::vector<uint32_t> TestLineStarts() {
 
 void DocumentTest::SetUp() {
     ReleaseTestDocument();
+    ResetProgramState();
     SetDefaultOptions(&g_options);
     SetDefaultOptions(&g_savedOptions);
 }
 
 void DocumentTest::TearDown() {
     ReleaseTestDocument();
+    ResetProgramState();
 }

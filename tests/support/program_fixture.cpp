@@ -9,12 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/program_state.h"
 #include "app/shell.h"
-#include "core/document.h"
-#include "core/settings.h"
-#include "document/loader.h"
-#include "helptext/banner.h"
-#include "helptext/help_window.h"
 #include "platform/controls/controls.h"
 #include "platform/display/headless.h"
 #include "platform/frame/frame.h"
@@ -23,30 +19,6 @@
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "resources/resources.h"
-#include "viewer/fonts.h"
-#include "viewer/paint.h"
-#include "viewer/scroll.h"
-
-namespace {
-
-// Frees what the last test left and zeroes every state record, as at program start.
-void ResetProgramState() {
-    if (g_document.buffer) pm::free_block(g_document.buffer);
-    if (g_document.lineTable) pm::free_block(g_document.lineTable);
-    g_document = Document{};
-    g_options = DisplayOptions{};
-    g_savedOptions = DisplayOptions{};
-    g_mainView = ScrollState{};
-    g_helpView = ScrollState{};
-    g_fontCatalog = FontCatalog{};
-    g_fontMetrics = FontMetricsCache{};
-    g_viewColours = ViewColours{};
-    g_app = AppState{};
-    g_help = HelpView{};
-    g_banner = Banner{};
-}
-
-}  // namespace
 
 void ProgramTest::SetUp() {
     char pattern[] = "/tmp/pagrel-test-XXXXXX";
