@@ -34,7 +34,8 @@ uint16_t IconForKind(MessageKind kind) {
     return pm::kSysIconError;
 }
 
-void InitMessageBox(pm::Hwnd dialog, const MessageRecord* record) {
+void InitMessageBox(pm::Hwnd dialog, pm::Param createParam) {
+    const auto* record = pm::param_ptr<const MessageRecord>(createParam);
     CentreDialog(dialog);
     pm::set_dialog_item_text(dialog, IDC_MESSAGETEXT, record->text);
     const pm::Icon* icon = pm::system_icon(record->iconNumber);
@@ -65,9 +66,14 @@ void ShowMessage(pm::Hwnd owner, const char* text, MessageKind kind) {
 }
 
 pm::Result MESSAGEDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2) {
+    return ShowingDialogProc(dialog, msg, p1, p2, InitMessageBox);
+}
+
+pm::Result ShowingDialogProc(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2,
+                             ShowingInit init) {
     switch (msg) {
     case pm::Msg::InitDialog:
-        InitMessageBox(dialog, pm::param_ptr<const MessageRecord>(p2));
+        init(dialog, p2);
         return 0;
     case pm::Msg::Command: {
         uint16_t id = pm::param_low(p1);

@@ -30,6 +30,12 @@ void ShowMessage(pm::Hwnd owner, const char* text, MessageKind kind);
 void ResetMessageBox();
 // The message box's dialog procedure.
 pm::Result MESSAGEDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);
+// The procedure of a dialog that only shows something: init fills it in when it opens (given the
+// creation parameter), and OK, Enter or Esc closes it with 1. Every other message gets the
+// default dialog behaviour.
+using ShowingInit = void (*)(pm::Hwnd dialog, pm::Param createParam);
+pm::Result ShowingDialogProc(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2,
+                             ShowingInit init);
 // Puts the dialog's centre on the centre of the main frame window; called by every dialog of the
 // program when it is initialised. The size is kept, and nothing keeps it on the screen.
 void CentreDialog(pm::Hwnd dialog);

@@ -44,7 +44,7 @@ void ShowNumber(pm::Hwnd dialog, int32_t id, uint32_t value) {
 
 // A file that has gone since it was loaded leaves every field empty: the dialog has nothing
 // true to say about it.
-void InitFileInfo(pm::Hwnd dialog) {
+void InitFileInfo(pm::Hwnd dialog, pm::Param) {
     CentreDialog(dialog);
     pm::DirEntry entry;
     if (!FindOpenFile(&entry)) return;
@@ -103,15 +103,5 @@ void FormatFileAttributes(uint16_t attributes, char (&buffer)[kAttributeTextSize
 }
 
 pm::Result FILEINFODLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2) {
-    switch (msg) {
-    case pm::Msg::InitDialog:
-        InitFileInfo(dialog);
-        return 0;
-    case pm::Msg::Command: {
-        uint16_t id = pm::param_low(p1);
-        if (id == pm::kDialogOk || id == pm::kDialogCancel) pm::dismiss_dialog(dialog, 1);
-        return 0;
-    }
-    default: return pm::default_dialog_proc(dialog, msg, p1, p2);
-    }
+    return ShowingDialogProc(dialog, msg, p1, p2, InitFileInfo);
 }

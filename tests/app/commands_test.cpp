@@ -11,17 +11,15 @@
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
+#include "tests/support/document_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "viewer/fonts.h"
 #include "viewer/scroll.h"
 
 namespace {
 
-std::string Lines(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\n";
-    return text;
-}
+// Lines ended by a line feed alone.
+std::string Lines(int count) { return NumberedLines(count, "line ", "\n"); }
 
 class CommandsTest : public ProgramTest {
 protected:

@@ -20,6 +20,7 @@
 #include "resources/ids.h"
 #include "search/find_dialog.h"
 #include "search/search.h"
+#include "tests/support/document_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "viewer/fonts.h"
 #include "viewer/paint.h"
@@ -144,14 +145,8 @@ protected:
     }
 };
 
-std::string Lines(int count, const std::string& stem) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += stem + std::to_string(i) + "\r\n";
-    return text;
-}
-
 TEST_F(FindDialogTest, FirstOpeningShowsEmptyForwardMatchAndOkFinds) {
-    Load(Lines(30, "alpha ") + "the Beta line\r\n" + Lines(30, "gamma "));
+    Load(NumberedLines(30, "alpha ") + "the Beta line\r\n" + NumberedLines(30, "gamma "));
     EXPECT_FALSE(MenuEnabled(IDM_NEXT));
     FindSeen seen;
     FindWith({Look(&seen), Type("Beta"), Key(pm::VK_ENTER, '\r')});
@@ -161,7 +156,7 @@ TEST_F(FindDialogTest, FirstOpeningShowsEmptyForwardMatchAndOkFinds) {
     EXPECT_TRUE(seen.match && !seen.ignore);
     EXPECT_TRUE(seen.entryHasFocus) << "the first tab stop";
     EXPECT_EQ(seen.limit, 32);
-    EXPECT_EQ(Match(), static_cast<int32_t>(Lines(30, "alpha ").size()) + 4);
+    EXPECT_EQ(Match(), static_cast<int32_t>(NumberedLines(30, "alpha ").size()) + 4);
     EXPECT_EQ(g_document.matchLength, 4);
     EXPECT_TRUE(MenuEnabled(IDM_NEXT));
     EXPECT_TRUE(MenuEnabled(IDM_REVERSE));
@@ -216,10 +211,10 @@ TEST_F(FindDialogTest, ThirtyTwoCharactersTypedSearchForTheFirst31) {
 }
 
 TEST_F(FindDialogTest, IgnoringCaseFindsOtherCaseAndBackwardSearchesUp) {
-    Load(Lines(40, "row ") + "END\r\n");
+    Load(NumberedLines(40, "row ") + "END\r\n");
     g_mainView.vPos = 30;   // last visible line 40, the END line
     FindWith({Type("end", true, true), Key(pm::VK_ENTER, '\r')});
-    EXPECT_EQ(Match(), static_cast<int32_t>(Lines(40, "row ").size()));
+    EXPECT_EQ(Match(), static_cast<int32_t>(NumberedLines(40, "row ").size()));
     EXPECT_EQ(g_search.direction, 0);
     EXPECT_STREQ(g_search.pattern, "END") << "held folded";
 }

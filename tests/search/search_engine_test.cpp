@@ -53,12 +53,6 @@ protected:
     }
 };
 
-std::string Lines(int count, const std::string& stem = "line ") {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += stem + std::to_string(i) + "\r\n";
-    return text;
-}
-
 struct MatchCase {
     const char* name;
     std::string file;
@@ -173,7 +167,7 @@ TEST_F(SearchEngineTest, TheEndMarkIsNeverSearched) {
 }
 
 TEST_F(SearchEngineTest, FindForwardTriesTheFirstVisibleLineAndNextMovesOn) {
-    Use(Lines(40, "word "));   // "word 12\r\n" ...
+    Use(NumberedLines(40, "word "));   // "word 12\r\n" ...
     g_mainView.vPos = 12;
     const uint16_t line12 = EntryOffset(g_document.lineTable[12]);
     ASSERT_EQ(Find("word"), line12) << "a match right at the first visible line's start";
@@ -182,7 +176,7 @@ TEST_F(SearchEngineTest, FindForwardTriesTheFirstVisibleLineAndNextMovesOn) {
 }
 
 TEST_F(SearchEngineTest, FindBackwardTriesTheLastVisibleLinesStart) {
-    Use(Lines(40, "word "));
+    Use(NumberedLines(40, "word "));
     g_mainView.vPos = 5;
     const uint16_t last = LastVisibleLine(g_mainView, g_document, g_options);   // 5 + 10 whole rows
     ASSERT_EQ(last, 15);
@@ -194,7 +188,7 @@ TEST_F(SearchEngineTest, FindBackwardTriesTheLastVisibleLinesStart) {
 }
 
 TEST_F(SearchEngineTest, NextOnTheLastMatchKeepsMatchAndView) {
-    Use(Lines(40, "x") + "needle\r\n" + Lines(30, "y"));
+    Use(NumberedLines(40, "x") + "needle\r\n" + NumberedLines(30, "y"));
     ASSERT_NE(Find("needle"), kNone);
     const uint8_t* match = g_document.matchPosition;
     const int16_t top = g_mainView.vPos;
@@ -278,7 +272,7 @@ TEST_F(SearchEngineTest, TheMatchRowIsCentred) {
 }
 
 TEST_F(SearchEngineTest, AMatchInsideALineCentresThatLine) {
-    Use(Lines(50, "abc ") + "xx needle yy\r\n" + Lines(5));
+    Use(NumberedLines(50, "abc ") + "xx needle yy\r\n" + NumberedLines(5));
     ASSERT_EQ(Find("needle"), 10 * 7 + 40 * 8 + 3);   // "abc N\r\n" is 7 or 8 bytes
     EXPECT_EQ(g_mainView.vPos, 50 - HalfPage());
 }

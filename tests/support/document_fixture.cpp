@@ -8,6 +8,12 @@
 #include "document/line_index.h"
 #include "platform/base/text.h"
 
+std::string NumberedLines(int count, const std::string& stem, const std::string& ending) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += stem + std::to_string(i) + ending;
+    return text;
+}
+
 void ReleaseTestDocument() {
     delete[] g_document.buffer;
     delete[] g_document.lineTable;

@@ -20,6 +20,11 @@ void LoadTestDocument(const std::vector<uint8_t>& file, uint8_t tabInterval = 8,
 void LoadTestDocument(std::string_view file, uint8_t tabInterval = 8,
                       uint32_t arrived = kAllArrive);
 
+// count numbered lines, "line 0" to "line N" (or another stem before the number), each ended as
+// asked: the text of a file whose lines are told apart by their numbers.
+std::string NumberedLines(int count, const std::string& stem = "line ",
+                          const std::string& ending = "\r\n");
+
 // Releases the test document's memory and empties g_document, as at program start.
 void ReleaseTestDocument();
 
