@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/base/cp850.h"
+#include "platform/base/json.h"
 #include "platform/base/text.h"
 #include "platform/controls/classes.h"
 #include "platform/controls/control_draw.h"
 #include "platform/controls/controls.h"
-#include "platform/display/dump.h"
 #include "platform/frame/frame.h"
 #include "platform/gpi/gpi.h"
 

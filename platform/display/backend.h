@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/surface.h"
 #include "platform/base/types.h"
-#include "platform/display/surface.h"
+#include "platform/display/input.h"
 
 namespace pm {
 

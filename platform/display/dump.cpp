@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/base/cp850.h"
+#include "platform/base/json.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
 #include "platform/window/state.h"
@@ -11,30 +11,6 @@
 namespace pm {
 
 namespace {
-
-void append_json_utf8(std::string& out, std::string_view utf8) {
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char ch : utf8) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
 
 void append_number(std::string& out, long long n) { out += std::to_string(n); }
 
@@ -104,10 +80,6 @@ void append_tree(std::string& out, Hwnd window, bool& first) {
 }
 
 }  // namespace
-
-void append_json_text(std::string& out, std::string_view cp850) {
-    append_json_utf8(out, cp850_to_utf8(cp850));
-}
 
 std::string window_tree_json() {
     std::string out = "{\"screen\":{\"width\":";

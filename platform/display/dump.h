@@ -18,8 +18,4 @@ std::string window_tree_json();
 // False after one line on stderr when the file cannot be written.
 bool write_window_tree(const char* path);
 
-// Appends a code page 850 text as a JSON string (quoted, UTF-8, escaped): for the class dump
-// hooks.
-void append_json_text(std::string& out, std::string_view cp850);
-
 }  // namespace pm

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/surface.h"
 #include "platform/base/types.h"
 #include "platform/display/backend.h"
-#include "platform/display/surface.h"
 
 namespace pm {
 

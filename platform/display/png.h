@@ -1,7 +1,7 @@
 // Surfaces as PNG files (8-bit RGB). Files are written top row first, as images are; surfaces
 // keep their bottom row first.
 #pragma once
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 
 namespace pm {
 

@@ -12,9 +12,9 @@
 
 #include "platform/base/cp850.h"
 #include "platform/display/backend.h"
+#include "platform/display/input.h"
 #include "platform/display/sdl_input.h"
 #include "platform/display/sdl_setup.h"
-#include "platform/window/window.h"
 
 namespace pm {
 namespace {

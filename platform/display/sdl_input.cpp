@@ -1,7 +1,7 @@
 #include "platform/display/sdl_input.h"
 
 #include "platform/base/cp850.h"
-#include "platform/window/messages.h"
+#include "platform/display/input.h"
 
 namespace pm {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/surface.h"
 #include "platform/base/types.h"
-#include "platform/display/surface.h"
 #include "platform/fonts/fonts.h"
 
 namespace pm {

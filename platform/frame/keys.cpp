@@ -19,16 +19,8 @@ Param accelerator_source() {
     return make_param(static_cast<uint16_t>(CommandSource::Accelerator), 0);
 }
 
-uint16_t wanted_modifiers(uint16_t accel_flags) {
-    uint16_t m = 0;
-    if (accel_flags & kAccelShift) m |= kKeyShift;
-    if (accel_flags & kAccelCtrl) m |= kKeyCtrl;
-    if (accel_flags & kAccelAlt) m |= kKeyAlt;
-    return m;
-}
-
 bool accel_matches(const AccelEntry& e, const InputEvent& k, uint16_t mods) {
-    const uint16_t want = wanted_modifiers(e.flags);
+    const uint16_t want = e.flags & kModifierMask;
     if (e.flags & kAccelVirtual) return k.vkey != VK_NONE && k.vkey == e.key && mods == want;
     if (!(e.flags & kAccelChar) || k.character == 0) return false;
     // A character already carries its Shift state; Ctrl and Alt must be as the entry says.

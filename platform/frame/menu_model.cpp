@@ -1,7 +1,7 @@
 // The menu's items: built from a template, found by id (searching the pull-downs too), their
 // text split into label, mnemonic and key column, and their description for the window dump.
 #include "platform/base/cp850.h"
-#include "platform/display/dump.h"
+#include "platform/base/json.h"
 #include "platform/base/text.h"
 #include "platform/frame/frame_internal.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/surface.h"
 #include "platform/base/types.h"
-#include "platform/display/surface.h"
 #include "platform/gpi/gpi.h"
 
 namespace pm {

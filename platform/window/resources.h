@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/base/types.h"
+#include "platform/display/input.h"
 
 namespace pm {
 
@@ -34,13 +35,15 @@ void register_menu(int32_t id, const MenuTemplate* menu);
 const MenuTemplate* find_menu(int32_t id);
 
 // ---- accelerator tables ---------------------------------------------------------------------
+// The Shift, Ctrl and Alt bits of an entry are those of the keys themselves, so what an entry
+// wants is compared with what a key carries as it is.
 enum AccelFlags : uint16_t {
     kAccelChar = 0x0001,      // key is a character
     kAccelVirtual = 0x0002,   // key is a VKey
-    kAccelShift = 0x0004,
-    kAccelCtrl = 0x0008,
-    kAccelAlt = 0x0010,
-    kAccelHelp = 0x0020,      // sends Msg::Help instead of Msg::Command
+    kAccelShift = kKeyShift,
+    kAccelCtrl = kKeyCtrl,
+    kAccelAlt = kKeyAlt,
+    kAccelHelp = 0x0040,      // sends Msg::Help instead of Msg::Command
 };
 struct AccelEntry {
     uint16_t flags;

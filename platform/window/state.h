@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/surface.h"
 #include "platform/base/types.h"
 #include "platform/display/backend.h"
-#include "platform/display/surface.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 

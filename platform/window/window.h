@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/display/input.h"
 #include "platform/window/messages.h"
 
 namespace pm {
@@ -188,7 +189,6 @@ Rgb system_colour(SysColour colour);
 // Changes a colour and sends Msg::SysColorChange to every top-level window (tests, themes).
 void set_system_colour(SysColour colour, Rgb value);
 
-enum class Pointer { Arrow, Wait, Text, Move, SizeHorizontal, SizeVertical, SizeDiagonal };
 void set_pointer(Pointer pointer);
 Pointer current_pointer();
 

@@ -7,7 +7,7 @@
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/loader.h"
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "tests/support/program_fixture.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/surface.h"
 #include "platform/display/backend.h"
-#include "platform/display/surface.h"
 #include "platform/window/messages.h"
 
 // SDL leaves libdbus's global state behind when it unloads the library (tests/lsan.supp, which

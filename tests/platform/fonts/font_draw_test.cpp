@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/fonts/draw_text.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/test_fonts.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/fonts/draw_text.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/test_fonts.h"

@@ -1,6 +1,6 @@
 #include "frame_fixture.h"
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/window/resources.h"
 
 namespace frametest {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "platform/base/surface.h"
 #include "platform/display/headless.h"
-#include "platform/display/surface.h"
 #include "platform/window/internal.h"
 
 namespace frametest {

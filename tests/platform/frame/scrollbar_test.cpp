@@ -3,8 +3,8 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "platform/base/surface.h"
 #include "platform/display/headless.h"
-#include "platform/display/surface.h"
 
 namespace frametest {
 namespace {

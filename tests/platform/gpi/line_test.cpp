@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"

@@ -1,7 +1,7 @@
 // The screen composed from the pictures of the top-level windows.
 #include <gtest/gtest.h>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/window_fixture.h"

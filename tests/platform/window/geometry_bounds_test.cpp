@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"

@@ -1,7 +1,7 @@
 // Invalidation, paint messages, the update area and its clip, and scrolling a window's picture.
 #include <gtest/gtest.h>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/gpi/gpi.h"
 #include "platform/gpi/ps.h"
 #include "platform/window/internal.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/temp_dir.h"

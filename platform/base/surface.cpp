@@ -1,4 +1,4 @@
-#include "platform/display/surface.h"
+#include "platform/base/surface.h"
 
 #include <algorithm>
 #include <cstring>
