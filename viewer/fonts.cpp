@@ -4,6 +4,7 @@
 
 #include "platform/base/text.h"
 #include "platform/kernel/kernel.h"
+#include "platform/window/window.h"
 #include "viewer/scroll.h"
 
 const char* const kFaceNames[kFaceCount] = {"System Proportional", "Courier", "Helv", "Tms Rmn"};

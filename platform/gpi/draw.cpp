@@ -3,18 +3,21 @@
 #include <cstdlib>
 
 #include "platform/gpi/gpi_internal.h"
-#include "platform/window/internal.h"
 
 namespace pm {
 
 void mark_changed(Ps ps, const Rect& target_area) {
     Rect r = intersect(target_area, ps->clip);
     if (r.empty()) return;
-    mark_picture_dirty(ps->top_level, r);
+    if (ps->host && ps->host->picture_changed) ps->host->picture_changed(ps->top_level, r);
     ps->drawn = unite(ps->drawn, r);
 }
 
 namespace {
+
+uint64_t picture_changes(Ps ps) {
+    return ps->host && ps->host->picture_changes ? ps->host->picture_changes() : 0;
+}
 
 bool inside(const Rect& inner, const Rect& outer) {
     return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
@@ -27,15 +30,16 @@ bool inside(const Rect& inner, const Rect& outer) {
 // it is.
 void fill_area(Ps ps, const Rect& area, Rgb colour) {
     if (area.empty()) return;
-    forget_runs_under(ps->window, offset(area, -ps->origin.x, -ps->origin.y));
-    if (ps->filled_at == picture_change_count() && colour == ps->filled_colour &&
+    if (ps->host && ps->host->area_filled)
+        ps->host->area_filled(ps->window, offset(area, -ps->origin.x, -ps->origin.y));
+    if (ps->filled_at == picture_changes(ps) && colour == ps->filled_colour &&
         inside(area, ps->filled))
         return;
     ps->target->fill(area, colour);
     mark_changed(ps, area);
     ps->filled = area;
     ps->filled_colour = colour;
-    ps->filled_at = picture_change_count();
+    ps->filled_at = picture_changes(ps);
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ void gpi_set_rgb_mode(Ps ps) { (void)ps; }
 
 void gpi_erase(Ps ps) {
     if (!ps || !ps->target) return;
-    fill_area(ps, ps->clip, system_colour(SysColour::WindowBackground));
+    fill_area(ps, ps->clip, ps->erase_colour);
 }
 
 void gpi_fill_rect(Ps ps, const Rect& r, Rgb colour) {

@@ -1,14 +1,17 @@
 // Presentation spaces: drawing into a window's picture in RGB colours, text at a point or with
 // one increment per character, icons, and the font services (enumeration, logical fonts under an
 // id, metrics and width tables). Coordinates are the window's, origin at its lower-left corner.
+// The window system makes the spaces (begin_paint, get_ps); drawing knows nothing of windows.
 #pragma once
 #include <cstdint>
 
 #include "platform/base/types.h"
 #include "platform/fonts/metrics.h"
-#include "platform/window/window.h"
 
 namespace pm {
+
+struct PresentationSpace;
+using Ps = PresentationSpace*;
 
 // ---- colours and areas ----------------------------------------------------------------------
 
@@ -46,7 +49,12 @@ int32_t gpi_text_width(Ps ps, int32_t count, const char* text);
 
 // ---- icons ----------------------------------------------------------------------------------
 
-struct Icon;   // a picture with transparency (see platform/window/resources.h)
+// A picture with an alpha channel, 0xAARRGGBB, row 0 at the top (as it is written down).
+struct Icon {
+    int32_t width;
+    int32_t height;
+    const uint32_t* pixels;
+};
 void gpi_draw_icon(Ps ps, Point lower_left, const Icon* icon);
 
 // ---- fonts ----------------------------------------------------------------------------------

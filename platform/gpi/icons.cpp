@@ -1,6 +1,5 @@
 // Icons: pictures with an alpha channel, blended over what is there.
 #include "platform/gpi/gpi_internal.h"
-#include "platform/window/resources.h"
 
 namespace pm {
 

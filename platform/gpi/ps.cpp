@@ -3,19 +3,21 @@
 
 #include "platform/fonts/fonts.h"
 #include "platform/gpi/gpi_internal.h"
-#include "platform/window/window.h"
 
 namespace pm {
 
-Ps create_ps(Hwnd window, Hwnd top_level, Surface* target, Point origin, const Rect& clip) {
+Ps create_ps(const PsHost* host, Hwnd window, Hwnd top_level, Surface* target, Point origin,
+             const Rect& clip, const PsColours& colours) {
     Ps ps = new PresentationSpace;
+    ps->host = host;
     ps->window = window;
     ps->top_level = top_level;
     ps->target = target;
     ps->origin = origin;
     ps->clip = target ? intersect(clip, target->bounds()) : Rect{};
-    ps->colour = system_colour(SysColour::WindowText);
-    ps->back_colour = system_colour(SysColour::WindowBackground);
+    ps->colour = colours.text;
+    ps->back_colour = colours.background;
+    ps->erase_colour = colours.background;
     return ps;
 }
 

@@ -1,5 +1,9 @@
 // The inside of a presentation space, shared by the window system (which makes one for painting
 // and for get_ps) and the drawing operations. Not for the program.
+//
+// A space draws into a raster and tells its maker, through the maker's host table, what it did:
+// which pixels of which picture changed, which characters a window drew, which area it filled.
+// So drawing needs nothing of the window system, and the window system learns all it keeps.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +15,29 @@ namespace pm {
 
 inline constexpr int kMaxFontIds = 255;
 
+// What a space tells its maker; every entry may be null.
+struct PsHost {
+    // Pixels of top_level's picture changed in area (picture coordinates).
+    void (*picture_changed)(Hwnd top_level, const Rect& area);
+    // How often any picture has changed so far: a fill that finds the count as its last fill
+    // left it knows that nothing has drawn over that fill since.
+    uint64_t (*picture_changes)();
+    // The window drew a run of characters from start (window coordinates), its cell width
+    // pixels across, below and above pixels from the baseline.
+    void (*text_drawn)(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
+                       const char* text, int32_t count);
+    // The window filled area (window coordinates): what it showed there is painted over.
+    void (*area_filled)(Hwnd window, const Rect& area);
+};
+
+// The colours a new space starts with.
+struct PsColours {
+    Rgb text;         // foreground: text and lines
+    Rgb background;   // the cell background of overpainted text, and what erasing fills with
+};
+
 struct PresentationSpace {
+    const PsHost* host = nullptr;   // told what the space draws; null: nobody
     Hwnd window = kNoWindow;        // the window it draws for
     Hwnd top_level = kNoWindow;     // whose picture `target` is
     Surface* target = nullptr;      // the top-level window's picture
@@ -20,6 +46,7 @@ struct PresentationSpace {
                                     // update area while painting)
     Rgb colour = 0;                 // foreground: text, lines
     Rgb back_colour = 0xFFFFFF;     // the cell background of overpainted text
+    Rgb erase_colour = 0xFFFFFF;    // what gpi_erase fills with
     BackMix mix = BackMix::LeaveAlone;
     Point position;                 // current position, window coordinates
     int32_t char_set = 0;           // selected font id; 0 the default font
@@ -33,7 +60,8 @@ struct PresentationSpace {
 };
 
 // Made and freed by the window system.
-Ps create_ps(Hwnd window, Hwnd top_level, Surface* target, Point origin, const Rect& clip);
+Ps create_ps(const PsHost* host, Hwnd window, Hwnd top_level, Surface* target, Point origin,
+             const Rect& clip, const PsColours& colours);
 void destroy_ps(Ps ps);
 
 }  // namespace pm

@@ -4,7 +4,6 @@
 
 #include "platform/fonts/draw_text.h"
 #include "platform/gpi/gpi_internal.h"
-#include "platform/window/internal.h"
 
 namespace pm {
 
@@ -34,8 +33,9 @@ void draw_string(Ps ps, int32_t count, const char* text, const int32_t* incremen
     Rect changed{std::min(x, end) - m.max_char_inc, y - m.max_descender,
                  std::max(x, end) + m.max_char_inc, y - m.max_descender + m.max_baseline_ext};
     mark_changed(ps, changed);
-    record_drawn_run(ps->window, start, width, m.max_descender,
-                     m.max_baseline_ext - m.max_descender, text, count);
+    if (ps->host && ps->host->text_drawn)
+        ps->host->text_drawn(ps->window, start, width, m.max_descender,
+                             m.max_baseline_ext - m.max_descender, text, count);
     ps->position = Point{start.x + width, start.y};
 }
 

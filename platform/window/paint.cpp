@@ -87,6 +87,10 @@ void collect_tree(Hwnd window, std::vector<Hwnd>& out) {
     for (Hwnd child : rec->children) collect_tree(child, out);
 }
 
+// What the window system keeps of what its spaces draw: the screen to compose, the runs.
+const PsHost kPsHost = {mark_picture_dirty, picture_change_count, record_drawn_run,
+                        forget_runs_under};
+
 Ps make_ps(Hwnd window, bool painting, Rect* update) {
     WindowRecord* rec = find_window(window);
     if (!rec) {
@@ -109,7 +113,9 @@ Ps make_ps(Hwnd window, bool painting, Rect* update) {
         if (update) *update = area;
     }
     Hwnd owner = picture_owner(window);
-    Ps ps = create_ps(window, owner, window_picture(owner), origin, clip);
+    PsColours colours{system_colour(SysColour::WindowText),
+                      system_colour(SysColour::WindowBackground)};
+    Ps ps = create_ps(&kPsHost, window, owner, window_picture(owner), origin, clip, colours);
     if (ps) ps->painting = painting;
     return ps;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/types.h"
 #include "platform/display/input.h"
+#include "platform/gpi/gpi.h"
 
 namespace pm {
 
@@ -58,12 +59,6 @@ void register_accel_table(int32_t id, const AccelTable* table);
 const AccelTable* find_accel_table(int32_t id);
 
 // ---- icons ----------------------------------------------------------------------------------
-// A picture with an alpha channel, 0xAARRGGBB, row 0 at the top (as it is written down).
-struct Icon {
-    int32_t width;
-    int32_t height;
-    const uint32_t* pixels;
-};
 void register_icon(int32_t id, const Icon* icon);
 const Icon* find_icon(int32_t id);
 // The system's icons: 13 the error icon, 14 the warning icon (our own pictures).
