@@ -50,6 +50,9 @@ public:
     virtual void set_pointer_shape(int pointer) { (void)pointer; }   // a Pointer value
     // True for the headless back end: idle means "ask the script", not "wait".
     virtual bool is_headless() const { return false; }
+    // The queue has nothing left to do: true when the back end brought something (the headless
+    // back end asks its idle handler, a script or a test); a real display waits instead.
+    virtual bool idle() { return false; }
 };
 
 // Creates the back end that the environment asks for (PAGREL_BACKEND); null after one line on

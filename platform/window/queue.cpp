@@ -54,7 +54,7 @@ Fetch fetch_pending(QueuedMsg* out, bool leave_quit) {
 // then end the loop. True when the idle handler did something.
 bool run_idle_policy() {
     WindowSystem& s = ws();
-    if (call_idle_handler()) return true;
+    if (s.backend && s.backend->idle()) return true;
     if (!s.idle_close_posted) {
         s.idle_close_posted = true;
         Hwnd main = main_window_list_window();

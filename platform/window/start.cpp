@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display/script.h"
+#include "platform/automation/script.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/test_fonts.h"
 #include "platform/window/state.h"

@@ -109,9 +109,6 @@ bool take_due_timer(QueuedMsg* out);
 bool next_timer_due(uint64_t* due);
 void drop_timers_of(Hwnd window);
 
-// The headless back end's idle handler (set_idle_handler): true when it brought something to do.
-bool call_idle_handler();
-
 // Input from the back end becomes messages (posted, or handed back in out).
 bool route_input(const InputEvent& event, QueuedMsg* out);
 

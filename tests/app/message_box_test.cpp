@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
-#include "platform/display/headless.h"
 #include "platform/window/internal.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"

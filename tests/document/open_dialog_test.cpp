@@ -16,9 +16,9 @@
 
 #include "app/shell.h"
 #include "core/document.h"
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
-#include "platform/display/headless.h"
 #include "platform/kernel/kernel.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"

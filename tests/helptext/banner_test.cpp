@@ -6,8 +6,8 @@
 
 #include "app/shell.h"
 #include "helptext/banner.h"
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
-#include "platform/display/headless.h"
 #include "platform/frame/frame.h"
 #include "platform/profile/profile.h"
 #include "platform/window/internal.h"

@@ -3,9 +3,9 @@
 #include <deque>
 
 #include "core/message_box.h"
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
-#include "platform/display/headless.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"

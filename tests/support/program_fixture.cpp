@@ -11,8 +11,8 @@
 
 #include "app/program_state.h"
 #include "app/shell.h"
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
-#include "platform/display/headless.h"
 #include "platform/frame/frame.h"
 #include "platform/kernel/kernel.h"
 #include "platform/profile/profile.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/dump.h"
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
-#include "platform/display/dump.h"
-#include "platform/display/headless.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/display/headless.h"
+#include "platform/automation/input.h"
 #include "platform/window/internal.h"
 
 namespace ctltest {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/dump.h"
 #include "platform/controls/controls.h"
-#include "platform/display/dump.h"
 #include "platform/frame/frame.h"
 #include "tests/platform/controls/controls_fixture.h"
 

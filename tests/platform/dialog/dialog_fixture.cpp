@@ -2,8 +2,8 @@
 
 #include <deque>
 
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
-#include "platform/display/headless.h"
 #include "platform/frame/frame.h"
 
 namespace dlgtest {

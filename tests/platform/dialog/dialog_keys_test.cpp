@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
-#include "platform/display/headless.h"
 #include "tests/platform/dialog/dialog_fixture.h"
 
 namespace dlgtest {

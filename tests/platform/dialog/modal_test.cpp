@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
-#include "platform/display/headless.h"
 #include "platform/window/internal.h"
 #include "tests/platform/dialog/dialog_fixture.h"
 

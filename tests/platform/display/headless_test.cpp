@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/display/headless.h"
+#include "platform/automation/input.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/window_fixture.h"

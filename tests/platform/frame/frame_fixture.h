@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/automation/input.h"
 #include "platform/base/types.h"
-#include "platform/display/headless.h"
 #include "platform/frame/frame.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/window/window.h"

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "frame_fixture.h"
-#include "platform/display/headless.h"
+#include "platform/automation/dump.h"
+#include "platform/automation/input.h"
 #include "platform/window/internal.h"
 
 namespace frametest {
@@ -94,7 +95,7 @@ TEST_F(MinMaxTest, MinimiseShowsTheIconAndADoubleClickRestores) {
     Rect icon = screen_rect(Icon());
     EXPECT_LT(icon.bottom, 10);   // at the bottom of the desktop
     EXPECT_TRUE(Same(min.pos, icon)) << Str(min.pos) << " " << Str(icon);
-    EXPECT_NE(dump_json().find("\"frame\":{\"state\":\"minimized\""), std::string::npos);
+    EXPECT_NE(window_tree_json().find("\"frame\":{\"state\":\"minimized\""), std::string::npos);
     // The title is drawn below the icon; one too long for the icon's place is cut short.
     auto drawn_title = [this]() {
         std::string text;

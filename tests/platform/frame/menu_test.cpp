@@ -4,8 +4,9 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "platform/automation/dump.h"
+#include "platform/automation/input.h"
 #include "platform/base/surface.h"
-#include "platform/display/headless.h"
 #include "platform/window/internal.h"
 
 namespace frametest {
@@ -75,7 +76,7 @@ TEST_F(MenuTest, MaskLeavesOtherAttributesAlone) {
 TEST_F(MenuTest, DumpDescribesItemsAndTheirState) {
     set_menu_item_attr(menu_, kClear, true, kMenuDisabled, kMenuDisabled);
     set_menu_item_attr(menu_, kLineNumbers, true, kMenuChecked, kMenuChecked);
-    std::string json = dump_json();
+    std::string json = window_tree_json();
     EXPECT_NE(json.find("\"menu\":[{\"id\":1,\"text\":\"~File\",\"enabled\":true,"
                         "\"checked\":false,\"items\":[{\"id\":10,"),
               std::string::npos);

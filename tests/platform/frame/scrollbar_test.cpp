@@ -3,8 +3,9 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "platform/automation/dump.h"
+#include "platform/automation/input.h"
 #include "platform/base/surface.h"
-#include "platform/display/headless.h"
 
 namespace frametest {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(ScrollTest, RangeAndPositionAreKeptInsideEachOther) {
     Run();
     EXPECT_EQ(ThumbFace(vbar_).first, 16 + kThumbEdge);
     enable_window(hbar_, false);
-    std::string json = dump_json();
+    std::string json = window_tree_json();
     EXPECT_NE(json.find("\"scrollbar\":{\"min\":0,\"max\":0,\"thumb\":0,\"enabled\":true"),
               std::string::npos);
     EXPECT_NE(json.find("\"scrollbar\":{\"min\":0,\"max\":100,\"thumb\":50,\"enabled\":false"),

@@ -2,7 +2,7 @@
 // activate, the wheel, disabled windows, the host's close request.
 #include <gtest/gtest.h>
 
-#include "platform/display/headless.h"
+#include "platform/automation/input.h"
 #include "platform/frame/frame.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"

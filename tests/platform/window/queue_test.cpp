@@ -1,7 +1,7 @@
 // Sending, posting, the order of the queue, modal loops and the idle policy.
 #include <gtest/gtest.h>
 
-#include "platform/display/headless.h"
+#include "platform/automation/input.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"

@@ -1,7 +1,7 @@
 // Timers on the manual clock.
 #include <gtest/gtest.h>
 
-#include "platform/display/headless.h"
+#include "platform/automation/input.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/window_fixture.h"
 

@@ -1,7 +1,7 @@
 // PNG files: written top row first and read back the same.
 #include <gtest/gtest.h>
 
-#include "platform/display/png.h"
+#include "platform/automation/png.h"
 #include "tests/support/platform/temp_dir.h"
 
 namespace {

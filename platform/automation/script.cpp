@@ -1,5 +1,5 @@
 // Parsing and running scripts of the headless back end.
-#include "platform/display/script.h"
+#include "platform/automation/script.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/automation/dump.h"
+#include "platform/automation/input.h"
+#include "platform/automation/png.h"
 #include "platform/base/cp850.h"
-#include "platform/display/headless.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 
@@ -163,13 +165,13 @@ bool run_next_step(void* context) {
                 return true;
             }
             break;
-        case ScriptStep::Kind::Snapshot: write_png(screen_surface(), s.text.c_str()); break;
-        case ScriptStep::Kind::Dump: write_dump(s.text.c_str()); break;
+        case ScriptStep::Kind::Snapshot: write_png_file(screen_surface(), s.text.c_str()); break;
+        case ScriptStep::Kind::Dump: write_window_tree(s.text.c_str()); break;
         }
     }
     if (!r.snapshot.empty() && !r.snapshot_written) {
         r.snapshot_written = true;
-        write_png(screen_surface(), r.snapshot.c_str());
+        write_png_file(screen_surface(), r.snapshot.c_str());
     }
     return false;
 }

@@ -1,8 +1,8 @@
 // The window-tree dump: its shape, text conversion and escaping, and the drawn runs it lists.
 #include <gtest/gtest.h>
 
-#include "platform/display/dump.h"
-#include "platform/display/headless.h"
+#include "platform/automation/dump.h"
+#include "platform/automation/input.h"
 #include "platform/gpi/gpi.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
@@ -38,7 +38,7 @@ TEST_F(DumpTest, ShapeOfTheTree) {
     std::snprintf(e.title, sizeof e.title, "Pagrel - C:\\\x8e.TXT");   // Ä
     add_switch_entry(e);
     set_focus(view);
-    std::string json = dump_json();
+    std::string json = window_tree_json();
     EXPECT_EQ(json.rfind("{\"screen\":{\"width\":640,\"height\":480}", 0), 0u) << json;
     EXPECT_TRUE(has(json, "\"active\":" + std::to_string(top)));
     EXPECT_TRUE(has(json, "\"focus\":" + std::to_string(view)));
@@ -55,13 +55,13 @@ TEST_F(DumpTest, ShapeOfTheTree) {
 
 TEST_F(DumpTest, TextsAreEscapedUtf8) {
     set_window_text(view, "a\"b\\c\td\x01\xff\x82");
-    std::string json = dump_json();
+    std::string json = window_tree_json();
     EXPECT_TRUE(has(json, "\"text\":\"a\\\"b\\\\c\\td\\u0001\xc2\xa0\xc3\xa9\"")) << json;
 }
 
 TEST_F(DumpTest, ClassHooksAddTheirMembers) {
     set_class_dump_hook(pmtest::kRecorderClass, dump_extra);
-    std::string json = dump_json();
+    std::string json = window_tree_json();
     EXPECT_TRUE(has(json, "\"enabled\":true,\"checked\":true,\"drawn\""));
     set_class_dump_hook(pmtest::kRecorderClass, nullptr);
 }
@@ -72,19 +72,19 @@ TEST_F(DumpTest, DrawnRunsAsTheyStandAfterDrawingScrollingAndRepainting) {
     gpi_char_string_at(ps, Point{4, 60}, 6, "second");
     gpi_char_string(ps, 3, "\xff" "go");   // a TAB drawn as 255 joins the row
     release_ps(ps);
-    std::string json = dump_json();
+    std::string json = window_tree_json();
     EXPECT_TRUE(has(json, "\"drawn\":[{\"x\":4,\"y\":80,\"text\":\"first\"},"
                           "{\"x\":4,\"y\":60,\"text\":\"second\xc2\xa0go\"}]")) << json;
     scroll_window(view, 0, 30, true);   // first leaves the window (its cell is now 106..126)
-    json = dump_json();
+    json = window_tree_json();
     EXPECT_TRUE(has(json, "\"drawn\":[{\"x\":4,\"y\":90,\"text\":\"second\xc2\xa0go\"}]")) << json;
     invalidate(view, nullptr, false);
     run_until_idle();
-    EXPECT_TRUE(has(dump_json(), "\"drawn\":[]"));
+    EXPECT_TRUE(has(window_tree_json(), "\"drawn\":[]"));
 }
 
 TEST_F(DumpTest, WrittenToAFile) {
-    EXPECT_FALSE(write_dump("/nonexistent-dir/x.json"));
+    EXPECT_FALSE(write_window_tree("/nonexistent-dir/x.json"));
 }
 
 }  // namespace

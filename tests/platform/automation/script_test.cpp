@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/display/headless.h"
-#include "platform/display/png.h"
-#include "platform/display/script.h"
+#include "platform/automation/input.h"
+#include "platform/automation/png.h"
+#include "platform/automation/script.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/temp_dir.h"

@@ -1,5 +1,5 @@
 // PNG files through libpng.
-#include "platform/display/png.h"
+#include "platform/automation/png.h"
 
 #include <png.h>
 

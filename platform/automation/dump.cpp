@@ -1,5 +1,5 @@
 // The window-tree dump.
-#include "platform/display/dump.h"
+#include "platform/automation/dump.h"
 
 #include <cstdio>
 
