@@ -27,6 +27,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/kernel/kernel.h"
 #include "platform/profile/profile.h"
+#include "platform/session/session.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "resources/resources.h"

@@ -2,6 +2,7 @@
 
 #include "core/main_window.h"
 #include "platform/base/text.h"
+#include "platform/controls/controls.h"
 #include "platform/frame/frame.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/messages.h"

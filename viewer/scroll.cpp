@@ -4,6 +4,7 @@
 
 #include "core/document.h"
 #include "core/settings.h"
+#include "platform/controls/controls.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "viewer/fonts.h"

@@ -88,6 +88,47 @@ void draw_edges(Ps ps, const Rect& r, bool sunken, int32_t width) {
     gpi_bevel(ps, r, sunken ? dark : light, sunken ? light : dark, width);
 }
 
+void draw_bevel(Ps ps, const Rect& r, bool pressed) {
+    if (r.empty()) return;
+    gpi_fill_rect(ps, r, system_colour(SysColour::ButtonFace));
+    draw_edges(ps, r, pressed, 1);
+}
+
+void draw_triangle(Ps ps, const Rect& r, int direction, Rgb colour) {
+    if (r.empty()) return;
+    const bool vertical = direction == 0 || direction == 1;
+    // The triangle's base spans the box across; its rows shorten toward the tip.
+    const int32_t across = vertical ? r.width() : r.height();
+    const int32_t depth_room = vertical ? r.height() : r.width();
+    int32_t depth = (across + 1) / 2;
+    if (depth > depth_room) depth = depth_room;
+    const int32_t start = (depth_room - depth) / 2;
+    for (int32_t i = 0; i < depth; ++i) {
+        // Row i counts from the base; the tip is the last row.
+        int32_t half = (across * (depth - i)) / (2 * depth);
+        int32_t mid2 = across;   // twice the middle, from the box's edge
+        int32_t from = (mid2 - 2 * half) / 2;
+        int32_t to = from + 2 * half;
+        if (to <= from) to = from + 1;
+        Rect row;
+        switch (direction) {
+        case 0:   // up: base at the bottom
+            row = Rect{r.left + from, r.bottom + start + i, r.left + to, r.bottom + start + i + 1};
+            break;
+        case 1:   // down: base at the top
+            row = Rect{r.left + from, r.top - start - i - 1, r.left + to, r.top - start - i};
+            break;
+        case 2:   // left: base at the right
+            row = Rect{r.right - start - i - 1, r.bottom + from, r.right - start - i, r.bottom + to};
+            break;
+        default:  // right: base at the left
+            row = Rect{r.left + start + i, r.bottom + from, r.left + start + i + 1, r.bottom + to};
+            break;
+        }
+        gpi_fill_rect(ps, row, colour);
+    }
+}
+
 void draw_focus_outline(Ps ps, const Rect& r, Rgb colour) {
     for (int32_t x = r.left; x < r.right; x += 2) {
         gpi_fill_rect(ps, Rect{x, r.bottom, x + 1, r.bottom + 1}, colour);

@@ -40,6 +40,10 @@ int32_t draw_mnemonic_text(Ps ps, Point baseline, const MnemonicText& text, Rgb 
 
 // Light edges top and left, dark bottom and right (or the reverse when sunken), `width` thick.
 void draw_edges(Ps ps, const Rect& r, bool sunken, int32_t width);
+// A raised (or, pressed, sunken) button face: the face colour inside one-pixel edges.
+void draw_bevel(Ps ps, const Rect& r, bool pressed);
+// Small filled triangles for arrows: direction 0 up, 1 down, 2 left, 3 right.
+void draw_triangle(Ps ps, const Rect& r, int direction, Rgb colour);
 // A dotted outline, the mark of the focus.
 void draw_focus_outline(Ps ps, const Rect& r, Rgb colour);
 

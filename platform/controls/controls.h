@@ -1,5 +1,5 @@
-// The controls of dialogs: static text, icon and group box, push buttons, check boxes and radio
-// buttons, entry fields and list boxes. Each is a window class; its windows talk to their owner
+// The controls of dialogs and frames: static text, icon and group box, push buttons, check boxes
+// and radio buttons, entry fields, list boxes and scroll bars. Each is a window class; its windows talk to their owner
 // (the dialog) with Msg::Command (push buttons) and Msg::Control notifications
 // (p1 = make_param(control id, code), p2 = the control's window).
 //
@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "platform/base/types.h"
+#include "platform/controls/controls.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 
@@ -27,6 +28,28 @@ inline constexpr const char* kStaticClass = "#static";
 inline constexpr const char* kButtonClass = "#button";
 inline constexpr const char* kEntryFieldClass = "#entryfield";
 inline constexpr const char* kListBoxClass = "#listbox";
+inline constexpr const char* kScrollBarClass = "#scrollbar";
+
+// ---- scroll bars ----------------------------------------------------------------------------
+// A range, a thumb, two arrows and the shaft between them; frames and list boxes have them. Every
+// notification goes to the owner as Msg::VScroll or Msg::HScroll with the bar's id.
+
+namespace ScrollMsg {
+// p1 = make_param(thumb position, 0); p2 = make_param(first, last).
+inline constexpr MsgId SetScrollBar = Msg::ControlBase + 0x00;
+// p1 = make_param(thumb position, 0).
+inline constexpr MsgId SetPos = Msg::ControlBase + 0x01;
+// Returns the thumb position.
+inline constexpr MsgId QueryPos = Msg::ControlBase + 0x02;
+// Returns make_param(first, last).
+inline constexpr MsgId QueryRange = Msg::ControlBase + 0x03;
+// p1 = make_param(visible, total): the thumb's proportion.
+inline constexpr MsgId SetThumbSize = Msg::ControlBase + 0x04;
+}  // namespace ScrollMsg
+
+// Scroll bar styles (low 16 bits of the window style).
+inline constexpr uint32_t kScrollVertical = 0x0001;
+inline constexpr uint32_t kScrollHorizontal = 0x0000;
 
 // ---- static controls ------------------------------------------------------------------------
 // Static text is drawn in the dialog colours from the top of the control: one line, cut at the
@@ -95,6 +118,10 @@ inline constexpr uint16_t kButtonClicked = 1;
 // given back after a dialog it owns, the program's own set_focus), so typing replaces it.
 inline constexpr uint32_t kEntryAutoScroll = 0x0001;
 inline constexpr uint32_t kEntryMargin = 0x0002;
+// The whole text is selected whenever the focus comes to the field other than by a click on it
+// (after a message box, by Tab, when its window is activated again, from the program), so that
+// typing replaces it. A dialog gives it to every entry field of its template.
+inline constexpr uint32_t kEntrySelectOnFocus = 0x0004;
 inline constexpr int32_t kEntryDefaultLimit = 32;
 // Pixels the margin border takes on each side.
 inline constexpr int32_t kEntryMarginWidth = 3;

@@ -8,7 +8,6 @@
 #include "platform/controls/control_draw.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/entry_edit.h"
-#include "platform/dialog/dialog.h"
 #include "platform/gpi/gpi.h"
 
 namespace pm {
@@ -217,17 +216,15 @@ Result key(Hwnd window, MsgId msg, Param p1, Param p2) {
     return 1;
 }
 
-bool in_dialog(Hwnd window) {
-    return std::strcmp(class_of(parent_of(window)), kDialogClass) == 0;
-}
+bool selects_on_focus(Hwnd window) { return (style_of(window) & kEntrySelectOnFocus) != 0; }
 
-// A field of a dialog that the focus comes back to, by the keyboard, after a message box or
-// from the program, has its whole text selected, so typing replaces it; a click on the field
-// places the caret itself.
+// A field with kEntrySelectOnFocus (every field of a dialog) that the focus comes back to, by the
+// keyboard, after a message box or from the program, has its whole text selected, so typing
+// replaces it; a click on the field places the caret itself.
 void focus_changed(Hwnd window, EntryData* d, bool gained) {
     d->focused = gained;
     if (gained) {
-        if (!d->clicked && in_dialog(window)) edit_select(d->edit, 0, d->edit.length());
+        if (!d->clicked && selects_on_focus(window)) edit_select(d->edit, 0, d->edit.length());
         refresh(window, d);
     } else {
         d->caret_on = false;

@@ -10,7 +10,6 @@
 #include "platform/controls/classes.h"
 #include "platform/controls/control_draw.h"
 #include "platform/controls/controls.h"
-#include "platform/frame/frame.h"
 #include "platform/gpi/gpi.h"
 
 namespace pm {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/base/types.h"
+#include "platform/dialog/classes.h"
 #include "platform/dialog/dialog.h"
 
 namespace pm {
@@ -17,10 +18,6 @@ struct DialogState {
 };
 
 DialogState* dialog_state(Hwnd dialog);
-
-// The class procedure of kDialogClass: the state arrives as the creation parameter; every other
-// message goes to the dialog procedure.
-Result dialog_window_proc(Hwnd window, MsgId msg, Param p1, Param p2);
 
 // Makes the dialog and its controls, hidden; kNoWindow when any of it cannot be made.
 Hwnd build_dialog(Hwnd parent, Hwnd owner, int32_t id, const DialogTemplate& dialog,

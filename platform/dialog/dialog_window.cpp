@@ -83,7 +83,7 @@ Result default_dialog_proc(Hwnd dialog, MsgId msg, Param p1, Param p2) {
         if (p2 != 0 && focus_window() == dialog) pass_focus_on(dialog);
         return 0;
     case Msg::InitDialog: return 0;
-    default: return 0;
+    default: return default_window_proc(dialog, msg, p1, p2);
     }
 }
 

@@ -32,7 +32,7 @@ constexpr KindEntry kKinds[] = {
     {ControlKind::AutoCheckBox, kButtonClass, kButtonAutoCheckBox, kButtonKindMask, 0},
     {ControlKind::RadioButton, kButtonClass, kButtonRadio, kButtonKindMask, 0},
     {ControlKind::AutoRadioButton, kButtonClass, kButtonAutoRadio, kButtonKindMask, 0},
-    {ControlKind::EntryField, kEntryFieldClass, 0, 0, kEntryMargin},
+    {ControlKind::EntryField, kEntryFieldClass, kEntrySelectOnFocus, 0, kEntryMargin},
     {ControlKind::ListBox, kListBoxClass, 0, 0, 0},
 };
 

@@ -17,7 +17,6 @@ struct Icon;
 inline constexpr const char* kFrameClass = "#frame";
 inline constexpr const char* kTitleBarClass = "#titlebar";
 inline constexpr const char* kMenuClass = "#menu";
-inline constexpr const char* kScrollBarClass = "#scrollbar";
 inline constexpr const char* kMinMaxClass = "#minmax";    // the minimise/maximise buttons
 
 // What a frame has.
@@ -38,15 +37,6 @@ enum FrameFlags : uint32_t {
     kFrameTaskList = 0x1000,     // the platform adds the window-list entry itself (the program
                                  // that wants to do it leaves this out)
 };
-
-// Ids of the frame controls.
-inline constexpr int32_t kFidSysMenu = 0x8002;
-inline constexpr int32_t kFidTitleBar = 0x8003;
-inline constexpr int32_t kFidMinMax = 0x8004;
-inline constexpr int32_t kFidMenu = 0x8005;
-inline constexpr int32_t kFidVertScroll = 0x8006;
-inline constexpr int32_t kFidHorzScroll = 0x8007;
-inline constexpr int32_t kFidClient = 0x8008;
 
 // System menu commands (Msg::Command to the frame; the frame carries them out).
 inline constexpr uint16_t kSysCmdRestore = 0x8001;
@@ -101,24 +91,5 @@ uint16_t query_menu_item_attr(Hwnd menu, uint16_t id, bool include_submenus, uin
 // Copies an item's text (with its "~" and tab) into out, cut to fit; returns its length, 0 and
 // an empty text when the item is not there.
 size_t menu_item_text(Hwnd menu, uint16_t id, bool include_submenus, char* out, size_t size);
-
-// ---- scroll bars ----------------------------------------------------------------------------
-
-namespace ScrollMsg {
-// p1 = make_param(thumb position, 0); p2 = make_param(first, last).
-inline constexpr MsgId SetScrollBar = Msg::ControlBase + 0x00;
-// p1 = make_param(thumb position, 0).
-inline constexpr MsgId SetPos = Msg::ControlBase + 0x01;
-// Returns the thumb position.
-inline constexpr MsgId QueryPos = Msg::ControlBase + 0x02;
-// Returns make_param(first, last).
-inline constexpr MsgId QueryRange = Msg::ControlBase + 0x03;
-// p1 = make_param(visible, total): the thumb's proportion.
-inline constexpr MsgId SetThumbSize = Msg::ControlBase + 0x04;
-}  // namespace ScrollMsg
-
-// Scroll bar styles (low 16 bits of the window style).
-inline constexpr uint32_t kScrollVertical = 0x0001;
-inline constexpr uint32_t kScrollHorizontal = 0x0000;
 
 }  // namespace pm

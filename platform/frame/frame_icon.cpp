@@ -27,6 +27,8 @@ bool slot_taken(int index, Hwnd except) {
     return false;
 }
 
+}  // namespace
+
 Result frame_icon_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     switch (msg) {
     case Msg::TextChanged:
@@ -35,8 +37,6 @@ Result frame_icon_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     default: return default_window_proc(window, msg, p1, p2);
     }
 }
-
-}  // namespace
 
 Rect frame_icon_slot(Hwnd frame) {
     FrameData* f = frame_data(frame);
@@ -78,10 +78,6 @@ void frame_destroy_icon(Hwnd frame) {
     Hwnd icon = f->icon_window;
     f->icon_window = kNoWindow;
     if (is_window(icon)) destroy_window(icon);
-}
-
-void register_frame_icon_class() {
-    register_class(kFrameIconClass, frame_icon_proc, 0);
 }
 
 }  // namespace pm

@@ -9,15 +9,12 @@
 
 #include "platform/base/types.h"
 #include "platform/display/backend.h"
+#include "platform/frame/classes.h"
 #include "platform/frame/frame.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 
 namespace pm {
-
-// ---- classes of the frame's own windows (besides those in frame.h) --------------------------
-inline constexpr const char* kPullDownClass = "#pulldown";   // an open pull-down menu
-inline constexpr const char* kFrameIconClass = "#frameicon"; // a minimised frame's icon
 
 // ---- geometry -------------------------------------------------------------------------------
 inline constexpr int32_t kSizeBorder = 4;     // the sizing border
@@ -36,6 +33,17 @@ enum TrackEdge : uint32_t {
 };
 
 // ---- the frame ------------------------------------------------------------------------------
+
+// The windows the frame's files remember between calls; reset_frame_state (classes.h) forgets
+// them all at once.
+struct FrameMemory {
+    Hwnd active_menu = kNoWindow;      // the one menu in use (pull-down open or keyboard), if any
+    Hwnd keyboard_frame = kNoWindow;   // the frame being moved or sized from the keyboard
+    Hwnd alt_frame = kNoWindow;        // the frame Alt went down on with no other key since: its
+                                       // release enters the menu bar
+    TaskListHook task_list;            // what frames made with kFrameTaskList tell
+};
+FrameMemory& frame_memory();
 enum class FrameState : uint8_t { Normal, Minimized, Maximized };
 
 // Moving or sizing the frame by the mouse or, from the system menu, by the keyboard.
@@ -66,7 +74,7 @@ struct FrameData {
     bool max_before_min = false;      // restoring a minimised frame maximises it again
     Rect restore_rect;                // screen rectangle of the normal state
     FrameTrack track;
-    uint32_t switch_handle = 0;       // window-list entry added for kFrameTaskList
+    bool in_task_list = false;        // made with kFrameTaskList: the window list follows it
     bool syncing_text = false;        // copying the title between frame and title bar
 };
 
@@ -198,7 +206,6 @@ int menu_bar_item_at(Hwnd menu, MenuData* d, Point p);
 void menu_paint(Hwnd menu, MenuData* d);
 
 // Pull-down windows.
-void register_pulldown_class();
 void pulldown_layout(Hwnd menu, MenuItem& bar_item, int32_t* width, int32_t* height);
 int pulldown_item_at(const MenuItem& bar_item, Point p);
 
@@ -212,7 +219,6 @@ void split_item_text(const char* text, ItemText* out);
 // The mnemonic character of an item, folded to lower case; 0 when it has none.
 uint8_t item_mnemonic(const char* text);
 
-void menu_dump(Hwnd window, std::string& out);
 size_t text_length_of(const char* text);
 
 // ---- drawing helpers ------------------------------------------------------------------------
@@ -223,27 +229,5 @@ struct TextCell {
 TextCell default_font_cell(Ps ps);
 // Draws the label with its mnemonic underlined; returns its width.
 int32_t draw_item_label(Ps ps, Point baseline, const ItemText& text, Rgb colour);
-// A raised (or, pressed, sunken) button face with light and dark edges.
-void draw_bevel(Ps ps, const Rect& r, bool pressed);
-// Small filled triangles for arrows: direction 0 up, 1 down, 2 left, 3 right.
-void draw_triangle(Ps ps, const Rect& r, int direction, Rgb colour);
-
-// ---- keys -----------------------------------------------------------------------------------
-// The window system calls this for each key before it reaches the focus window; true when the
-// frame used it (accelerators, F1, F10 and Alt, the open menu, keyboard tracking).
-bool frame_translate_key(Hwnd focus, const InputEvent& key);
-
-// Registrations, called by register_frame_classes().
-void register_frame_window_class();
-void register_title_bar_class();
-void register_min_max_class();
-void register_menu_class();
-void register_scroll_bar_class();
-void register_frame_icon_class();
-
-// The parts of reset_frame_state(), each forgetting the windows its file remembers.
-void reset_menu_state();
-void reset_track_state();
-void reset_key_state();
 
 }  // namespace pm

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "platform/base/text.h"
+#include "platform/controls/controls.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
-#include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
 
 namespace pm {
@@ -58,19 +58,16 @@ void create_controls(Hwnd frame, FrameData* f, const char* title) {
     if (f->flags & kFrameAccelTable) f->accel = find_accel_table(f->resource_id);
 }
 
-void add_switch_entry_for(Hwnd frame, FrameData* f) {
-    SwitchEntry entry;
-    entry.window = frame;
-    frame_title(frame, entry.title, sizeof entry.title);
-    f->switch_handle = add_switch_entry(entry);
-}
+// A frame's title as the window list is told it (the list keeps what fits).
+constexpr size_t kTitleSize = 256;
 
-void update_switch_entry(Hwnd frame, FrameData* f) {
-    if (f->switch_handle == 0) return;
-    SwitchEntry entry;
-    entry.window = frame;
-    frame_title(frame, entry.title, sizeof entry.title);
-    change_switch_entry(f->switch_handle, entry);
+// A frame made with kFrameTaskList has the window list follow it: its entry comes and goes with
+// it and shows its title.
+void tell_task_list(Hwnd frame, const FrameData* f, void (*tell)(Hwnd frame, const char* title)) {
+    if (!f->in_task_list || tell == nullptr) return;
+    char title[kTitleSize];
+    frame_title(frame, title, sizeof title);
+    tell(frame, title);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -215,7 +212,7 @@ void on_destroy(Hwnd frame) {
     if (f == nullptr) return;
     if (f->track.active) frame_end_track(frame, false);
     frame_destroy_icon(frame);
-    if (f->switch_handle != 0) remove_switch_entry(f->switch_handle);
+    if (f->in_task_list && frame_memory().task_list.removed) frame_memory().task_list.removed(frame);
     set_window_data(frame, nullptr);
     delete f;
 }
@@ -252,8 +249,25 @@ void on_text_changed(Hwnd frame, FrameData* f) {
     window_text(frame, text, sizeof text);
     if (f->title_bar != kNoWindow) set_window_text(f->title_bar, text);
     if (f->icon_window != kNoWindow) set_window_text(f->icon_window, text);
-    update_switch_entry(frame, f);
+    tell_task_list(frame, f, frame_memory().task_list.retitled);
     f->syncing_text = false;
+}
+
+bool lies_in(Hwnd window, Hwnd ancestor) {
+    for (Hwnd w = window; w != kNoWindow && w != kDesktop; w = parent_of(w)) {
+        if (w == ancestor) return true;
+    }
+    return false;
+}
+
+// A wheel turn over the frame scrolls its client, wherever the pointer is: on the title bar, a
+// scroll bar, the border. Over the client (or a window in it), or in a frame without a client,
+// the window under the pointer scrolls itself.
+void on_wheel(Hwnd frame, Param p1, Param p2) {
+    Hwnd hit = static_cast<Hwnd>(p2);
+    Hwnd client = child_by_id(frame, kFidClient);
+    Hwnd target = client == kNoWindow || lies_in(hit, client) ? hit : client;
+    post_wheel_scroll(target, static_cast<int16_t>(param_low(p1)));
 }
 
 Point mouse_point(Param p1) {
@@ -277,6 +291,8 @@ Result on_mouse(Hwnd frame, FrameData* f, MsgId msg, Param p1) {
     }
     return 1;
 }
+
+}  // namespace
 
 Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2) {
     FrameData* f = frame_data(frame);
@@ -308,11 +324,10 @@ Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2) {
         if (f->track.active && !f->track.keyboard) frame_end_track(frame, true);
         return 0;
     case Msg::EraseBackground: return 1;
+    case Msg::Wheel: on_wheel(frame, p1, p2); return 0;
     default: return default_window_proc(frame, msg, p1, p2);
     }
 }
-
-}  // namespace
 
 FrameData* frame_data(Hwnd window) {
     if (!is_window(window) || !is_class(window, kFrameClass)) return nullptr;
@@ -385,11 +400,11 @@ void frame_title_changed(Hwnd frame) {
         set_window_text(f->icon_window, text);
         for (Hwnd child : children_of(f->icon_window)) invalidate(child, nullptr, false);
     }
-    update_switch_entry(frame, f);
+    tell_task_list(frame, f, frame_memory().task_list.retitled);
     f->syncing_text = false;
 }
 
-static void frame_dump(Hwnd frame, std::string& out) {
+void frame_dump(Hwnd frame, std::string& out) {
     FrameData* f = frame_data(frame);
     if (f == nullptr) return;
     const char* state = f->state == FrameState::Minimized   ? "minimized"
@@ -400,27 +415,14 @@ static void frame_dump(Hwnd frame, std::string& out) {
     out += "\",\"flags\":" + std::to_string(f->flags) + "}";
 }
 
-void register_frame_window_class() {
-    register_class(kFrameClass, frame_proc, 0);
-    set_class_dump_hook(kFrameClass, frame_dump);
+FrameMemory& frame_memory() {
+    static FrameMemory the_memory;
+    return the_memory;
 }
 
-void register_frame_classes() {
-    register_frame_window_class();
-    register_title_bar_class();
-    register_min_max_class();
-    register_menu_class();
-    register_pulldown_class();
-    register_scroll_bar_class();
-    register_frame_icon_class();
-    translate_accelerator = frame_translate_key;
-}
+void reset_frame_state() { frame_memory() = FrameMemory{}; }
 
-void reset_frame_state() {
-    reset_menu_state();
-    reset_track_state();
-    reset_key_state();
-}
+void set_task_list_hook(const TaskListHook& hook) { frame_memory().task_list = hook; }
 
 Hwnd create_standard_window(Hwnd parent, uint32_t style, uint32_t flags, const char* client_class,
                             const char* title, uint32_t client_style, int32_t resource_id,
@@ -447,7 +449,8 @@ Hwnd create_standard_window(Hwnd parent, uint32_t style, uint32_t flags, const c
     }
     frame_layout(frame);
     frame_update_sys_menu(frame);
-    if (flags & kFrameTaskList) add_switch_entry_for(frame, f);
+    f->in_task_list = (flags & kFrameTaskList) != 0;
+    tell_task_list(frame, f, frame_memory().task_list.added);
     if (style & kStyleVisible) show_window(frame, true);
     if (client != nullptr) *client = f->client;
     return frame;

@@ -10,10 +10,10 @@ namespace pm {
 
 namespace {
 
-constexpr uint16_t kModifierMask = kKeyShift | kKeyCtrl | kKeyAlt;
+// The frame Alt went down on with no other key since (FrameMemory).
+Hwnd& alt_frame() { return frame_memory().alt_frame; }
 
-// The frame on which Alt went down with no other key since: its release enters the menu bar.
-Hwnd g_alt_frame = kNoWindow;
+constexpr uint16_t kModifierMask = kKeyShift | kKeyCtrl | kKeyAlt;
 
 Param accelerator_source() {
     return make_param(static_cast<uint16_t>(CommandSource::Accelerator), 0);
@@ -88,22 +88,20 @@ bool system_key(Hwnd frame, const FrameData* f, const InputEvent& k) {
 bool key_for_menu(Hwnd menu, const InputEvent& k) {
     if (k.vkey == VK_ALT) {
         if (!k.key_up) {
-            if (!k.repeat) g_alt_frame = menu;
-        } else if (g_alt_frame == menu) {
-            g_alt_frame = kNoWindow;
+            if (!k.repeat) alt_frame() = menu;
+        } else if (alt_frame() == menu) {
+            alt_frame() = kNoWindow;
             menu_end(menu);
         }
         return true;
     }
     if (k.key_up) return true;
-    g_alt_frame = kNoWindow;
+    alt_frame() = kNoWindow;
     menu_key(menu, k.vkey, k.character);
     return true;
 }
 
 }  // namespace
-
-void reset_key_state() { g_alt_frame = kNoWindow; }
 
 bool frame_translate_key(Hwnd focus, const InputEvent& k) {
     if (Hwnd tracking = keyboard_tracking_frame()) {
@@ -114,22 +112,22 @@ bool frame_translate_key(Hwnd focus, const InputEvent& k) {
     Hwnd frame = frame_of(focus);
     FrameData* f = frame_data(frame);
     if (f == nullptr || !is_enabled(frame)) {
-        g_alt_frame = kNoWindow;
+        alt_frame() = kNoWindow;
         return false;
     }
     const uint16_t mods = k.modifiers & kModifierMask;
     if (k.vkey == VK_ALT) {
         if (!k.key_up) {
-            if (!k.repeat) g_alt_frame = frame;
+            if (!k.repeat) alt_frame() = frame;
             return false;
         }
-        if (g_alt_frame != frame) return false;
-        g_alt_frame = kNoWindow;
+        if (alt_frame() != frame) return false;
+        alt_frame() = kNoWindow;
         enter_menu(f);
         return true;
     }
     if (k.key_up) return false;
-    g_alt_frame = kNoWindow;
+    alt_frame() = kNoWindow;
     if (mods == kKeyAlt && system_key(frame, f, k)) return true;
     if (translate_table(frame, f, k, mods)) return true;
     if (k.vkey == VK_F1 && mods == 0) {

@@ -2,6 +2,7 @@
 // mnemonics underlined, the help item as a button at the right end), the system-menu button, and
 // a minimised frame's icon with its title.
 #include "platform/base/text.h"
+#include "platform/controls/control_draw.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 

@@ -12,7 +12,8 @@ namespace pm {
 
 namespace {
 
-Hwnd g_active_menu = kNoWindow;       // the one menu in use, if any
+// The one menu in use, if any (FrameMemory).
+Hwnd& menu_in_use() { return frame_memory().active_menu; }
 
 Hwnd notify_target(Hwnd menu) {
     Hwnd owner = owner_of(menu);
@@ -170,11 +171,13 @@ void on_destroy(Hwnd menu) {
     MenuData* d = menu_data(menu);
     if (d == nullptr) return;
     menu_close_pulldown(d);
-    if (g_active_menu == menu) g_active_menu = kNoWindow;
+    if (menu_in_use() == menu) menu_in_use() = kNoWindow;
     if (capture_window() == menu) set_capture(kNoWindow);
     set_window_data(menu, nullptr);
     delete d;
 }
+
+}  // namespace
 
 Result menu_proc(Hwnd menu, MsgId msg, Param p1, Param p2) {
     MenuData* d = menu_data(menu);
@@ -198,8 +201,6 @@ Result menu_proc(Hwnd menu, MsgId msg, Param p1, Param p2) {
     }
 }
 
-}  // namespace
-
 void menu_invalidate(Hwnd menu, MenuData* d) {
     invalidate(menu, nullptr, false);
     if (d->pulldown != kNoWindow) invalidate(d->pulldown, nullptr, false);
@@ -214,7 +215,7 @@ int menu_first_selectable(const MenuItem& bar) {
 
 void menu_take_input(Hwnd menu) {
     if (capture_window() != menu) set_capture(menu);
-    g_active_menu = menu;
+    menu_in_use() = menu;
 }
 
 void menu_close_pulldown(MenuData* d) {
@@ -286,12 +287,10 @@ MenuData* menu_data(Hwnd menu) {
     return static_cast<MenuData*>(window_data(menu));
 }
 
-void reset_menu_state() { g_active_menu = kNoWindow; }
-
 Hwnd active_menu() {
-    if (g_active_menu != kNoWindow && menu_data(g_active_menu) == nullptr)
-        g_active_menu = kNoWindow;
-    return g_active_menu;
+    if (menu_in_use() != kNoWindow && menu_data(menu_in_use()) == nullptr)
+        menu_in_use() = kNoWindow;
+    return menu_in_use();
 }
 
 void menu_end(Hwnd menu) {
@@ -304,7 +303,7 @@ void menu_end(Hwnd menu) {
     d->button_down = false;
     d->keyboard = false;
     menu_close_pulldown(d);
-    if (g_active_menu == menu) g_active_menu = kNoWindow;
+    if (menu_in_use() == menu) menu_in_use() = kNoWindow;
     if (capture_window() == menu) set_capture(kNoWindow);
     if (was_in_use) invalidate(menu, nullptr, false);
 }
@@ -316,11 +315,6 @@ void menu_open_first(Hwnd menu, bool by_keyboard) {
     if (other != kNoWindow && other != menu) menu_end(other);
     d->keyboard = by_keyboard;
     menu_open_pulldown(menu, d, 0, by_keyboard);
-}
-
-void register_menu_class() {
-    register_class(kMenuClass, menu_proc, 0);
-    set_class_dump_hook(kMenuClass, menu_dump);
 }
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 // minimise/maximise buttons at the right of the title bar.
 #include <new>
 
+#include "platform/controls/control_draw.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 
@@ -228,10 +229,6 @@ void paint_buttons(Hwnd w) {
     end_paint(ps);
 }
 
-Point mouse_point(Param p1) {
-    return Point{static_cast<int16_t>(param_low(p1)), static_cast<int16_t>(param_high(p1))};
-}
-
 void on_up(Hwnd w, MinMaxData* d, Point p) {
     if (d->pressed == Button::None) return;
     Button pressed = d->pressed;
@@ -248,6 +245,8 @@ void on_up(Hwnd w, MinMaxData* d, Point p) {
     post(frame, Msg::Command, make_param(cmd, 0),
          make_param(static_cast<uint16_t>(CommandSource::PushButton), 0));
 }
+
+}  // namespace
 
 Result min_max_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
     MinMaxData* d = minmax_data(w);
@@ -291,12 +290,6 @@ Result min_max_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
     case Msg::Size: case Msg::SysColorChange: invalidate(w, nullptr, false); return 0;
     default: return default_window_proc(w, msg, p1, p2);
     }
-}
-
-}  // namespace
-
-void register_min_max_class() {
-    register_class(kMinMaxClass, min_max_proc, 0);
 }
 
 }  // namespace pm

@@ -81,6 +81,8 @@ void paint_pulldown(Hwnd pulldown) {
     end_paint(ps);
 }
 
+}  // namespace
+
 Result pulldown_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     switch (msg) {
     case Msg::Paint: paint_pulldown(window); return 0;
@@ -96,8 +98,6 @@ Result pulldown_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     default: return default_window_proc(window, msg, p1, p2);
     }
 }
-
-}  // namespace
 
 void pulldown_layout(Hwnd menu, MenuItem& bar, int32_t* width, int32_t* height) {
     Ps ps = get_ps(menu);
@@ -131,10 +131,6 @@ int pulldown_item_at(const MenuItem& bar, Point p) {
         if (!(item.style & kMenuSeparator) && item.rect.contains(p)) return static_cast<int>(k);
     }
     return -1;
-}
-
-void register_pulldown_class() {
-    register_class(kPullDownClass, pulldown_proc, 0);
 }
 
 }  // namespace pm

@@ -55,6 +55,8 @@ void on_double_click(Hwnd bar) {
     else frame_maximize(frame);
 }
 
+}  // namespace
+
 Result title_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
     switch (msg) {
     case Msg::Paint: paint_title(bar); return 0;
@@ -68,12 +70,6 @@ Result title_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
     case Msg::Size: case Msg::SysColorChange: invalidate(bar, nullptr, false); return 0;
     default: return default_window_proc(bar, msg, p1, p2);
     }
-}
-
-}  // namespace
-
-void register_title_bar_class() {
-    register_class(kTitleBarClass, title_bar_proc, 0);
 }
 
 }  // namespace pm

@@ -7,9 +7,10 @@ namespace pm {
 
 namespace {
 
-constexpr int32_t kKeyStep = 8;   // pixels an arrow key moves an edge
+// The frame moved or sized by the keyboard, if any (FrameMemory).
+Hwnd& keyboard_frame() { return frame_memory().keyboard_frame; }
 
-Hwnd g_keyboard_frame = kNoWindow;
+constexpr int32_t kKeyStep = 8;   // pixels an arrow key moves an edge
 
 int32_t min_width(const FrameData* f) {
     const int32_t t = title_bar_height();
@@ -71,8 +72,8 @@ Rect moved_edges(const Rect& start, uint32_t edges, int32_t dx, int32_t dy) {
 void frame_begin_track(Hwnd frame, uint32_t edges, Point screen_anchor, bool keyboard) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || f->state != FrameState::Normal || edges == 0) return;
-    if (g_keyboard_frame != kNoWindow && g_keyboard_frame != frame)
-        frame_end_track(g_keyboard_frame, true);
+    if (keyboard_frame() != kNoWindow && keyboard_frame() != frame)
+        frame_end_track(keyboard_frame(), true);
     FrameTrack& t = f->track;
     t.active = true;
     t.keyboard = keyboard;
@@ -82,7 +83,7 @@ void frame_begin_track(Hwnd frame, uint32_t edges, Point screen_anchor, bool key
     t.start = screen_rect(frame);
     t.current = t.start;
     set_capture(frame);
-    if (keyboard) g_keyboard_frame = frame;
+    if (keyboard) keyboard_frame() = frame;
     set_pointer(edges == kTrackMove ? Pointer::Move : pointer_for_edges(edges));
 }
 
@@ -139,7 +140,7 @@ void frame_end_track(Hwnd frame, bool accept) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || !f->track.active) return;
     f->track.active = false;
-    if (g_keyboard_frame == frame) g_keyboard_frame = kNoWindow;
+    if (keyboard_frame() == frame) keyboard_frame() = kNoWindow;
     if (capture_window() == frame) set_capture(kNoWindow);
     set_pointer(Pointer::Arrow);
     if (!accept) {
@@ -150,12 +151,10 @@ void frame_end_track(Hwnd frame, bool accept) {
     if (f->state == FrameState::Normal) f->restore_rect = screen_rect(frame);
 }
 
-void reset_track_state() { g_keyboard_frame = kNoWindow; }
-
 Hwnd keyboard_tracking_frame() {
-    if (g_keyboard_frame != kNoWindow && frame_data(g_keyboard_frame) == nullptr)
-        g_keyboard_frame = kNoWindow;
-    return g_keyboard_frame;
+    if (keyboard_frame() != kNoWindow && frame_data(keyboard_frame()) == nullptr)
+        keyboard_frame() = kNoWindow;
+    return keyboard_frame();
 }
 
 uint32_t frame_border_hit(Hwnd frame, Point p) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "platform/frame/classes.h"
 #include "platform/frame/frame.h"
 #include "platform/window/internal.h"
 #include "platform/window/resources.h"
@@ -15,6 +16,7 @@ namespace {
 struct Entry {
     SwitchHandle handle = 0;   // what add_switch_entry returned
     SwitchEntry entry;         // as last given, title always terminated
+    bool for_frame = false;    // added for a frame made with kFrameTaskList
 };
 
 struct SwitchList {
@@ -48,6 +50,33 @@ Entry* find_entry(SwitchHandle handle) {
         if (e.handle == handle) return &e;
     }
     return nullptr;
+}
+
+Entry* frame_entry(Hwnd frame) {
+    for (Entry& e : list().entries) {
+        if (e.for_frame && e.entry.window == frame) return &e;
+    }
+    return nullptr;
+}
+
+SwitchEntry entry_for(Hwnd frame, const char* title) {
+    SwitchEntry entry;
+    entry.window = frame;
+    copy_text(entry.title, title);
+    return entry;
+}
+
+void frame_added(Hwnd frame, const char* title) {
+    SwitchHandle handle = add_switch_entry(entry_for(frame, title));
+    if (Entry* e = find_entry(handle)) e->for_frame = true;
+}
+
+void frame_retitled(Hwnd frame, const char* title) {
+    if (Entry* e = frame_entry(frame)) change_switch_entry(e->handle, entry_for(frame, title));
+}
+
+void frame_removed(Hwnd frame) {
+    if (Entry* e = frame_entry(frame)) remove_switch_entry(e->handle);
 }
 
 }  // namespace
@@ -87,5 +116,17 @@ const SwitchEntry* switch_entry(int index) {
 }
 
 void clear_switch_list() { list().entries.clear(); }
+
+Hwnd main_window_list_window() {
+    for (const Entry& e : list().entries) {
+        if (is_window(e.entry.window)) return e.entry.window;
+    }
+    return kNoWindow;
+}
+
+const TaskListHook& switch_list_task_hook() {
+    static const TaskListHook hook = {frame_added, frame_retitled, frame_removed};
+    return hook;
+}
 
 }  // namespace pm

@@ -6,6 +6,8 @@
 
 namespace pm {
 
+struct TaskListHook;
+
 inline constexpr int kSwitchTitleMax = 61;
 
 struct SwitchEntry {
@@ -23,5 +25,12 @@ bool remove_switch_entry(SwitchHandle handle);
 // For the back ends (host window title) and the dump: the entries in order.
 int switch_entry_count();
 const SwitchEntry* switch_entry(int index);
+
+// For the session: the window of the first entry whose window still exists (the main window,
+// where the host's close request goes), kNoWindow when there is none; the list emptied at the
+// end of a run; and what frames made with kFrameTaskList tell the list.
+Hwnd main_window_list_window();
+void clear_switch_list();
+const TaskListHook& switch_list_task_hook();
 
 }  // namespace pm

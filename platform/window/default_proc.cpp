@@ -1,5 +1,6 @@
 // What a window does with the messages its own procedure leaves alone, and the desktop window.
 #include "platform/gpi/gpi.h"
+#include "platform/window/internal.h"
 #include "platform/window/state.h"
 
 namespace pm {
@@ -36,8 +37,8 @@ void set_desktop_painter(DesktopPainter painter) {
     invalidate(kDesktop, nullptr, false);
 }
 
-// Unhandled keys go up to the parent, as far as the top-level window; Close ends the program;
-// a paint message erases the area in the window background colour.
+// Unhandled keys and wheel turns go up to the parent, as far as the top-level window; Close ends
+// the program; a paint message erases the area in the window background colour.
 Result default_window_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     switch (msg) {
     case Msg::Paint: paint_background(window, system_colour(SysColour::WindowBackground)); return 0;
@@ -46,6 +47,12 @@ Result default_window_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
         Hwnd parent = parent_of(window);
         if (parent == kNoWindow || parent == kDesktop) return 0;
         return send(parent, msg, p1, p2);
+    }
+    case Msg::Wheel: {
+        Hwnd parent = parent_of(window);
+        if (parent != kNoWindow && parent != kDesktop) return send(parent, msg, p1, p2);
+        post_wheel_scroll(static_cast<Hwnd>(p2), static_cast<int16_t>(param_low(p1)));
+        return 0;
     }
     default: return 0;
     }

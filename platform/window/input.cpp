@@ -1,22 +1,18 @@
 // Input from the back end to the windows: keys to the focus window (after the accelerators), the
-// mouse to the capture window or the window under the pointer, the wheel as line scrolls, the
-// host's close request as the main frame's Close.
+// mouse to the capture window or the window under the pointer, the wheel as a message to the
+// window under the pointer, the host's close request as the main window's Close.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/frame/frame.h"
-#include "platform/switchlist/switchlist.h"
 #include "platform/window/state.h"
 
 namespace pm {
 
-AcceleratorHook translate_accelerator = nullptr;
-
 namespace {
 
-// Scroll messages one wheel notch gives.
+// Scroll messages one wheel notch gives, and the most notches one turn moves.
 constexpr int kLinesPerNotch = 3;
+constexpr int kMostNotches = 10;
 
 // A window takes input only when it and every window above it are enabled (a modal dialog's
 // owner is disabled, and with it everything inside it).
@@ -39,7 +35,8 @@ bool route_key(const InputEvent& event, QueuedMsg* out) {
     Hwnd target = focus_window();
     if (target == kNoWindow) target = active_window();
     if (target == kNoWindow || !takes_input(target)) return false;
-    if (translate_accelerator && translate_accelerator(target, event)) return false;
+    auto translate = s.hooks.translate_accelerator;
+    if (translate && translate(target, event)) return false;
     if (!find_window(target)) return false;
     uint16_t flags = event.modifiers & (kKeyShift | kKeyCtrl | kKeyAlt);
     if (event.character != 0) flags |= kKeyChar;
@@ -93,44 +90,26 @@ bool route_mouse(const InputEvent& event, QueuedMsg* out) {
     return true;
 }
 
-// Over a frame, the wheel scrolls the frame's client: the pointer may be on its title bar or its
-// scroll bar. Inside the client (or a frame without one) the window under the pointer gets it.
-Hwnd wheel_target(Hwnd hit) {
-    for (Hwnd w = hit; w != kNoWindow && w != kDesktop; w = parent_of(w)) {
-        if (std::strcmp(class_of(w), kFrameClass) != 0) continue;
-        Hwnd client = child_by_id(w, kFidClient);
-        if (client == kNoWindow) return hit;
-        for (Hwnd v = hit; v != kNoWindow && v != w; v = parent_of(v)) {
-            if (v == client) return hit;
-        }
-        return client;
-    }
-    return hit;
-}
+// A host that reports a burst of notches at once moves at most ten of them.
+int bounded_notches(int notches) { return std::clamp(notches, -kMostNotches, kMostNotches); }
 
 void route_wheel(const InputEvent& event) {
     Hwnd hit = window_from_point(event.position);
     if (hit == kDesktop || event.wheel_lines == 0) return;
-    Hwnd target = wheel_target(hit);
-    if (!takes_input(target)) return;
-    uint16_t code = event.wheel_lines > 0 ? SB_LINEUP : SB_LINEDOWN;
-    // A host that reports a burst of notches at once moves at most ten of them.
-    int notches = std::min(std::abs(std::max(event.wheel_lines, -10)), 10);
-    int count = notches * kLinesPerNotch;
-    for (int i = 0; i < count; ++i) {
-        post(target, Msg::VScroll, make_param(static_cast<uint16_t>(kFidVertScroll), 0),
-             make_param(0, code));
-    }
+    int16_t notches = static_cast<int16_t>(bounded_notches(event.wheel_lines));
+    send(hit, Msg::Wheel, make_param(static_cast<uint16_t>(notches), 0), static_cast<Param>(hit));
 }
 
 }  // namespace
 
-Hwnd main_window_list_window() {
-    for (int i = 0; i < switch_entry_count(); ++i) {
-        const SwitchEntry* e = switch_entry(i);
-        if (e && find_window(e->window)) return e->window;
+void post_wheel_scroll(Hwnd window, int notches) {
+    if (notches == 0 || !takes_input(window)) return;
+    uint16_t code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    int count = std::abs(bounded_notches(notches)) * kLinesPerNotch;
+    for (int i = 0; i < count; ++i) {
+        post(window, Msg::VScroll, make_param(static_cast<uint16_t>(kFidVertScroll), 0),
+             make_param(0, code));
     }
-    return kNoWindow;
 }
 
 bool route_input(const InputEvent& event, QueuedMsg* out) {
@@ -143,7 +122,7 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
     case Kind::MouseMove: return route_mouse(event, out);
     case Kind::Wheel: route_wheel(event); return false;
     case Kind::CloseRequest: {
-        Hwnd main = main_window_list_window();
+        Hwnd main = ws().hooks.main_window ? ws().hooks.main_window() : kNoWindow;
         if (main != kNoWindow) post(main, Msg::Close, 0, 0);
         else post_quit();
         return false;

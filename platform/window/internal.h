@@ -65,30 +65,36 @@ int modal_depth();
 void enter_modal(Hwnd window = kNoWindow);
 void leave_modal();
 
-// Keys are first offered to this hook (the frame installs it): it gets the focus window (or the
-// active window when nothing has the focus) and the key, and returns true when it turned the key
-// into a command or help request, which then never reaches the focus window as Msg::Char.
-using AcceleratorHook = bool (*)(Hwnd focus, const InputEvent& key);
-extern AcceleratorHook translate_accelerator;
+// What the window system asks of the floors above it, which it cannot know itself. The session
+// installs them at start (platform/session/); a hook that is null is not asked.
+struct WindowHooks {
+    // Keys are first offered to this hook (the frame's): it gets the focus window (or the active
+    // window when nothing has the focus) and the key, and returns true when it turned the key
+    // into a command or help request, which then never reaches the focus window as Msg::Char.
+    bool (*translate_accelerator)(Hwnd focus, const InputEvent& key) = nullptr;
+    // The main window, where the host window's close request and the end of a script send
+    // Msg::Close (the window list's first window); kNoWindow when there is none.
+    Hwnd (*main_window)() = nullptr;
+};
+// The hooks in use; they go with the window system at window_end.
+WindowHooks& window_hooks();
 
-// Registration of the platform's window classes, called by window_system_start (implemented by
-// the frame in platform/frame/ and by the controls and dialogs in platform/controls/).
-void register_frame_classes();
-void register_control_classes();
-// Forgets the windows the frame remembers between calls (the menu in use, the frame moved by
-// keys, the frame Alt went down on): called by window_system_end, so that no such handle names
-// a window of a later start.
-void reset_frame_state();
+// Starts the window system on backend (owned from now on) with a screen of width x height: the
+// system colours, the screen and the desktop. The session starts everything else.
+void window_start(Backend* backend, int32_t width, int32_t height);
+bool window_started();
+// Destroys every window, forgets every timer and hook, and deletes the back end.
+void window_end();
+
+// A wheel turn of notches (> 0 away from the user) becomes line scrolls of window, three a notch
+// and at most ten notches at once, when the window takes input (Msg::Wheel).
+void post_wheel_scroll(Hwnd window, int notches);
 
 // The desktop erases its picture (the screen's background) in the desktop colour when it paints
 // and then calls this painter, if one is set (minimised frames can draw their icons there).
 // Draw on the desktop outside painting with get_ps(kDesktop); invalidate(kDesktop, ...) repaints.
 using DesktopPainter = void (*)(Ps ps, const Rect& update);
 void set_desktop_painter(DesktopPainter painter);
-
-// The window of the first window-list entry (the main frame), kNoWindow when there is none.
-// Where the host window's close request and the end of a script send Msg::Close.
-Hwnd main_window_list_window();
 
 // The picture of a top-level window (or the desktop's, the screen background), null otherwise.
 Surface* window_picture(Hwnd top_level);

@@ -65,6 +65,13 @@ inline constexpr MsgId MenuSelect = 0x0020;
 // Sent to a frame's owner/client when a menu pull-down opens: p1 = make_param(submenu id, 0).
 inline constexpr MsgId InitMenu = 0x0021;
 
+// The mouse wheel turned over a window: p1 = make_param(notches (16-bit signed, > 0 away from
+// the user), 0); p2 = the window under the pointer. A window that leaves it to
+// default_window_proc passes it to its parent; a frame turns it into line scrolls of its client
+// (or of the window under the pointer, when that lies in the client), and a top-level window
+// without a frame into line scrolls of the window under the pointer.
+inline constexpr MsgId Wheel = 0x0022;
+
 // Control classes number their own messages from here (see frame.h, controls.h).
 inline constexpr MsgId ControlBase = 0x0100;
 // Program-defined messages start here.
@@ -78,6 +85,16 @@ enum class CommandSource : uint16_t { PushButton = 1, Menu = 2, Accelerator = 3,
 inline constexpr Result kValidLeft = 0x0001;
 inline constexpr Result kValidTop = 0x0008;
 inline constexpr Result kValidLeftTop = kValidLeft | kValidTop;   // == 9
+
+// The ids a frame gives its controls, by which they are found and which the scroll messages of
+// its scroll bars carry; a wheel turn's line scrolls carry kFidVertScroll too.
+inline constexpr int32_t kFidSysMenu = 0x8002;
+inline constexpr int32_t kFidTitleBar = 0x8003;
+inline constexpr int32_t kFidMinMax = 0x8004;
+inline constexpr int32_t kFidMenu = 0x8005;
+inline constexpr int32_t kFidVertScroll = 0x8006;
+inline constexpr int32_t kFidHorzScroll = 0x8007;
+inline constexpr int32_t kFidClient = 0x8008;
 
 // Scroll codes of Msg::VScroll and Msg::HScroll.
 enum ScrollCode : uint16_t {

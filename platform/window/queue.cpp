@@ -57,7 +57,7 @@ bool run_idle_policy() {
     if (s.backend && s.backend->idle()) return true;
     if (!s.idle_close_posted) {
         s.idle_close_posted = true;
-        Hwnd main = main_window_list_window();
+        Hwnd main = s.hooks.main_window ? s.hooks.main_window() : kNoWindow;
         if (main != kNoWindow) {
             post(main, Msg::Close, 0, 0);
             return false;

@@ -1,60 +1,7 @@
-// Starting and ending the window system.
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include "platform/automation/script.h"
-#include "platform/fonts/fonts.h"
-#include "platform/fonts/test_fonts.h"
+// Starting and ending the window system itself: its records, the screen and the desktop.
 #include "platform/window/state.h"
 
 namespace pm {
-
-namespace {
-
-constexpr int32_t kDefaultScreenWidth = 1024;
-constexpr int32_t kDefaultScreenHeight = 768;
-
-// PAGREL_SCREEN=WxH; anything else keeps the default size (with a word on stderr).
-void screen_size_from_environment(int32_t* width, int32_t* height) {
-    *width = kDefaultScreenWidth;
-    *height = kDefaultScreenHeight;
-    const char* setting = std::getenv("PAGREL_SCREEN");
-    if (!setting || !*setting) return;
-    // WIDTHxHEIGHT, each a whole number the screen can have; anything else keeps the default.
-    char* end = nullptr;
-    errno = 0;
-    long w = std::strtol(setting, &end, 10);
-    long h = 0;
-    bool ok = errno == 0 && end != setting && *end == 'x';
-    if (ok) {
-        const char* second = end + 1;
-        h = std::strtol(second, &end, 10);
-        ok = errno == 0 && end != second && *end == 0;
-    }
-    if (ok && w > 0 && h > 0 && w <= kLargestScreenSide && h <= kLargestScreenSide) {
-        *width = static_cast<int32_t>(w);
-        *height = static_cast<int32_t>(h);
-        return;
-    }
-    std::fprintf(stderr, "pagrel: PAGREL_SCREEN=%s is not WIDTHxHEIGHT; using %dx%d\n", setting,
-                 kDefaultScreenWidth, kDefaultScreenHeight);
-}
-
-void start_with(Backend* backend, int32_t width, int32_t height) {
-    WindowSystem& s = ws();
-    s.backend = backend;
-    init_system_colours();
-    init_screen(width, height);
-    register_desktop_class();
-    create_desktop_window(width, height);
-    register_frame_classes();
-    register_control_classes();
-    s.started = true;
-}
-
-}  // namespace
 
 WindowSystem& ws() {
     static WindowSystem the_system;
@@ -63,49 +10,29 @@ WindowSystem& ws() {
 
 Backend* current_backend() { return ws().backend; }
 
-bool window_system_start() {
-    if (ws().started) window_system_end();
-    int32_t width = 0, height = 0;
-    screen_size_from_environment(&width, &height);
-    fonts_start();
-    Backend* backend = create_backend(width, height);
-    if (!backend) return false;
-    start_with(backend, width, height);
-    if (backend->is_headless()) {
-        const char* script = std::getenv("PAGREL_SCRIPT");
-        const char* snapshot = std::getenv("PAGREL_SNAPSHOT");
-        if ((script && *script) || (snapshot && *snapshot)) {
-            // A script that cannot run must not let the program start as if nothing was asked.
-            if (!start_script_runner(script, snapshot && *snapshot ? snapshot : nullptr)) {
-                std::exit(2);
-            }
-        }
-    }
-    return true;
-}
+WindowHooks& window_hooks() { return ws().hooks; }
 
-bool window_system_start_for_tests(int32_t screen_width, int32_t screen_height) {
-    if (ws().started) window_system_end();
-    if (screen_width <= 0 || screen_height <= 0) return false;
-    use_test_fonts();
-    start_with(create_headless_backend(screen_width, screen_height), screen_width, screen_height);
-    return true;
-}
-
-int window_system_end() {
+void window_start(Backend* backend, int32_t width, int32_t height) {
     WindowSystem& s = ws();
-    if (!s.started) return 1;
+    s.backend = backend;
+    init_system_colours();
+    init_screen(width, height);
+    register_desktop_class();
+    create_desktop_window(width, height);
+    s.started = true;
+}
+
+bool window_started() { return ws().started; }
+
+void window_end() {
+    WindowSystem& s = ws();
+    if (!s.started) return;
     s.ending = true;
     destroy_all_windows();
-    clear_switch_list();
-    reset_frame_state();
     reset_picture_changes();
-    translate_accelerator = nullptr;
     Backend* backend = s.backend;
     s = WindowSystem{};
     delete backend;
-    fonts_end();
-    return 1;
 }
 
 }  // namespace pm

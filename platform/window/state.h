@@ -73,6 +73,7 @@ struct WindowSystem {
     bool idle_close_posted = false;                    // the idle policy sent its close
     Pointer pointer = Pointer::Arrow;                  // current pointer shape
     DesktopPainter desktop_painter = nullptr;          // draws on the desktop after its erase
+    WindowHooks hooks;                                 // what the floors above answer
     Rgb colours[static_cast<int>(SysColour::Count)] = {};   // the system colour table
 };
 
@@ -126,8 +127,5 @@ Hwnd activation_target(Hwnd top_level);
 // The class registration of the desktop and the system's defaults.
 void register_desktop_class();
 void init_system_colours();
-
-// Empties the window list (window_system_end).
-void clear_switch_list();
 
 }  // namespace pm

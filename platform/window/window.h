@@ -29,18 +29,6 @@ enum WindowStyle : uint32_t {
     kStyleTabStop = 0x00020000,        // dialog item: Tab stops here
 };
 
-// ---- start and end --------------------------------------------------------------------------
-
-// Starts the window system: the screen (PAGREL_SCREEN=WxH, default 1024x768), the back end
-// (PAGREL_BACKEND=headless or sdl; default sdl when a display is available), the desktop, the
-// platform's window classes, the fonts. Returns false (after one line on stderr) on failure.
-bool window_system_start();
-// Starts with the headless back end, the test font set and a manual clock, whatever the
-// environment says: the start of every in-process test.
-bool window_system_start_for_tests(int32_t screen_width = 1024, int32_t screen_height = 768);
-// Destroys every window and frees everything; returns 1 as the old system did.
-int window_system_end();
-
 // ---- classes and windows --------------------------------------------------------------------
 
 bool register_class(const char* name, WindowProc proc, uint32_t class_style = 0);

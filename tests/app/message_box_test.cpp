@@ -14,6 +14,7 @@
 #include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
+#include "platform/session/session.h"
 #include "platform/window/internal.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"

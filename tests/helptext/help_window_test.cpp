@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "helptext/help_window.h"
 #include "platform/automation/input.h"
+#include "platform/controls/controls.h"
 #include "platform/frame/frame.h"
 #include "platform/window/internal.h"
 #include "platform/window/messages.h"

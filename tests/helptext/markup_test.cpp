@@ -7,6 +7,7 @@
 #include <string>
 
 #include "helptext/markup.h"
+#include "platform/session/session.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"

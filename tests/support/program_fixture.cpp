@@ -16,6 +16,7 @@
 #include "platform/frame/frame.h"
 #include "platform/kernel/kernel.h"
 #include "platform/profile/profile.h"
+#include "platform/session/session.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "resources/resources.h"

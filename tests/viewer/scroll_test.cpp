@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "document/loader.h"
 #include "platform/base/surface.h"
+#include "platform/controls/controls.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "tests/support/program_fixture.h"

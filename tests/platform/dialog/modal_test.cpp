@@ -286,5 +286,26 @@ TEST_F(DialogTest, DismissHidesTheDialogAtOnceAndOnlyWorksOnADialog) {
     }});
 }
 
+// A dialog is no frame: the wheel over its list passes up through the dialog and comes back to
+// the list as line scrolls, three a notch.
+TEST_F(DialogTest, TheWheelOverAListOfADialogScrollsTheList) {
+    int32_t top = -1;
+    Run(kTestDialog, {[](Hwnd d) {
+                          Hwnd list = Item(d, kList);
+                          for (int i = 0; i < 30; ++i) pm::list_insert_item(list, pm::kListEnd, "item");
+                          pm::InputEvent wheel;
+                          wheel.kind = pm::InputEvent::Kind::Wheel;
+                          wheel.position = pm::map_point(list, pm::kDesktop, pm::Point{5, 5});
+                          wheel.wheel_lines = -1;
+                          pm::inject(wheel);
+                      },
+                      [&top](Hwnd d) {
+                          top = static_cast<int32_t>(
+                              pm::send(Item(d, kList), pm::ListMsg::QueryTopIndex));
+                          pm::dismiss_dialog(d, 1);
+                      }});
+    EXPECT_EQ(top, 3);
+}
+
 }  // namespace
 }  // namespace dlgtest

@@ -1,6 +1,7 @@
 #include "frame_fixture.h"
 
 #include "platform/base/surface.h"
+#include "platform/session/session.h"
 #include "platform/window/resources.h"
 
 namespace frametest {

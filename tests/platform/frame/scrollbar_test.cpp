@@ -6,6 +6,7 @@
 #include "platform/automation/dump.h"
 #include "platform/automation/input.h"
 #include "platform/base/surface.h"
+#include "platform/controls/controls.h"
 
 namespace frametest {
 namespace {

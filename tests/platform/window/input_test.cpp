@@ -62,11 +62,11 @@ TEST_F(InputTest, TypedCharactersAndRepeats) {
 bool eat_f7(Hwnd, const InputEvent& key) { return key.vkey == VK_F7; }
 
 TEST_F(InputTest, AcceleratorHookTakesKeysFirst) {
-    translate_accelerator = eat_f7;
+    window_hooks().translate_accelerator = eat_f7;
     press_key(VK_F7, 0);
     press_key(VK_F8, 0);
     run_until_idle();
-    translate_accelerator = nullptr;
+    window_hooks().translate_accelerator = nullptr;
     auto chars = logged(Msg::Char, one_child);
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_EQ(param_high(chars[0].p2), VK_F8);
@@ -142,26 +142,32 @@ TEST_F(InputTest, WheelScrollsThreeLinesPerNotch) {
     EXPECT_EQ(param_high(scrolls[3].p2), SB_LINEUP);
 }
 
-Result fake_frame_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
-    return default_window_proc(w, msg, p1, p2);
-}
-
-TEST_F(InputTest, WheelOverAFrameScrollsItsClient) {
-    register_class(kFrameClass, fake_frame_proc, 0);
-    Hwnd frame = create_window(kDesktop, kFrameClass, "", kStyleVisible, 600, 0, 200, 200,
-                               kNoWindow, 0);
-    Hwnd client = pmtest::make_recorder(frame, 10, 10, 150, 150, kFidClient);
-    Hwnd bar = pmtest::make_recorder(frame, 170, 10, 20, 150, kFidVertScroll);
+TEST_F(InputTest, TheWheelPassesUpToTheTopLevelWindowThenScrollsTheWindowUnderThePointer) {
     InputEvent wheel;
     wheel.kind = InputEvent::Kind::Wheel;
-    wheel.position = Point{600 + 175, 50};   // over the scroll bar
+    wheel.position = Point{60, 70};
     wheel.wheel_lines = 1;
     inject(wheel);
     run_until_idle();
+    auto turns = logged(Msg::Wheel);
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0].window, one_child);
+    EXPECT_EQ(turns[1].window, one) << "the child left it to the default, which passed it up";
+    EXPECT_EQ(static_cast<Hwnd>(turns[1].p2), one_child);
+    EXPECT_EQ(static_cast<int16_t>(param_low(turns[1].p1)), 1);
     auto scrolls = logged(Msg::VScroll);
     ASSERT_EQ(scrolls.size(), 3u);
-    EXPECT_EQ(scrolls[0].window, client);
-    EXPECT_TRUE(logged(Msg::VScroll, bar).empty());
+    EXPECT_EQ(scrolls[0].window, one_child);
+}
+
+TEST_F(InputTest, ABurstOfNotchesMovesAtMostTen) {
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::Wheel;
+    wheel.position = Point{60, 70};
+    wheel.wheel_lines = -25;
+    inject(wheel);
+    run_until_idle();
+    EXPECT_EQ(logged(Msg::VScroll).size(), 30u);
 }
 
 TEST_F(InputTest, HostCloseRequestClosesTheMainFrame) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/gpi/gpi.h"
+#include "platform/session/session.h"
 #include "platform/window/internal.h"
 
 namespace pmtest {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/base/surface.h"
+#include "platform/session/session.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/temp_dir.h"

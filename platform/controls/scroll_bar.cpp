@@ -4,7 +4,9 @@
 // Msg::HScroll. A disabled bar draws greyed, without a thumb, and tells nobody anything.
 #include <new>
 
-#include "platform/frame/frame_internal.h"
+#include "platform/controls/classes.h"
+#include "platform/controls/control_draw.h"
+#include "platform/controls/controls.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
 
@@ -178,10 +180,6 @@ void paint_bar(Hwnd bar, ScrollBarData* d) {
 
 // ---- the mouse ------------------------------------------------------------------------------
 
-Point mouse_point(Param p1) {
-    return Point{static_cast<int16_t>(param_low(p1)), static_cast<int16_t>(param_high(p1))};
-}
-
 // The position a dragged thumb stands for when its start is at along-the-bar coordinate a.
 int16_t position_for_thumb(const ScrollBarData* d, const Geometry& g, int32_t start) {
     int32_t room = g.shaft_end - g.shaft_start - g.thumb_length;
@@ -349,6 +347,8 @@ void on_destroy(Hwnd bar) {
     delete d;
 }
 
+}  // namespace
+
 Result scroll_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
     ScrollBarData* d = bar_data(bar);
     if (d == nullptr && msg != Msg::Create) return default_window_proc(bar, msg, p1, p2);
@@ -390,13 +390,6 @@ void scroll_bar_dump(Hwnd bar, std::string& out) {
            ",\"max\":" + std::to_string(d->last) + ",\"thumb\":" + std::to_string(d->pos) +
            ",\"enabled\":" + (is_enabled(bar) ? "true" : "false") +
            ",\"vertical\":" + (d->vertical ? "true" : "false") + "}";
-}
-
-}  // namespace
-
-void register_scroll_bar_class() {
-    register_class(kScrollBarClass, scroll_bar_proc, 0);
-    set_class_dump_hook(kScrollBarClass, scroll_bar_dump);
 }
 
 }  // namespace pm

@@ -1,0 +1,43 @@
+// The frame's window classes and what the window system asks of the frame, for the session that
+// registers and installs them (platform/session/). Not for the program.
+#pragma once
+#include <string>
+
+#include "platform/base/types.h"
+#include "platform/display/backend.h"
+
+namespace pm {
+
+// Classes of the frame's own windows besides those in frame.h.
+inline constexpr const char* kPullDownClass = "#pulldown";   // an open pull-down menu
+inline constexpr const char* kFrameIconClass = "#frameicon"; // a minimised frame's icon
+
+Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2);
+Result title_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2);
+Result min_max_proc(Hwnd w, MsgId msg, Param p1, Param p2);
+Result menu_proc(Hwnd menu, MsgId msg, Param p1, Param p2);
+Result pulldown_proc(Hwnd window, MsgId msg, Param p1, Param p2);
+Result frame_icon_proc(Hwnd window, MsgId msg, Param p1, Param p2);
+
+// The window-tree dump of the frame's and the menu's own state.
+void frame_dump(Hwnd frame, std::string& out);
+void menu_dump(Hwnd window, std::string& out);
+
+// Offered each key before it reaches the focus window; true when the frame used it
+// (accelerators, F1, F10 and Alt, the open menu, keyboard tracking).
+bool frame_translate_key(Hwnd focus, const InputEvent& key);
+
+// What a frame made with kFrameTaskList tells the window list, which the session installs: the
+// frame was made, its title changed, it is destroyed. An entry left null is not told.
+struct TaskListHook {
+    void (*added)(Hwnd frame, const char* title) = nullptr;
+    void (*retitled)(Hwnd frame, const char* title) = nullptr;
+    void (*removed)(Hwnd frame) = nullptr;
+};
+void set_task_list_hook(const TaskListHook& hook);
+
+// Forgets the windows the frame remembers between calls (the menu in use, the frame moved by
+// keys, the frame Alt went down on), so that no such handle names a window of a later start.
+void reset_frame_state();
+
+}  // namespace pm
