@@ -7,6 +7,7 @@
 #include "platform/controls/classes.h"
 #include "platform/controls/control_draw.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/press_track.h"
 #include "platform/gpi/gpi.h"
 
 namespace pm {
@@ -18,11 +19,15 @@ constexpr int32_t kMarkGap = 4;
 // The smallest mark.
 constexpr int32_t kMinMark = 8;
 
+// The button is one part: pressed on it, released over it.
+constexpr int kWholeButton = 1;
+
 struct ButtonData {
     bool checked = false;     // check boxes and radio buttons: the mark is on
-    bool pressed = false;     // drawn pressed: button 1 is down over it
-    bool tracking = false;    // button 1 went down on it and the mouse is captured
+    PressTrack press;         // button 1 went down on it; drawn pressed while over it
 };
+
+bool drawn_pressed(const ButtonData& d) { return d.press.inside; }
 
 ButtonData* button_data(Hwnd window) { return static_cast<ButtonData*>(window_data(window)); }
 uint32_t button_kind(Hwnd window) { return style_of(window) & kButtonKindMask; }
@@ -93,13 +98,13 @@ void paint_push(Hwnd window, Ps ps, const ButtonData& d) {
     }
     Rect face{r.left + thickness, r.bottom + thickness, r.right - thickness, r.top - thickness};
     gpi_fill_rect(ps, face, system_colour(SysColour::ButtonFace));
-    draw_edges(ps, face, d.pressed, 2);
+    draw_edges(ps, face, drawn_pressed(d), 2);
     MnemonicText text;
     std::string raw = text_of(window);
     split_mnemonic(raw.c_str(), &text);
     FontCell cell = system_font_cell();
     int32_t width = system_text_width(text.shown, text.length);
-    int32_t shift = d.pressed ? 1 : 0;
+    int32_t shift = drawn_pressed(d) ? 1 : 0;
     Point baseline{(r.width() - width) / 2 + shift,
                    (r.height() - cell.height) / 2 + cell.descent - shift};
     draw_mnemonic_text(ps, baseline, text,
@@ -142,7 +147,7 @@ void draw_check_mark(Ps ps, const Rect& box, Rgb colour) {
 }
 
 void draw_box_mark(Ps ps, const Rect& box, const ButtonData& d, bool enabled) {
-    Rgb face = d.pressed ? system_colour(SysColour::ButtonFace)
+    Rgb face = drawn_pressed(d) ? system_colour(SysColour::ButtonFace)
                          : system_colour(SysColour::EntryBackground);
     gpi_fill_rect(ps, box, face);
     gpi_frame_rect(ps, box, system_colour(SysColour::ButtonText));
@@ -157,7 +162,7 @@ void draw_round_mark(Ps ps, const Rect& box, const ButtonData& d, bool enabled) 
     int64_t r2 = int64_t{s} * s;                  // (2r)^2, in doubled coordinates
     int64_t ring2 = int64_t{s - 3} * (s - 3);
     int64_t dot2 = int64_t{s / 2} * (s / 2);
-    Rgb face = d.pressed ? system_colour(SysColour::ButtonFace)
+    Rgb face = drawn_pressed(d) ? system_colour(SysColour::ButtonFace)
                          : system_colour(SysColour::EntryBackground);
     Rgb ink = enabled ? system_colour(SysColour::ButtonText)
                       : system_colour(SysColour::MenuDisabledText);
@@ -245,42 +250,28 @@ void paint_button(Hwnd window) {
     end_paint(ps);
 }
 
-void set_pressed(Hwnd window, ButtonData* d, bool pressed) {
-    if (d->pressed == pressed) return;
-    d->pressed = pressed;
-    invalidate(window, nullptr, false);
+int part_under(Hwnd window, Param p1) {
+    return client_rect(window).contains(mouse_point(p1)) ? kWholeButton : 0;
 }
 
 void mouse_down(Hwnd window) {
     ButtonData* d = button_data(window);
     if (!d || !is_enabled(window)) return;
     set_focus(window);
-    set_capture(window);
-    d->tracking = true;
-    set_pressed(window, d, true);
+    press_begin(window, &d->press, kWholeButton);
 }
 
 void mouse_move(Hwnd window, Param p1) {
-    ButtonData* d = button_data(window);
-    if (!d || !d->tracking) return;
-    set_pressed(window, d, client_rect(window).contains(mouse_point(p1)));
+    if (ButtonData* d = button_data(window)) press_move(window, &d->press, part_under(window, p1));
 }
 
 void mouse_up(Hwnd window, Param p1) {
     ButtonData* d = button_data(window);
-    if (!d || !d->tracking) return;
-    bool over = client_rect(window).contains(mouse_point(p1));
-    d->tracking = false;
-    set_pressed(window, d, false);
-    if (capture_window() == window) set_capture(kNoWindow);
-    if (over) click(window);
+    if (d && press_end(window, &d->press, part_under(window, p1)) == kWholeButton) click(window);
 }
 
 void capture_lost(Hwnd window) {
-    ButtonData* d = button_data(window);
-    if (!d) return;
-    d->tracking = false;
-    set_pressed(window, d, false);
+    if (ButtonData* d = button_data(window)) press_cancel(window, &d->press);
 }
 
 Result key(Hwnd window, MsgId msg, Param p1, Param p2) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/controls/control_draw.h"
+#include "platform/controls/press_track.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 
@@ -21,6 +22,17 @@ Rect screen_area() {
     return Rect{0, 0, system_value(SysValue::ScreenWidth), system_value(SysValue::ScreenHeight)};
 }
 
+// Where the frame is to go, as the client is asked about it.
+WindowPos place_of(uint32_t flags, const Rect& r) {
+    WindowPos pos;
+    pos.flags = flags | kPosMove | kPosSize;
+    pos.x = r.left;
+    pos.y = r.bottom;
+    pos.width = r.width();
+    pos.height = r.height();
+    return pos;
+}
+
 // Puts a frame that was minimised back on the screen at r.
 void unminimize_to(Hwnd frame, FrameData* f, const Rect& r, FrameState state) {
     frame_destroy_icon(frame);
@@ -32,19 +44,27 @@ void unminimize_to(Hwnd frame, FrameData* f, const Rect& r, FrameState state) {
     set_active_window(frame);
 }
 
+// The frame goes where the client let it go and takes its new state (maximised or normal).
+void move_to(Hwnd frame, FrameData* f, const WindowPos& pos, FrameState state) {
+    Rect target = Rect::from_size(pos.x, pos.y, pos.width, pos.height);
+    if (f->state == FrameState::Minimized) {
+        unminimize_to(frame, f, target, state);
+    } else {
+        f->state = state;
+        set_window_pos(frame, kNoWindow, target.left, target.bottom, target.width(),
+                       target.height(), kPosMove | kPosSize);
+    }
+    if (f->min_max != kNoWindow) invalidate(f->min_max, nullptr, false);
+    frame_update_sys_menu(frame);
+}
+
 }  // namespace
 
 void frame_minimize(Hwnd frame) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || f->state == FrameState::Minimized) return;
     if (f->track.active) frame_end_track(frame, false);
-    Rect slot = frame_icon_slot(frame);
-    WindowPos pos;
-    pos.flags = kPosMinimize | kPosMove | kPosSize;
-    pos.x = slot.left;
-    pos.y = slot.bottom;
-    pos.width = slot.width();
-    pos.height = slot.height();
+    WindowPos pos = place_of(kPosMinimize, frame_icon_slot(frame));
     ask_client(f, frame, &pos);
     f = frame_data(frame);
     if (f == nullptr) return;
@@ -60,27 +80,12 @@ void frame_maximize(Hwnd frame) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || f->state == FrameState::Maximized) return;
     if (f->track.active) frame_end_track(frame, false);
-    Rect screen = screen_area();
-    WindowPos pos;
-    pos.flags = kPosMaximize | kPosMove | kPosSize;
-    pos.x = screen.left;
-    pos.y = screen.bottom;
-    pos.width = screen.width();
-    pos.height = screen.height();
+    WindowPos pos = place_of(kPosMaximize, screen_area());
     ask_client(f, frame, &pos);
     f = frame_data(frame);
     if (f == nullptr) return;
-    Rect target = Rect::from_size(pos.x, pos.y, pos.width, pos.height);
-    if (f->state == FrameState::Minimized) {
-        unminimize_to(frame, f, target, FrameState::Maximized);
-    } else {
-        f->restore_rect = screen_rect(frame);
-        f->state = FrameState::Maximized;
-        set_window_pos(frame, kNoWindow, target.left, target.bottom, target.width(),
-                       target.height(), kPosMove | kPosSize);
-    }
-    if (f->min_max != kNoWindow) invalidate(f->min_max, nullptr, false);
-    frame_update_sys_menu(frame);
+    if (f->state != FrameState::Minimized) f->restore_rect = screen_rect(frame);
+    move_to(frame, f, pos, FrameState::Maximized);
 }
 
 void frame_restore(Hwnd frame) {
@@ -90,25 +95,11 @@ void frame_restore(Hwnd frame) {
         frame_maximize(frame);
         return;
     }
-    WindowPos pos;
-    pos.flags = kPosRestore | kPosMove | kPosSize;
-    pos.x = f->restore_rect.left;
-    pos.y = f->restore_rect.bottom;
-    pos.width = f->restore_rect.width();
-    pos.height = f->restore_rect.height();
+    WindowPos pos = place_of(kPosRestore, f->restore_rect);
     ask_client(f, frame, &pos);
     f = frame_data(frame);
     if (f == nullptr) return;
-    Rect target = Rect::from_size(pos.x, pos.y, pos.width, pos.height);
-    if (f->state == FrameState::Minimized) {
-        unminimize_to(frame, f, target, FrameState::Normal);
-    } else {
-        f->state = FrameState::Normal;
-        set_window_pos(frame, kNoWindow, target.left, target.bottom, target.width(),
-                       target.height(), kPosMove | kPosSize);
-    }
-    if (f->min_max != kNoWindow) invalidate(f->min_max, nullptr, false);
-    frame_update_sys_menu(frame);
+    move_to(frame, f, pos, FrameState::Normal);
 }
 
 bool frame_sys_command(Hwnd frame, uint16_t command) {
@@ -166,27 +157,31 @@ void frame_update_sys_menu(Hwnd frame) {
 
 namespace {
 
-enum class Button : uint8_t { None, Minimize, Maximize };
+// The two buttons are the parts a press is tracked on.
+enum Button : int { kNoButton = 0, kMinimize = 1, kMaximize = 2 };
 
 struct MinMaxData {
-    Button pressed = Button::None;   // the button that button 1 went down on
-    bool inside = false;             // the pointer is still over it
+    PressTrack press;   // the button that button 1 went down on, and whether it is still over it
 };
 
 MinMaxData* minmax_data(Hwnd w) {
     return static_cast<MinMaxData*>(window_data(w));
 }
 
+bool shown_pressed(const MinMaxData& d, Button button) {
+    return d.press.part == button && d.press.inside;
+}
+
 // The buttons from left to right: minimise (when the frame has it), then maximise.
 Button button_at(Hwnd w, Point p) {
     Rect r = client_rect(w);
-    if (!r.contains(p)) return Button::None;
+    if (!r.contains(p)) return kNoButton;
     FrameData* f = frame_data(parent_of(w));
-    if (f == nullptr) return Button::None;
+    if (f == nullptr) return kNoButton;
     const bool has_min = (f->flags & kFrameMinButton) != 0;
     const bool has_max = (f->flags & kFrameMaxButton) != 0;
-    if (has_min && has_max) return p.x < r.width() / 2 ? Button::Minimize : Button::Maximize;
-    return has_min ? Button::Minimize : (has_max ? Button::Maximize : Button::None);
+    if (has_min && has_max) return p.x < r.width() / 2 ? kMinimize : kMaximize;
+    return has_min ? kMinimize : (has_max ? kMaximize : kNoButton);
 }
 
 void paint_button(Ps ps, const Rect& r, Button kind, bool pressed, bool restore) {
@@ -194,7 +189,7 @@ void paint_button(Ps ps, const Rect& r, Button kind, bool pressed, bool restore)
     int32_t inset = r.width() / 4;
     Rect glyph{r.left + inset, r.bottom + inset, r.right - inset, r.top - inset};
     Rgb ink = system_colour(SysColour::ButtonText);
-    if (kind == Button::Minimize) {
+    if (kind == kMinimize) {
         draw_triangle(ps, glyph, 1, ink);
     } else if (restore) {
         int32_t half = glyph.height() / 2;
@@ -219,28 +214,29 @@ void paint_buttons(Hwnd w) {
         const bool has_max = (f->flags & kFrameMaxButton) != 0;
         int32_t split = has_min && has_max ? r.width() / 2 : (has_min ? r.right : r.left);
         if (has_min)
-            paint_button(ps, Rect{r.left, r.bottom, split, r.top}, Button::Minimize,
-                         d->pressed == Button::Minimize && d->inside, false);
+            paint_button(ps, Rect{r.left, r.bottom, split, r.top}, kMinimize,
+                         shown_pressed(*d, kMinimize), false);
         if (has_max)
-            paint_button(ps, Rect{split, r.bottom, r.right, r.top}, Button::Maximize,
-                         d->pressed == Button::Maximize && d->inside,
+            paint_button(ps, Rect{split, r.bottom, r.right, r.top}, kMaximize,
+                         shown_pressed(*d, kMaximize),
                          f->state == FrameState::Maximized);
     }
     end_paint(ps);
 }
 
+void on_down(Hwnd w, MinMaxData* d, Point p) {
+    set_active_window(parent_of(w));
+    press_begin(w, &d->press, button_at(w, p));
+}
+
 void on_up(Hwnd w, MinMaxData* d, Point p) {
-    if (d->pressed == Button::None) return;
-    Button pressed = d->pressed;
-    d->pressed = Button::None;
-    if (capture_window() == w) set_capture(kNoWindow);
-    invalidate(w, nullptr, false);
-    if (button_at(w, p) != pressed) return;
+    int pressed = press_end(w, &d->press, button_at(w, p));
+    if (pressed == kNoButton) return;
     Hwnd frame = parent_of(w);
     FrameData* f = frame_data(frame);
     if (f == nullptr) return;
     uint16_t cmd = kSysCmdMinimize;
-    if (pressed == Button::Maximize)
+    if (pressed == kMaximize)
         cmd = f->state == FrameState::Maximized ? kSysCmdRestore : kSysCmdMaximize;
     post(frame, Msg::Command, make_param(cmd, 0),
          make_param(static_cast<uint16_t>(CommandSource::PushButton), 0));
@@ -262,30 +258,16 @@ Result min_max_proc(Hwnd w, MsgId msg, Param p1, Param p2) {
         return 0;
     case Msg::Paint: paint_buttons(w); return 0;
     case Msg::Button1Down: case Msg::Button1DblClk:
-        if (d == nullptr) return 1;
-        set_active_window(parent_of(w));
-        d->pressed = button_at(w, mouse_point(p1));
-        d->inside = d->pressed != Button::None;
-        if (d->pressed != Button::None) set_capture(w);
-        invalidate(w, nullptr, false);
+        if (d != nullptr) on_down(w, d, mouse_point(p1));
         return 1;
     case Msg::MouseMove:
-        if (d != nullptr && d->pressed != Button::None) {
-            bool inside = button_at(w, mouse_point(p1)) == d->pressed;
-            if (inside != d->inside) {
-                d->inside = inside;
-                invalidate(w, nullptr, false);
-            }
-        }
+        if (d != nullptr) press_move(w, &d->press, button_at(w, mouse_point(p1)));
         return 1;
     case Msg::Button1Up:
         if (d != nullptr) on_up(w, d, mouse_point(p1));
         return 1;
     case Msg::CaptureLost:
-        if (d != nullptr && d->pressed != Button::None) {
-            d->pressed = Button::None;
-            invalidate(w, nullptr, false);
-        }
+        if (d != nullptr) press_cancel(w, &d->press);
         return 0;
     case Msg::Size: case Msg::SysColorChange: invalidate(w, nullptr, false); return 0;
     default: return default_window_proc(w, msg, p1, p2);
