@@ -25,21 +25,14 @@ struct OpenFile {
 };
 
 // The table of open files, one instance.
-struct FileTable {
-    OpenFile slots[kMaxFiles];
-    int32_t generation = 0;  // makes a handle that was closed differ from its slot's next
-};
+using FileTable = HandleTable<OpenFile, kMaxFiles>;
 
 FileTable& files() {
     static FileTable table;
     return table;
 }
 
-OpenFile* find_file(FileHandle handle) {
-    if (handle < 0) return nullptr;
-    OpenFile& slot = files().slots[handle % kMaxFiles];
-    return slot.handle == handle ? &slot : nullptr;
-}
+OpenFile* find_file(FileHandle handle) { return files().find(handle); }
 
 int open_regular_file(const std::string& path) {
     struct stat st;
@@ -73,18 +66,12 @@ using namespace kernel;
 FileHandle open_file(const char* path) {
     Resolved where;
     if (!resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return kNoFile;
-    FileTable& table = files();
-    int free_slot = -1;
-    for (int i = 0; i < kMaxFiles && free_slot < 0; ++i)
-        if (table.slots[i].handle == kNoFile) free_slot = i;
-    if (free_slot < 0) return kNoFile;
+    OpenFile* slot = files().free_slot();
+    if (slot == nullptr) return kNoFile;
     int fd = open_regular_file(host_path(where.drive, where.parts));
     if (fd < 0) return kNoFile;
-    table.generation = (table.generation + 1) % (INT32_MAX / kMaxFiles);
-    OpenFile& slot = table.slots[free_slot];
-    slot.handle = table.generation * kMaxFiles + free_slot;
-    slot.fd = fd;
-    return slot.handle;
+    slot->fd = fd;
+    return files().take(slot);
 }
 
 bool query_file_size(FileHandle file, uint32_t* size) {

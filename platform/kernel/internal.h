@@ -1,9 +1,38 @@
 // The kernel's own state and the path resolution its parts share; not for the program.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pm::kernel {
+
+// N slots given out by handle: the handle names its slot (handle % N) and, above it, the
+// generation of the taking, so that a handle given back never names the slot's next user. A Slot
+// has a member `handle`, negative while the slot is free.
+template <typename Slot, int N>
+struct HandleTable {
+    Slot slots[N];
+    int32_t generation = 0;   // the latest taking's
+
+    // The slot a handle names, or null for a handle that is free, stale or never given out.
+    Slot* find(int32_t handle) {
+        if (handle < 0) return nullptr;
+        Slot& slot = slots[handle % N];
+        return slot.handle == handle ? &slot : nullptr;
+    }
+    // A free slot, or null when every one is taken.
+    Slot* free_slot() {
+        for (Slot& slot : slots)
+            if (slot.handle < 0) return &slot;
+        return nullptr;
+    }
+    // Gives a free slot its handle.
+    int32_t take(Slot* slot) {
+        generation = (generation + 1) % (INT32_MAX / N);
+        slot->handle = generation * N + static_cast<int32_t>(slot - slots);
+        return slot->handle;
+    }
+};
 
 inline constexpr int kDriveCount = 26;
 

@@ -32,21 +32,14 @@ struct Search {
 };
 
 // The table of searches, one instance.
-struct SearchTable {
-    Search slots[kMaxSearches];
-    int32_t generation = 0;  // makes a finished handle differ from its slot's next one
-};
+using SearchTable = HandleTable<Search, kMaxSearches>;
 
 SearchTable& searches() {
     static SearchTable table;
     return table;
 }
 
-Search* find_search(SearchHandle handle) {
-    if (handle < 0) return nullptr;
-    Search& slot = searches().slots[handle % kMaxSearches];
-    return slot.handle == handle ? &slot : nullptr;
-}
+Search* find_search(SearchHandle handle) { return searches().find(handle); }
 
 bool same_letter(char a, char b) {
     return cp850_fold(static_cast<uint8_t>(a)) == cp850_fold(static_cast<uint8_t>(b));
@@ -196,15 +189,11 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry) {
     split_pattern(pattern, &dir, &name);
     Resolved where;
     if (name.empty() || !resolve_path(dir.c_str(), Need::kDirectory, &where)) return kNoSearch;
-    SearchTable& table = searches();
-    Search* slot = nullptr;
-    for (int i = 0; i < kMaxSearches && !slot; ++i)
-        if (table.slots[i].handle == kNoSearch) slot = &table.slots[i];
+    Search* slot = searches().free_slot();
     if (!slot) return kNoSearch;
     std::vector<Found> found;
     if (!list_directory(where, name, mask, &found) || found.empty()) return kNoSearch;
-    table.generation = (table.generation + 1) % (INT32_MAX / kMaxSearches);
-    slot->handle = table.generation * kMaxSearches + static_cast<int32_t>(slot - table.slots);
+    searches().take(slot);
     slot->entries.clear();
     for (const Found& f : found) slot->entries.push_back(f.entry);
     *entry = slot->entries[0];
