@@ -1,5 +1,8 @@
 #include "platform/automation/input.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/window/state.h"
 #include "platform/window/window.h"
 
@@ -10,6 +13,27 @@ namespace {
 bool headless_in_use() {
     Backend* b = current_backend();
     return b && b->is_headless();
+}
+
+bool named(Hwnd window, const std::string& name) {
+    if (name == class_of(window)) return true;
+    std::string text(window_text_length(window) + 1, '\0');
+    text.resize(window_text(window, text.data(), text.size()));
+    return text == name;
+}
+
+// The control in window or below it, parents first.
+Hwnd control_in(Hwnd window, const std::string& name, int32_t id) {
+    if (!is_visible(window)) return kNoWindow;
+    if (named(window, name)) {
+        Hwnd control = child_by_id(window, id);
+        if (control != kNoWindow && is_visible(control)) return control;
+    }
+    for (Hwnd child : children_of(window)) {
+        Hwnd control = control_in(child, name, id);
+        if (control != kNoWindow) return control;
+    }
+    return kNoWindow;
 }
 
 }  // namespace
@@ -43,6 +67,16 @@ void click(Point screen, int button, bool double_click) {
     inject(e);
     e.kind = InputEvent::Kind::MouseUp;
     inject(e);
+}
+
+Hwnd find_shown_control(const char* name, int32_t id) {
+    if (name == nullptr) return kNoWindow;
+    std::vector<Hwnd> tops = children_of(kDesktop);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Hwnd control = control_in(*it, name, id);
+        if (control != kNoWindow) return control;
+    }
+    return kNoWindow;
 }
 
 void run_clock(uint64_t ms) {

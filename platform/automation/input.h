@@ -16,6 +16,10 @@ void type_text(const char* cp850_text);
 // A mouse click at a screen point (origin lower left): down and up; a double click is a click
 // followed by a double-click and up, as the host reports it.
 void click(Point screen, int button = 1, bool double_click = false);
+// The control with that id in the topmost shown window whose class or text is name (code page
+// 850), searching the top-level windows from the top of the z-order and each one's windows
+// parents first; kNoWindow when no shown window has one.
+Hwnd find_shown_control(const char* name, int32_t id);
 // Moves the clock on by ms in steps, from one due timer to the next, running the queue until
 // idle at each step, so timers fire in order and as often as their periods say.
 void run_clock(uint64_t ms);

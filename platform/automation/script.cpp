@@ -125,6 +125,73 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// ---- the steps ----------------------------------------------------------------------------
+
+bool parse_key_step(const std::string& word, const std::string& args, ScriptStep* step,
+                    std::string* error) {
+    std::string name = trim(args);
+    if (name.empty()) {
+        *error = word + " needs a key name";
+        return false;
+    }
+    return parse_key(name, step, error);
+}
+
+bool parse_type_step(const std::string&, const std::string& args, ScriptStep* step,
+                     std::string*) {
+    step->text = utf8_to_cp850(args);
+    return true;
+}
+
+bool parse_point_step(const std::string& word, const std::string& args, ScriptStep* step,
+                      std::string* error) {
+    long long v[2] = {};
+    if (!parse_numbers(args, v, 2, true) || v[0] < -32768 || v[0] > 32767 || v[1] < -32768 ||
+        v[1] > 32767) {
+        *error = word + " needs two whole numbers X Y";
+        return false;
+    }
+    step->point = Point{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])};
+    return true;
+}
+
+// The window's class or text is everything before the last word, the control's id that word.
+bool parse_control_step(const std::string& word, const std::string& args, ScriptStep* step,
+                        std::string* error) {
+    std::string all = trim(args);
+    size_t cut = all.find_last_of(" \t");
+    long long id[1] = {};
+    if (cut == std::string::npos || !parse_numbers(all.substr(cut + 1), id, 1, false) ||
+        id[0] > 0xFFFF || trim(all.substr(0, cut)).empty()) {
+        *error = word + " needs a window's class or text and a control id";
+        return false;
+    }
+    step->text = utf8_to_cp850(trim(all.substr(0, cut)));
+    step->id = static_cast<int32_t>(id[0]);
+    return true;
+}
+
+bool parse_wait_step(const std::string& word, const std::string& args, ScriptStep* step,
+                     std::string* error) {
+    long long v[1] = {};
+    if (!parse_numbers(args, v, 1, false) || static_cast<uint64_t>(v[0]) > kLongestWait) {
+        *error = word + " needs a number of milliseconds, at most a day";
+        return false;
+    }
+    step->ms = static_cast<uint64_t>(v[0]);
+    return true;
+}
+
+bool parse_path_step(const std::string& word, const std::string& args, ScriptStep* step,
+                     std::string* error) {
+    step->text = trim(args);
+    if (step->text.empty()) {
+        *error = word + " needs a file name";
+        return false;
+    }
+    return true;
+}
+
 // ---- running --------------------------------------------------------------------------------
 
 struct ScriptRunner {
@@ -141,6 +208,82 @@ ScriptRunner& runner() {
     return the_runner;
 }
 
+// A step's run returns true when it brought something to do (input queued, the clock moved).
+bool run_key(ScriptRunner&, const ScriptStep& s) {
+    press_key(s.vkey, s.character, s.modifiers);
+    return true;
+}
+
+bool run_type(ScriptRunner&, const ScriptStep& s) {
+    if (s.text.empty()) return false;
+    type_text(s.text.c_str());
+    return true;
+}
+
+bool run_click(ScriptRunner&, const ScriptStep& s) {
+    click(s.point, 1, false);
+    return true;
+}
+
+bool run_double_click(ScriptRunner&, const ScriptStep& s) {
+    click(s.point, 1, true);
+    return true;
+}
+
+// A control no window shows is reported, and the script goes on without the click.
+bool run_click_control(ScriptRunner&, const ScriptStep& s) {
+    Hwnd control = find_shown_control(s.text.c_str(), s.id);
+    if (control == kNoWindow) {
+        std::fprintf(stderr, "pagrel: script line %d: no window \"%s\" shows a control %d\n",
+                     s.line, cp850_to_utf8(s.text).c_str(), s.id);
+        return false;
+    }
+    Rect r = screen_rect(control);
+    click(Point{r.left + r.width() / 2, r.bottom + r.height() / 2}, 1, false);
+    return true;
+}
+
+bool run_wait(ScriptRunner& r, const ScriptStep& s) {
+    r.wait_until = now_ms() + s.ms;
+    r.waiting = step_clock_towards(r.wait_until);
+    return r.waiting;
+}
+
+bool run_snapshot(ScriptRunner&, const ScriptStep& s) {
+    write_png_file(screen_surface(), s.text.c_str());
+    return false;
+}
+
+bool run_dump(ScriptRunner&, const ScriptStep& s) {
+    write_window_tree(s.text.c_str());
+    return false;
+}
+
+// Every step: its word, how its arguments are read and how it runs.
+struct StepKind {
+    const char* word;
+    ScriptStep::Kind kind;
+    bool (*parse)(const std::string& word, const std::string& args, ScriptStep* step,
+                  std::string* error);
+    bool (*run)(ScriptRunner& runner, const ScriptStep& step);
+};
+constexpr StepKind kStepKinds[] = {
+    {"key", ScriptStep::Kind::Key, parse_key_step, run_key},
+    {"type", ScriptStep::Kind::Type, parse_type_step, run_type},
+    {"click", ScriptStep::Kind::Click, parse_point_step, run_click},
+    {"dblclick", ScriptStep::Kind::DoubleClick, parse_point_step, run_double_click},
+    {"click-id", ScriptStep::Kind::ClickControl, parse_control_step, run_click_control},
+    {"wait", ScriptStep::Kind::Wait, parse_wait_step, run_wait},
+    {"snapshot", ScriptStep::Kind::Snapshot, parse_path_step, run_snapshot},
+    {"dump", ScriptStep::Kind::Dump, parse_path_step, run_dump},
+};
+
+const StepKind* step_kind(ScriptStep::Kind kind) {
+    for (const StepKind& k : kStepKinds)
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
 // Takes one step that brings something to do; false once the script is done.
 bool run_next_step(void* context) {
     ScriptRunner& r = *static_cast<ScriptRunner*>(context);
@@ -150,24 +293,7 @@ bool run_next_step(void* context) {
     }
     while (r.next < r.steps.size()) {
         const ScriptStep& s = r.steps[r.next++];
-        switch (s.kind) {
-        case ScriptStep::Kind::Key: press_key(s.vkey, s.character, s.modifiers); return true;
-        case ScriptStep::Kind::Type:
-            if (s.text.empty()) break;
-            type_text(s.text.c_str());
-            return true;
-        case ScriptStep::Kind::Click: click(s.point, 1, false); return true;
-        case ScriptStep::Kind::DoubleClick: click(s.point, 1, true); return true;
-        case ScriptStep::Kind::Wait:
-            r.wait_until = now_ms() + s.ms;
-            if (step_clock_towards(r.wait_until)) {
-                r.waiting = true;
-                return true;
-            }
-            break;
-        case ScriptStep::Kind::Snapshot: write_png_file(screen_surface(), s.text.c_str()); break;
-        case ScriptStep::Kind::Dump: write_window_tree(s.text.c_str()); break;
-        }
+        if (step_kind(s.kind)->run(r, s)) return true;
     }
     if (!r.snapshot.empty() && !r.snapshot_written) {
         r.snapshot_written = true;
@@ -188,49 +314,10 @@ int parse_script_line(const std::string& raw, ScriptStep* step, std::string* err
     size_t space = line.find_first_of(" \t", start);
     std::string word = line.substr(start, space == std::string::npos ? std::string::npos : space - start);
     std::string args = space == std::string::npos ? "" : line.substr(space + 1);
-    if (word == "key") {
-        step->kind = ScriptStep::Kind::Key;
-        std::string name = trim(args);
-        if (name.empty()) {
-            *error = "key needs a key name";
-            return -1;
-        }
-        return parse_key(name, step, error) ? 1 : -1;
-    }
-    if (word == "type") {
-        step->kind = ScriptStep::Kind::Type;
-        step->text = utf8_to_cp850(args);
-        return 1;
-    }
-    if (word == "click" || word == "dblclick") {
-        step->kind = word == "click" ? ScriptStep::Kind::Click : ScriptStep::Kind::DoubleClick;
-        long long v[2] = {};
-        if (!parse_numbers(args, v, 2, true) || v[0] < -32768 || v[0] > 32767 ||
-            v[1] < -32768 || v[1] > 32767) {
-            *error = word + " needs two whole numbers X Y";
-            return -1;
-        }
-        step->point = Point{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])};
-        return 1;
-    }
-    if (word == "wait") {
-        step->kind = ScriptStep::Kind::Wait;
-        long long v[1] = {};
-        if (!parse_numbers(args, v, 1, false) || static_cast<uint64_t>(v[0]) > kLongestWait) {
-            *error = "wait needs a number of milliseconds, at most a day";
-            return -1;
-        }
-        step->ms = static_cast<uint64_t>(v[0]);
-        return 1;
-    }
-    if (word == "snapshot" || word == "dump") {
-        step->kind = word == "snapshot" ? ScriptStep::Kind::Snapshot : ScriptStep::Kind::Dump;
-        step->text = trim(args);
-        if (step->text.empty()) {
-            *error = word + " needs a file name";
-            return -1;
-        }
-        return 1;
+    for (const StepKind& k : kStepKinds) {
+        if (word != k.word) continue;
+        step->kind = k.kind;
+        return k.parse(word, args, step, error) ? 1 : -1;
     }
     *error = "unknown step \"" + word + "\"";
     return -1;

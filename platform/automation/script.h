@@ -6,6 +6,9 @@
 //   type TEXT       the rest of the line (after one space) typed as characters
 //   click X Y       a left click at a screen point (origin lower left)
 //   dblclick X Y    a left double click
+//   click-id WINDOW ID  a left click on the middle of the control ID of the topmost shown window
+//                   whose class ("#dialog") or text ("Pagrel Help") is WINDOW; a control that no
+//                   window shows is reported on stderr and the script goes on
 //   wait MS         the clock moves on MS milliseconds, due timers firing in order on the way
 //   snapshot PATH   the screen as a PNG file
 //   dump PATH       the window tree as JSON (dump.h)
@@ -25,12 +28,14 @@
 namespace pm {
 
 struct ScriptStep {
-    enum class Kind : uint8_t { Key, Type, Click, DoubleClick, Wait, Snapshot, Dump };
+    enum class Kind : uint8_t { Key, Type, Click, DoubleClick, ClickControl, Wait, Snapshot, Dump };
     Kind kind = Kind::Key;
     uint16_t vkey = 0;          // Key: the VKey, 0 for a character
     uint8_t character = 0;      // Key: code page 850 character, 0 for none
     uint16_t modifiers = 0;     // Key: kKeyShift | kKeyCtrl | kKeyAlt
-    std::string text;           // Type: code page 850; Snapshot, Dump: the path
+    std::string text;           // Type: code page 850; Snapshot, Dump: the path; ClickControl:
+                                // the window's class or text, code page 850
+    int32_t id = 0;             // ClickControl: the control's id
     Point point;                // Click, DoubleClick
     uint64_t ms = 0;            // Wait
     int line = 0;               // line number in the file, from 1

@@ -716,6 +716,27 @@ def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
         run.close()
 
 
+def case_clicks_on_controls_by_their_id(binary):
+    # The Find dialog driven by its controls' ids: Backward, then OK; reopened, it remembers.
+    run = Run(binary, {"f.txt": "the needle\n" + LINES100},
+              ["key F7", "type needle", "click-id #dialog 108",
+               "click-id #dialog 1", "dump", "key F7", "dump", "click-id #dialog 999",
+               "click-id #dialog 2", "dump"], file="f.txt")
+    try:
+        d0 = run.dump(0)
+        expect(message_box(d0) is None, "OK, clicked by its id, closed the dialog")
+        expect(menu_items(d0)[IDM["NEXT"]]["enabled"], "the search back from the view found it")
+        d1 = run.dump(1)
+        box = message_box(d1)
+        expect(box is not None and box["id"] == 6, "F7 opens the Find dialog again")
+        expect(control(d1, box, 108)["checked"] and not control(d1, box, 107)["checked"],
+               "Backward, clicked by its id, is remembered")
+        expect(message_box(run.dump(2)) is None, "Cancel, clicked by its id, closes it")
+        expect("no window \"#dialog\" shows a control 999" in run.stderr, run.stderr)
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
@@ -727,7 +748,9 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_find_shows_a_tilde_as_typed,
          case_a_host_path_no_drive_holds,
          case_names_that_stand_for_two_files_by_argument,
-         case_names_that_stand_for_two_files_in_the_open_dialog]
+         case_names_that_stand_for_two_files_in_the_open_dialog,
+         case_clicks_on_controls_by_their_id,
+]
 
 
 def main():

@@ -78,6 +78,15 @@ TEST(ScriptParse, OtherSteps) {
     ASSERT_EQ(parse_script_line("dblclick -3 7 # the corner", &s, &error), 1);
     EXPECT_EQ(s.kind, Kind::DoubleClick);
     EXPECT_EQ(s.point.x, -3);
+    ASSERT_EQ(parse_script_line("click-id #dialog 102", &s, &error), 1);
+    EXPECT_EQ(s.kind, Kind::ClickControl);
+    EXPECT_EQ(s.text, "#dialog");
+    EXPECT_EQ(s.id, 102);
+    ASSERT_EQ(parse_script_line("click-id  Pagrel Help   32774 ", &s, &error), 1);
+    EXPECT_EQ(s.text, "Pagrel Help") << "the window's text may hold blanks";
+    EXPECT_EQ(s.id, 32774);
+    ASSERT_EQ(parse_script_line("click-id D\xc3\xa9j\xc3\xa0 vu 7", &s, &error), 1);
+    EXPECT_EQ(s.text, "D\x82j\x85 vu") << "the name is read as UTF-8";
     ASSERT_EQ(parse_script_line("wait 2000\r", &s, &error), 1);
     EXPECT_EQ(s.kind, Kind::Wait);
     EXPECT_EQ(s.ms, 2000u);
@@ -101,7 +110,9 @@ TEST(ScriptParse, BadLines) {
     for (const char* line : {"key", "key Nothing", "key Ctrl+", "press a", "click 10",
                              "click 10 y", "click 1 2 3", "wait", "wait -5", "wait 1.5",
                              "wait 86400001", "click 40000 10", "click 10 -40000",
-                             "snapshot", "dump  ", "Key a"}) {
+                             "snapshot", "dump  ", "Key a", "click-id", "click-id #dialog",
+                             "click-id 102", "click-id #dialog x", "click-id #dialog -1",
+                             "click-id #dialog 70000", "clickid #dialog 1"}) {
         ScriptStep s;
         std::string error;
         EXPECT_EQ(parse_script_line(line, &s, &error), -1) << line;
@@ -188,6 +199,36 @@ TEST_F(ScriptRunTest, SnapshotAloneRunsUntilIdleThenCloses) {
     ASSERT_TRUE(read_png_file(png.c_str(), &shot));
     EXPECT_EQ(shot.at(10, 10), rgb(9, 9, 9));
     EXPECT_EQ(pmtest::logged(Msg::Close).size(), 1u);
+}
+
+// Two windows called "Box", each with a control 7: the click goes to the middle of the topmost
+// one's; a window of another name, a hidden one and a missing id are passed over.
+TEST_F(ScriptRunTest, AClickOnAControlFindsItByItsWindowsClassOrTextAndItsId) {
+    Hwnd lower = pmtest::make_recorder(kDesktop, 0, 0, 100, 100);
+    set_window_text(lower, "Box");
+    Hwnd lower_control = pmtest::make_recorder(lower, 0, 0, 20, 20, 7);
+    Hwnd upper = pmtest::make_recorder(kDesktop, 100, 0, 100, 100);
+    set_window_text(upper, "Box");
+    Hwnd upper_control = pmtest::make_recorder(upper, 40, 20, 30, 10, 7);
+    Hwnd hidden = pmtest::make_recorder(kDesktop, 0, 0, 50, 50);
+    set_window_text(hidden, "Hidden");
+    pmtest::make_recorder(hidden, 0, 0, 10, 10, 8);
+    show_window(hidden, false);
+    run_until_idle();
+    EXPECT_EQ(find_shown_control("Box", 7), upper_control);
+    EXPECT_EQ(find_shown_control(pmtest::kRecorderClass, 7), upper_control) << "by its class";
+    EXPECT_EQ(find_shown_control("Box", 8), kNoWindow);
+    EXPECT_EQ(find_shown_control("Hidden", 8), kNoWindow);
+    pmtest::message_log().clear();
+    run_script("click-id Box 7\nclick-id Nobody 7\nclick-id " + std::string(pmtest::kRecorderClass) +
+               " 7\n");
+    auto downs = pmtest::logged(Msg::Button1Down);
+    ASSERT_EQ(downs.size(), 2u) << "the click no window could take is left out";
+    EXPECT_EQ(downs[0].window, upper_control);
+    EXPECT_EQ(static_cast<int16_t>(param_low(downs[0].p1)), 15);
+    EXPECT_EQ(static_cast<int16_t>(param_high(downs[0].p1)), 5);
+    EXPECT_EQ(downs[1].window, upper_control);
+    EXPECT_TRUE(pmtest::logged(Msg::Button1Down, lower_control).empty());
 }
 
 }  // namespace
