@@ -122,7 +122,7 @@ void LoadCommandLineFile(const char* file) {
 }
 
 int InitApplication(bool bannerWanted) {
-    // 1-2. Strings and window classes.
+    // 1. Strings and window classes.
     pm::load_string(IDS_APPNAME, g_strings.appName, kStringSize);
     pm::load_string(IDS_OPTIONSKEY, g_strings.optionsKey, kStringSize);
     pm::load_string(IDS_HELPCLASS, g_strings.helpClass, kStringSize);
@@ -131,13 +131,13 @@ int InitApplication(bool bannerWanted) {
     if (!pm::register_class(g_strings.helpClass, HELPPROC)) return 0;
     if (!pm::register_class(g_strings.bannerClass, BANNERPROC)) return 0;
 
-    // 3. A logo display time of 0 means no banner at all.
+    // 2. A logo display time of 0 means no banner at all.
     // The display time is a 16-bit number of milliseconds: a value whose low 16 bits are 0
     // would give a banner that never counts down.
     int32_t logoTime = pm::profile_read_int("PM_ControlPanel", "LogoDisplayTime", -1);
     if (static_cast<uint16_t>(logoTime) == 0) bannerWanted = false;
 
-    // 4-5. The main frame, invisible while the banner stands in its place.
+    // 3. The main frame, invisible while the banner stands in its place.
     uint32_t style = bannerWanted ? 0u : static_cast<uint32_t>(pm::kStyleVisible);
     g_app.mainFrame = pm::create_standard_window(pm::kDesktop, style, kMainFrameFlags,
                                                  g_strings.appName, g_strings.appName,
@@ -146,7 +146,7 @@ int InitApplication(bool bannerWanted) {
     if (g_app.mainFrame == pm::kNoWindow) return 0;
     g_app.menu = pm::child_by_id(g_app.mainFrame, pm::kFidMenu);
 
-    // 6-8. Fonts, the banner, and the frame at the banner's place. Without a banner window
+    // 4. Fonts, the banner, and the frame at the banner's place. Without a banner window
     // nothing would ever show the frame, so it is placed as the banner would be and shown.
     MeasureDefaultFont();
     CreateBanner(bannerWanted);
@@ -158,11 +158,11 @@ int InitApplication(bool bannerWanted) {
         pm::show_window(g_app.mainFrame, true);
     }
 
-    // 9-10. The settings record, and the saved font (its failure leaves the current font).
+    // 5. The settings record, and the saved font (its failure leaves the current font).
     ReadSettingsRecord(g_strings.appName, g_strings.optionsKey);
     ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes);
 
-    // 11-12. The window list, and the commands that need a file. The Line Numbers item says
+    // 6. The window list, and the commands that need a file. The Line Numbers item says
     // what the view shows from the first paint on, file or no file, so that it never reads
     // "off" over numbered rows.
     AddWindowListEntry();
