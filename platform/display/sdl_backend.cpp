@@ -219,15 +219,17 @@ void SdlBackend::set_pointer_shape(int pointer) {
 }  // namespace
 
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height) {
-    if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video()) {
+    std::string why = "the screen has no size";
+    if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video(&why)) {
         SDL_Quit();
-        sdl_say_no_display();
+        std::fprintf(stderr, "%s\n", why.c_str());
         return nullptr;
     }
     auto* backend = new SdlBackend(screen_width, screen_height);
     if (!backend->open()) {
+        why = SDL_GetError();
         delete backend;   // also ends SDL
-        sdl_say_no_display();
+        std::fprintf(stderr, "cannot open a window on the display: %s\n", why.c_str());
         return nullptr;
     }
     return backend;

@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/backend.h"
@@ -600,21 +602,35 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
 constexpr const char* kNoDisplay =
     "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
 
-TEST(SdlNoDisplay, SaysSoInOneLine) {
-    // No display variable at all.
-    ChildResult none = create_in_child(
-        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
-    EXPECT_FALSE(none.created);
-    EXPECT_EQ(none.stderr_text, kNoDisplay);
-
-    // A display that is not there: no silent fall back to an invisible driver, and nothing
-    // more on stderr from the Wayland library either.
-    ChildResult gone = create_in_child({{"DISPLAY", ":4711"},
-                                        {"WAYLAND_DISPLAY", "wayland-4711"},
-                                        {"XDG_RUNTIME_DIR", nullptr},
-                                        {"SDL_VIDEODRIVER", nullptr}});
-    EXPECT_FALSE(gone.created);
-    EXPECT_EQ(gone.stderr_text, kNoDisplay);
+// Without a display the one line says what is missing: a display at all, or the one named.
+TEST(SdlNoDisplay, SaysWhichInOneLine) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* said;
+    } cases[] = {
+        {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, kNoDisplay},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, kNoDisplay},
+        {{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}}, "cannot open display :4711\n"},
+        // No silent fall back to an invisible driver, and nothing more on stderr from the
+        // Wayland library either.
+        {{{"DISPLAY", ":4711"},
+          {"WAYLAND_DISPLAY", "wayland-4711"},
+          {"XDG_RUNTIME_DIR", "/nonexistent"}},
+         "cannot open display :4711 or Wayland display wayland-4711\n"},
+        {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "wayland-4711"}, {"XDG_RUNTIME_DIR", nullptr}},
+         "cannot open Wayland display wayland-4711 (XDG_RUNTIME_DIR is not set)\n"},
+    };
+    for (Case& c : cases) {
+        c.env.push_back({"SDL_VIDEODRIVER", nullptr});
+        ChildResult result = create_in_child(c.env);
+        EXPECT_FALSE(result.created) << c.said;
+        EXPECT_EQ(result.stderr_text, c.said);
+    }
+    ChildResult unknown = create_in_child({{"SDL_VIDEODRIVER", "nosuchdriver"}});
+    EXPECT_FALSE(unknown.created);
+    EXPECT_EQ(unknown.stderr_text.rfind("cannot start the SDL video driver nosuchdriver: ", 0), 0u)
+        << unknown.stderr_text;
+    EXPECT_EQ(std::count(unknown.stderr_text.begin(), unknown.stderr_text.end(), '\n'), 1);
 }
 
 TEST(SdlNoDisplay, AnInvisibleDriverAskedForByNameIsUsed) {
