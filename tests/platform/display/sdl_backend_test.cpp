@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/display/backend.h"
 #include "platform/display/surface.h"
 #include "platform/window/messages.h"
@@ -361,6 +363,71 @@ TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndStaysSharpWhenResized) {
     EXPECT_EQ(wrong_pixels(shot, screen, 3, 50, 25), 0);
     EXPECT_EQ(shot.at(49, 250), pm::rgb(0, 0, 0));
     EXPECT_EQ(shot.at(650, 250), pm::rgb(0, 0, 0));
+}
+
+// Without a window manager nothing keeps the host from sizing the window beyond its hints: the
+// back end sizes it back to the screen times the largest scale, and even a single pixel keeps it
+// working.
+TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestScale) {
+    open_window(64, 48, "2");
+    pm::Surface screen = patterned(64, 48);
+    show(screen, screen.bounds());
+    int most_w = 64 * 16;
+    int most_h = 48 * 16;
+
+    run("xdotool windowmove " + window_ + " 0 0 windowsize " + window_ + " 30000 30000");
+    pump(500);
+    show(screen, screen.bounds());
+    std::string largest = "Geometry: " + std::to_string(most_w) + "x" + std::to_string(most_h);
+    EXPECT_NE(geometry().find(largest), std::string::npos) << geometry();
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, most_w);
+    ASSERT_EQ(shot.height, most_h);
+    EXPECT_EQ(wrong_pixels(shot, screen, 16, 0, 0), 0);
+
+    run("xdotool windowsize " + window_ + " 1 1");
+    pump(300);
+    EXPECT_NE(geometry().find("Geometry: 1x1"), std::string::npos) << geometry();
+    pm::Surface changed = screen;
+    changed.fill(pm::Rect{0, 0, 64, 48}, pm::rgb(0, 128, 255));
+    show(changed, changed.bounds());
+    run("xdotool key --delay 20 Next");
+    auto next = collect(count_of(2));
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].vkey, pm::VK_PAGEDOWN);
+
+    run("xdotool windowsize " + window_ + " 128 96");
+    pump(300);
+    shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 128);
+    EXPECT_EQ(wrong_pixels(shot, changed, 2, 0, 0), 0);
+}
+
+// A drop as SDL reports it: the first file of each drop, and SDL's copies of the names freed
+// (LeakSanitizer would see them otherwise).
+TEST_F(SdlBackendTest, TheFirstFileOfADropArrives) {
+    open_window(64, 48, "1");
+    auto push = [](uint32_t type, const char* file) {
+        SDL_Event e{};
+        e.type = type;
+        e.drop.file = file != nullptr ? SDL_strdup(file) : nullptr;
+        e.drop.windowID = 0;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    push(SDL_DROPBEGIN, nullptr);
+    push(SDL_DROPFILE, "/tmp/one.txt");
+    push(SDL_DROPTEXT, "some text");
+    push(SDL_DROPFILE, "/tmp/two.txt");
+    push(SDL_DROPCOMPLETE, nullptr);
+    push(SDL_DROPBEGIN, nullptr);
+    push(SDL_DROPFILE, "/tmp/\xC3\xA4.txt");
+    push(SDL_DROPCOMPLETE, nullptr);
+    auto drops = collect(count_of(2));
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0].kind, Kind::Drop);
+    EXPECT_EQ(drops[0].path, "/tmp/one.txt");
+    EXPECT_EQ(drops[1].path, "/tmp/\xC3\xA4.txt");
+    EXPECT_TRUE(pump(100).empty());
 }
 
 TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
