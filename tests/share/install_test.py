@@ -131,6 +131,7 @@ def check_desktop_entry(path, prefix):
     program = entry["Exec"].split()[0]
     expect(os.access(os.path.join(prefix, "bin", program), os.X_OK), ("Exec names", program))
     expect("text/plain" in entry["MimeType"].split(";"), entry["MimeType"])
+    return entry
 
 
 def check_manual(path, source):
@@ -149,23 +150,42 @@ def check_manual(path, source):
     expect(not missing, ("the manual page lacks", missing))
 
 
-def opens_headless(program, work, name):
-    """Runs an installed program headless on a file; returns the title it showed."""
+def run_headless(argv, work, steps):
+    """Runs an installed program headless in work with the script steps and a dump after them;
+    returns the window list's title, or None while the main window does not show."""
     os.makedirs(work, exist_ok=True)
-    text = os.path.join(work, name)
-    with open(text, "w") as f:
-        f.write("installed and running\n")
     dump = os.path.join(work, "dump.json")
     script = os.path.join(work, "script.txt")
     with open(script, "w") as f:
-        f.write("dump %s\n" % dump)
+        f.write("".join(step + "\n" for step in steps) + "dump %s\n" % dump)
     env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script,
                PAGREL_PROFILE=os.path.join(work, "OS2.INI"), PAGREL_DRIVES="C=/")
     env.pop("PAGREL_SNAPSHOT", None)
-    code, _, err = run([program, "-js", text], env=env, cwd=work)
-    expect(code == 1, (program, "ended with", code, err))
+    code, _, err = run(argv, env=env, cwd=work)
+    expect(code == 1, (argv, "ended with", code, err))
     with open(dump) as f:
-        return json.load(f)["windowList"][0]
+        tree = json.load(f)
+    client = [w for w in tree["windows"] if w["class"] == "Pagrel"][0]
+    frame = [w for w in tree["windows"] if w["handle"] == client["parent"]][0]
+    return tree["windowList"][0] if frame["visible"] else None
+
+
+def text_file(work, name):
+    os.makedirs(work, exist_ok=True)
+    path = os.path.join(work, name)
+    with open(path, "w") as f:
+        f.write("installed and running\n")
+    return path
+
+
+def opens_headless(program, work, name):
+    return run_headless([program, "-js", text_file(work, name)], work, [])
+
+
+def entry_command(entry, prefix, file):
+    """The entry's command line as a launcher runs it: %f is the file, or nothing."""
+    words = [w for w in entry["Exec"].split() if w != "%f" or file]
+    return [os.path.join(prefix, "bin", words[0])] + [file if w == "%f" else w for w in words[1:]]
 
 
 def shows(title, work, name):
@@ -182,12 +202,16 @@ def check_install(build, source, scratch):
     share = os.path.join(prefix, "share")
     with open(os.path.join(share, "doc/pagrel/copyright")) as a, open(os.path.join(source, "LICENSE")) as b:
         expect(a.read() == b.read(), "the copyright file is the licence")
-    check_desktop_entry(os.path.join(share, "applications/pagrel.desktop"), prefix)
+    entry = check_desktop_entry(os.path.join(share, "applications/pagrel.desktop"), prefix)
     check_manual(os.path.join(share, "man/man1/pagrel.1"), source)
     check_icons(share)
+    # Started from the menu, and with a file from "Open with", past the banner's time.
     work = os.path.join(scratch, "run1")
-    title = opens_headless(os.path.join(prefix, "bin/pagrel"), work, "seen.txt")
-    expect(shows(title, work, "seen.txt"), title)
+    title = run_headless(entry_command(entry, prefix, None), work, ["wait 2100"])
+    expect(title == "Pagrel (untitled)", ("from the menu", title))
+    file = text_file(work, "seen.txt")
+    title = run_headless(entry_command(entry, prefix, file), work, ["wait 2100"])
+    expect(shows(title, work, "seen.txt"), ("with a file", title))
 
 
 def check_package(build, version, scratch):
