@@ -2,6 +2,7 @@
 // (in memory, a manual clock, scripted input). The window system talks to one of them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/base/types.h"
 #include "platform/display/surface.h"
@@ -20,6 +21,7 @@ struct InputEvent {
         Wheel,        // wheel_lines > 0 away from the user (up), < 0 toward
         CloseRequest, // the host window is closed, or SIGTERM: the main frame's Close
         Expose,       // the host lost its copy of the picture: present everything again
+        Drop,         // a file dropped on the window from the host: path
     };
     Kind kind = Kind::None;
     uint16_t vkey = 0;          // VKey, 0 when none
@@ -30,6 +32,7 @@ struct InputEvent {
     int button = 1;             // 1 left, 2 right, 3 middle
     Point position;             // screen coordinates
     int wheel_lines = 0;
+    std::string path;           // Drop: the host path of the file, as the host gave it (UTF-8)
 };
 
 class Backend {
@@ -52,7 +55,8 @@ public:
 };
 
 // Creates the back end that the environment asks for (PAGREL_BACKEND); null after one line on
-// stderr when it cannot (no display).
+// stderr that says why when it cannot (an unknown back end, no display, a display that cannot be
+// reached).
 Backend* create_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height);

@@ -3,8 +3,13 @@
 // square at any window size. Only the changed rectangles are uploaded to the texture; the host
 // window is drawn once for all of them, when the window system next asks for input (which it
 // does after every message, and always before it waits).
+//
+// The host window may be sized freely down to a single pixel (the picture is then cut) and up to
+// the screen times the largest scale; a larger window would show no more of the picture, only
+// cost a host framebuffer of that size.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +57,7 @@ public:
 
 private:
     bool make_texture();
+    void keep_window_bounded();
     void redraw();
     bool next_host_event(uint64_t deadline, SDL_Event* event);
     void handle_host_event(const SDL_Event& event);
@@ -92,6 +98,11 @@ bool SdlBackend::open() {
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
                                height_ * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return false;
+    SDL_SetWindowMaximumSize(window_, width_ * kSdlLargestScale, height_ * kSdlLargestScale);
+    // Batched, the renderer draws only when the window is presented. Unbatched, SDL would draw
+    // at once when the window reports a new size, into a host framebuffer of any size the host
+    // chose, before the window could be sized back.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return false;
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
@@ -101,7 +112,20 @@ bool SdlBackend::open() {
     return true;
 }
 
+// A window manager keeps the window inside its maximum size; without one (or with one that
+// ignores the hint) the host can still make it larger, so it is sized back before it is drawn.
+void SdlBackend::keep_window_bounded() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    int largest_w = width_ * kSdlLargestScale;
+    int largest_h = height_ * kSdlLargestScale;
+    if (w <= largest_w && h <= largest_h) return;
+    SDL_SetWindowSize(window_, std::min(w, largest_w), std::min(h, largest_h));
+}
+
 void SdlBackend::redraw() {
+    keep_window_bounded();
     bool fresh = texture_ahead_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -163,8 +187,13 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
     // A run of pointer motion is worth only its last position.
     if (event.type == SDL_MOUSEMOTION && pending == 1 && next.type == SDL_MOUSEMOTION) return;
 
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        keep_window_bounded();
+    }
     uint32_t buttons_before = input_.buttons_down;
     SdlAction action = translate_sdl_event(input_, event, text);
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
     follow_capture(buttons_before);
     if (action == SdlAction::Reset) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -219,15 +248,17 @@ void SdlBackend::set_pointer_shape(int pointer) {
 }  // namespace
 
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height) {
-    if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video()) {
+    std::string why = "the screen has no size";
+    if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video(&why)) {
         SDL_Quit();
-        sdl_say_no_display();
+        std::fprintf(stderr, "%s\n", why.c_str());
         return nullptr;
     }
     auto* backend = new SdlBackend(screen_width, screen_height);
     if (!backend->open()) {
+        why = SDL_GetError();
         delete backend;   // also ends SDL
-        sdl_say_no_display();
+        std::fprintf(stderr, "cannot open a window on the display: %s\n", why.c_str());
         return nullptr;
     }
     return backend;

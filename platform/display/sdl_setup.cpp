@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 
 namespace pm {
 namespace {
-
-constexpr int kLargestScale = 16;
 
 bool is_set(const char* name) {
     const char* value = std::getenv(name);
@@ -42,6 +41,11 @@ long long process_age_ms() {
     return now_ms - static_cast<long long>(start_ticks * 1000 / ticks_per_second);
 }
 
+const char* value_of(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
 // Wayland is worth trying only when its socket can be found: a relative WAYLAND_DISPLAY lives
 // in XDG_RUNTIME_DIR, and without that the Wayland library would only complain on stderr.
 bool wayland_reachable() {
@@ -55,9 +59,15 @@ bool start_driver(const char* name) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// Adds one display that could not be opened to the list in *tried.
+void add_tried(std::string* tried, const std::string& display) {
+    if (!tried->empty()) *tried += " or ";
+    *tried += display;
+}
+
 }  // namespace
 
-bool sdl_start_video() {
+bool sdl_start_video(std::string* why) {
     // The software renderer, and no GPU probing behind the window's surface: the picture is one
     // texture copied out, and Mesa alone would cost some 90 MB and 150 ms. The environment wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -66,18 +76,29 @@ bool sdl_start_video() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        *why = std::string("cannot start the SDL video driver ") + value_of("SDL_VIDEODRIVER") +
+               ": " + SDL_GetError();
+        return false;
     }
     // Only the drivers of a real display, in SDL's own order; never its silent fallback to an
     // invisible one.
-    if (is_set("DISPLAY") && start_driver("x11")) return true;
-    if (wayland_reachable() && start_driver("wayland")) return true;
+    std::string tried;
+    if (is_set("DISPLAY")) {
+        if (start_driver("x11")) return true;
+        add_tried(&tried, std::string("display ") + value_of("DISPLAY"));
+    }
+    if (wayland_reachable()) {
+        if (start_driver("wayland")) return true;
+        add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY"));
+    } else if (is_set("WAYLAND_DISPLAY")) {
+        add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY") +
+                              " (XDG_RUNTIME_DIR is not set)");
+    }
+    *why = tried.empty()
+               ? "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless"
+               : "cannot open " + tried;
     return false;
-}
-
-void sdl_say_no_display() {
-    std::fputs("no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n",
-               stderr);
 }
 
 int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_width,
@@ -85,7 +106,7 @@ int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_wid
     // In tenths, to stay in whole numbers: n x size fits when 10 n size <= 9 usable.
     auto fits = [](int64_t n, int64_t size, int64_t usable) { return n * size * 10 <= usable * 9; };
     int scale = 1;
-    while (scale < kLargestScale && fits(scale + 1, screen_width, usable_width) &&
+    while (scale < kSdlLargestScale && fits(scale + 1, screen_width, usable_width) &&
            fits(scale + 1, screen_height, usable_height)) {
         ++scale;
     }
@@ -97,9 +118,9 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
     if (asked != nullptr && *asked != 0) {
         char* end = nullptr;
         long scale = std::strtol(asked, &end, 10);
-        if (*end == 0 && scale >= 1 && scale <= kLargestScale) return static_cast<int>(scale);
+        if (*end == 0 && scale >= 1 && scale <= kSdlLargestScale) return static_cast<int>(scale);
         std::fprintf(stderr, "PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
-                             "display suggests\n", kLargestScale);
+                             "display suggests\n", kSdlLargestScale);
     }
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;

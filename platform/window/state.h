@@ -71,6 +71,7 @@ struct WindowSystem {
     std::vector<Hwnd> modal_windows;                   // the window of each modal loop running
                                                        // (innermost last; kNoWindow: none)
     bool idle_close_posted = false;                    // the idle policy sent its close
+    std::string dropped_path;                          // the file of the Msg::DropFile last routed
     Pointer pointer = Pointer::Arrow;                  // current pointer shape
     DesktopPainter desktop_painter = nullptr;          // draws on the desktop after its erase
     Rgb colours[static_cast<int>(SysColour::Count)] = {};   // the system colour table
