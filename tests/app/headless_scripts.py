@@ -20,6 +20,7 @@ class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
     def __init__(self, binary, files, script, args=("-js",), file=None, profile=None):
+        """In the steps and the file argument, {C} stands for drive C's host directory."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
         if profile is not None:
@@ -52,7 +53,7 @@ class Run:
             f.write("\n".join(lines) + "\n")
         env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
                    PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=self.profile)
-        argv = [binary] + list(args) + ([file] if file else [])
+        argv = [binary] + list(args) + ([file.replace("{C}", drive)] if file else [])
         proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
         self.status = proc.returncode
         self.stderr = proc.stderr.decode(errors="replace")
