@@ -6,7 +6,7 @@
 namespace {
 
 struct Registered {
-    const char* name;   // what it checks, for the failure message
+    const char* name;  // what it checks, for the failure message
     BenchCheck check;
 };
 

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "document/document.h"
-#include "document/line_index.h"
-#include "viewer/formatter.h"
-
 #include "bench/bench_files.h"
 #include "bench/checks.h"
 #include "bench/ratios.h"
+#include "document/document.h"
+#include "document/line_index.h"
+#include "viewer/formatter.h"
 
 namespace {
 
@@ -103,9 +102,15 @@ void Index(benchmark::State& state, const char* name, const Bytes& file) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.arrived);
 }
 
-void BM_IndexProse(benchmark::State& s) { Index(s, "64 KB of prose", Prose()); }
-void BM_IndexShortLines(benchmark::State& s) { Index(s, "16,384 short lines", ShortLines()); }
-void BM_IndexOneLine(benchmark::State& s) { Index(s, "one 64 KB line", OneLine()); }
+void BM_IndexProse(benchmark::State& s) {
+    Index(s, "64 KB of prose", Prose());
+}
+void BM_IndexShortLines(benchmark::State& s) {
+    Index(s, "16,384 short lines", ShortLines());
+}
+void BM_IndexOneLine(benchmark::State& s) {
+    Index(s, "one 64 KB line", OneLine());
+}
 BENCHMARK(BM_IndexProse);
 BENCHMARK(BM_IndexShortLines);
 BENCHMARK(BM_IndexOneLine);
@@ -118,8 +123,8 @@ uint32_t EndOf(const Document& d) {
 
 // The tables a plain formatter would use: both hex digits of every byte, what a byte shows in
 // the character field of a hex row, and what it gives in a text row.
-constexpr uint8_t kStop = 0;   // a line feed or ^Z ends the row
-constexpr uint8_t kSkip = 1;   // a carriage return (not shown) gives nothing
+constexpr uint8_t kStop = 0;  // a line feed or ^Z ends the row
+constexpr uint8_t kSkip = 1;  // a carriage return (not shown) gives nothing
 
 struct Tables {
     std::array<char, 512> pairs{};
@@ -152,7 +157,7 @@ void HexRowByTable(const Document& d, uint32_t row, char* out) {
     out[4] = ':';
     for (int i = 0; i < 4; ++i) out[5 + i] = digits[(first >> (12 - 4 * i)) & 15];
     for (uint32_t i = 0; i < 16; ++i) {
-        const uint8_t b = first + i < end ? d.buffer[first + i] : 0;   // 0 shows "00" and "."
+        const uint8_t b = first + i < end ? d.buffer[first + i] : 0;  // 0 shows "00" and "."
         std::memcpy(out + 9 + 2 * i, &kTables.pairs[2 * b], 2);
         out[41 + i] = kTables.shown[b];
     }
@@ -301,9 +306,11 @@ bool BaselinesAgree() {
         !RowsAgree("hex", setup.HexRows(), [&](uint32_t r, char* t) { HexRowBySnprintf(d, r, t); }))
         return false;
     SetTextDisplay();
-    return RowsAgree("text", setup.TextRows(), [&](uint32_t r, char* t) { TextRowByTable(d, r, t); });
+    return RowsAgree("text", setup.TextRows(),
+                     [&](uint32_t r, char* t) { TextRowByTable(d, r, t); });
 }
 
-const bool kChecked = RegisterBenchCheck("the formatting baselines write FormatRow's rows", BaselinesAgree);
+const bool kChecked =
+    RegisterBenchCheck("the formatting baselines write FormatRow's rows", BaselinesAgree);
 
 }  // namespace

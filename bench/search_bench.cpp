@@ -5,22 +5,20 @@
 // at the phrase's last character). memmem matches case and knows no line breaks standing for
 // spaces: it is the floor that the search is held to.
 #include <benchmark/benchmark.h>
-
-#include <string.h>   // memmem
+#include <string.h>  // memmem
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "bench/bench_files.h"
+#include "bench/ratios.h"
 #include "document/document.h"
 #include "document/line_index.h"
 #include "resources/ids.h"
 #include "search/search.h"
 #include "viewer/scroll.h"
-
-#include "bench/bench_files.h"
-#include "bench/ratios.h"
 
 namespace {
 
@@ -46,8 +44,9 @@ struct BenchDocument {
         g_document.buffer = buffer.data();
         g_document.lineTable = lines.data();
         g_document.dataSize = static_cast<uint32_t>(file.size());
-        IndexLines(&g_document, static_cast<uint32_t>(file.size()), static_cast<uint32_t>(file.size()),
-                   MaxLineLength(g_options.tabInterval), g_options.tabInterval);
+        IndexLines(&g_document, static_cast<uint32_t>(file.size()),
+                   static_cast<uint32_t>(file.size()), MaxLineLength(g_options.tabInterval),
+                   g_options.tabInterval);
         // The view: the first line on top, ten rows; a line height of 1 keeps the rows simple.
         g_mainView = ScrollState{};
         g_mainView.clientHeight = 10;
@@ -57,11 +56,11 @@ struct BenchDocument {
 };
 
 struct SearchCase {
-    const char* name;     // for the benchmark and the ratio
+    const char* name;  // for the benchmark and the ratio
     const Bytes& (*file)();
-    const char* phrase;   // as typed; absent from the file in every case
-    uint16_t direction;   // 1 forward, 0 backward
-    uint16_t caseFlag;    // 1 match case, 0 ignore it
+    const char* phrase;  // as typed; absent from the file in every case
+    uint16_t direction;  // 1 forward, 0 backward
+    uint16_t caseFlag;   // 1 match case, 0 ignore it
 };
 
 std::string Lower(const char* text) {
