@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,8 +257,68 @@ void BM_RepaintAgainstRuns(benchmark::State& state) {
     Describe(state, s);
 }
 
+// Heap bytes asked for while a scroll runs: the whole bench counts them, the scroll reads them.
+std::atomic<size_t> g_heapBytes{0};
+
+// One line down and one up again, in turn, against moving the same rows of the client's pixels
+// with memmove, the least that moving them costs. The scroll only moves: the uncovered row is
+// painted later, by itself. Any heap block the scroll asks for (a copy of the client area, say)
+// is counted.
+void BM_ScrollOneRow(benchmark::State& state) {
+    static const std::string label = "scroll one row of a 1024 x 768 view (scroll / memmove of its rows)";
+    PaintSetup& s = Setup();
+    if (!s.ready) {
+        NoteSkipped(label, 1.5, s.error);
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    const int32_t line = g_fontMetrics.lineHeight;
+    pm::Surface& picture = s.Picture();
+    const size_t rowBytes = static_cast<size_t>(s.client.width()) * sizeof(pm::Rgb);
+    const int32_t moved = s.client.height() - line;
+    int32_t direction = 1;
+    size_t heap = 0;
+    TimeInTurn(
+        state, label, 1.5,
+        [&] {
+            const size_t before = g_heapBytes.load();
+            pm::scroll_window(g_app.mainClient, 0, direction * line, true);
+            heap = std::max(heap, g_heapBytes.load() - before);
+            pm::validate(g_app.mainClient);
+        },
+        [&] {
+            pm::Rgb* base = &picture.pixels[static_cast<size_t>(s.client.bottom) * picture.width +
+                                            s.client.left];
+            for (int32_t i = 0; i < moved; ++i) {
+                const int32_t y = direction > 0 ? moved - 1 - i : i;
+                const int32_t from = direction > 0 ? y : y + line;
+                const int32_t to = direction > 0 ? y + line : y;
+                std::memmove(base + static_cast<size_t>(to) * picture.width,
+                             base + static_cast<size_t>(from) * picture.width, rowBytes);
+            }
+            direction = -direction;
+        });
+    NoteFigure("heap allocated by a one-row scroll of a 1024 x 768 view", static_cast<double>(heap),
+               "bytes", 0);
+    s.Repaint();
+}
+
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlyphRunsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintAgainstRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Counts every heap block the bench asks for (see BM_ScrollOneRow).
+void* operator new(size_t size) {
+    g_heapBytes.fetch_add(size, std::memory_order_relaxed);
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) std::abort();
+    return block;
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }

@@ -17,6 +17,8 @@ struct Entry {
     double target = 0;
     std::vector<Sample> samples;
     std::string skipped;  // why it was not measured; empty when it was
+    std::string unit;     // for a figure: its unit; empty for a ratio
+    double figure = 0;    // for a figure: the largest value noted
 };
 
 std::vector<Entry>& Entries() {
@@ -27,7 +29,7 @@ std::vector<Entry>& Entries() {
 Entry& EntryFor(const std::string& label, double target) {
     for (Entry& e : Entries())
         if (e.label == label) return e;
-    Entries().push_back(Entry{label, target, {}, {}});
+    Entries().push_back(Entry{label, target, {}, {}, {}, 0});
     return Entries().back();
 }
 
@@ -67,6 +69,12 @@ void NoteRatio(const std::string& label, double target, double weight, double ra
     EntryFor(label, target).samples.push_back(Sample{weight, ratio, mineNs, baselineNs});
 }
 
+void NoteFigure(const std::string& label, double value, const std::string& unit, double target) {
+    Entry& e = EntryFor(label, target);
+    if (e.unit.empty() || value > e.figure) e.figure = value;
+    e.unit = unit;
+}
+
 void NoteSkipped(const std::string& label, double target, const std::string& why) {
     EntryFor(label, target).skipped = why;
 }
@@ -75,6 +83,12 @@ int PrintRatios() {
     int missed = 0;
     std::printf("\n");
     for (const Entry& e : Entries()) {
+        if (!e.unit.empty()) {
+            if (e.figure > e.target) ++missed;
+            std::printf("%s: %.0f %s (target <= %.0f %s)\n", e.label.c_str(), e.figure,
+                        e.unit.c_str(), e.target, e.unit.c_str());
+            continue;
+        }
         if (e.samples.empty()) {
             std::printf("%s: skipped (target <= %.2f; %s)\n", e.label.c_str(), e.target,
                         e.skipped.empty() ? "not run" : e.skipped.c_str());

@@ -6,6 +6,8 @@
 //   LABEL: VALUE (target <= TARGET; DETAIL)
 // A target of 0 marks a ratio printed for reference only:
 //   LABEL: VALUE (for reference; DETAIL)
+// and one that could not be measured is printed as
+//   LABEL: skipped (target <= TARGET; WHY)
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,10 @@ void NoteRatio(const std::string& label, double target, double weight, double ra
 
 // Notes that a ratio could not be measured, and why; printed as "skipped", never as met.
 void NoteSkipped(const std::string& label, double target, const std::string& why);
+
+// Notes a figure that is not a ratio (a count of bytes, say), with its unit and the most it may be:
+//   LABEL: VALUE UNIT (target <= TARGET UNIT)
+void NoteFigure(const std::string& label, double value, const std::string& unit, double target);
 
 // Prints every noted ratio in the order first noted; returns how many missed their target.
 int PrintRatios();
