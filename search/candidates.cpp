@@ -34,32 +34,33 @@ PhraseFilter FilterForPhrase(const char* phrase, uint16_t length, bool ignoreCas
 
 namespace {
 
-inline bool AnyFirstTwo(const uint8_t* at, const PhraseFilter& filter) {
+inline uint64_t FirstTwoMask64(const uint8_t* at, const PhraseFilter& filter) {
 #if defined(PAGREL_LINE_SCAN_SSE2)
-    return AnyFirstTwoSse2(at, filter);
+    return FirstTwoMask64Sse2(at, filter);
 #else
-    return AnyFirstTwoPortable(at, filter);
+    return FirstTwoMask64Portable(at, filter);
 #endif
 }
 
 }  // namespace
 
 uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
-                        const PhraseFilter& filter) {
+                        const PhraseFilter& filter, uint64_t* mask) {
 #if defined(PAGREL_LINE_SCAN_AVX2)
-    if (g_lineScanAvx2) return NextLikelyStepAvx2(buffer, from, last, filter);
+    if (g_lineScanAvx2) return NextLikelyStepAvx2(buffer, from, last, filter, mask);
 #endif
     for (; from <= last; from += 64)
-        if (AnyFirstTwo(buffer + from, filter)) return from;
+        if ((*mask = FirstTwoMask64(buffer + from, filter)) != 0) return from;
     return from;
 }
 
-int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter) {
+int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
+                           uint64_t* mask) {
 #if defined(PAGREL_LINE_SCAN_AVX2)
-    if (g_lineScanAvx2) return PreviousLikelyStepAvx2(buffer, from, filter);
+    if (g_lineScanAvx2) return PreviousLikelyStepAvx2(buffer, from, filter, mask);
 #endif
     for (; from >= 0; from -= 64)
-        if (AnyFirstTwo(buffer + from, filter)) return from;
+        if ((*mask = FirstTwoMask64(buffer + from, filter)) != 0) return from;
     return from;
 }
 
@@ -96,26 +97,28 @@ PAGREL_AVX2 inline __m256i FirstTwo32(const uint8_t* at, const WideFilter& w) {
     return _mm256_and_si256(first, second);
 }
 
-PAGREL_AVX2 inline bool AnyFirstTwo64(const uint8_t* at, const WideFilter& w) {
-    return !_mm256_testz_si256(_mm256_or_si256(FirstTwo32(at, w), FirstTwo32(at + 32, w)),
-                               _mm256_set1_epi8(-1));
+PAGREL_AVX2 inline uint64_t FirstTwoMask64Avx2(const uint8_t* at, const WideFilter& w) {
+    const __m256i low = FirstTwo32(at, w), high = FirstTwo32(at + 32, w);
+    if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_set1_epi8(-1))) return 0;
+    return static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
 }
 
 }  // namespace
 
 PAGREL_AVX2 uint32_t NextLikelyStepAvx2(const uint8_t* buffer, uint32_t from, uint32_t last,
-                                        const PhraseFilter& filter) {
+                                        const PhraseFilter& filter, uint64_t* mask) {
     const WideFilter w = Widen(filter);
     for (; from <= last; from += 64)
-        if (AnyFirstTwo64(buffer + from, w)) return from;
+        if ((*mask = FirstTwoMask64Avx2(buffer + from, w)) != 0) return from;
     return from;
 }
 
 PAGREL_AVX2 int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from,
-                                           const PhraseFilter& filter) {
+                                           const PhraseFilter& filter, uint64_t* mask) {
     const WideFilter w = Widen(filter);
     for (; from >= 0; from -= 64)
-        if (AnyFirstTwo64(buffer + from, w)) return from;
+        if ((*mask = FirstTwoMask64Avx2(buffer + from, w)) != 0) return from;
     return from;
 }
 #endif

@@ -68,12 +68,13 @@ inline uint32_t FirstTwoMaskPortable(const uint8_t* at, const PhraseFilter& filt
     return mask;
 }
 
-// Any machine: whether any of the 64 positions from at passes the first two tests. Reads at[0]
-// to at[64].
-inline bool AnyFirstTwoPortable(const uint8_t* at, const PhraseFilter& filter) {
-    uint32_t any = 0;
-    for (uint32_t i = 0; i < 64; i += 16) any |= FirstTwoMaskPortable(at + i, filter);
-    return any != 0;
+// Any machine: bit i set when position at + i of the 64 from at passes the first two tests.
+// Reads at[0] to at[64].
+inline uint64_t FirstTwoMask64Portable(const uint8_t* at, const PhraseFilter& filter) {
+    uint64_t mask = 0;
+    for (uint32_t i = 0; i < 64; i += 16)
+        mask |= uint64_t{FirstTwoMaskPortable(at + i, filter)} << i;
+    return mask;
 }
 
 // Any machine: bit i set when at[i] passes test. Reads at[0] to at[15].
@@ -105,10 +106,16 @@ inline uint32_t FirstTwoMaskSse2(const uint8_t* at, const PhraseFilter& filter) 
     return static_cast<uint32_t>(_mm_movemask_epi8(FirstTwoSse2(at, filter)));
 }
 
-inline bool AnyFirstTwoSse2(const uint8_t* at, const PhraseFilter& filter) {
-    const __m128i low = _mm_or_si128(FirstTwoSse2(at, filter), FirstTwoSse2(at + 16, filter));
-    const __m128i high = _mm_or_si128(FirstTwoSse2(at + 32, filter), FirstTwoSse2(at + 48, filter));
-    return _mm_movemask_epi8(_mm_or_si128(low, high)) != 0;
+// The 64 positions from at, or 0 at the cost of one test when none passes, as rare first
+// characters make most steps.
+inline uint64_t FirstTwoMask64Sse2(const uint8_t* at, const PhraseFilter& filter) {
+    const __m128i a = FirstTwoSse2(at, filter), b = FirstTwoSse2(at + 16, filter);
+    const __m128i c = FirstTwoSse2(at + 32, filter), d = FirstTwoSse2(at + 48, filter);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) return 0;
+    auto bits = [](__m128i m) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m)));
+    };
+    return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
 }
 
 inline uint32_t ByteMaskSse2(const uint8_t* at, ByteTest test) {
@@ -134,19 +141,22 @@ inline uint32_t ByteMask(const uint8_t* at, ByteTest test) {
 }
 
 // Long stretches go in steps of 64 positions, to the first step that holds a position passing
-// the first two tests: AVX2 where the processor has it, else the widest chosen when built.
+// the first two tests: AVX2 where the processor has it, else the widest chosen when built. The
+// step's positions that pass go to *mask, bit i for the step's start + i.
 //
 // Forward: the first of the steps from, from + 64, ... up to last that holds one, or the first
 // step start past last. Reads from from to last + 64.
 uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
-                        const PhraseFilter& filter);
+                        const PhraseFilter& filter, uint64_t* mask);
 
 // Backward: the first of the steps from, from - 64, ... down to 0 that holds one, or a negative
 // start when none does. Reads from the lowest step start to from + 64.
-int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter);
+int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
+                           uint64_t* mask);
 
 #if defined(PAGREL_LINE_SCAN_AVX2)
 uint32_t NextLikelyStepAvx2(const uint8_t* buffer, uint32_t from, uint32_t last,
-                            const PhraseFilter& filter);
-int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from, const PhraseFilter& filter);
+                            const PhraseFilter& filter, uint64_t* mask);
+int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
+                               uint64_t* mask);
 #endif

@@ -57,10 +57,9 @@ bool MayBeginAt(const uint8_t* buffer, uint32_t size, uint32_t p, const PhraseFi
            HasSearchBreak(buffer + p + 1, filter.lastOffset);
 }
 
-// The candidates of the sixteen positions from block; the last character is tested only where
-// no break lies between the first character and it.
-uint32_t BlockCandidates(const uint8_t* buffer, uint32_t block, const PhraseFilter& filter) {
-    const uint32_t mask = FirstTwoMask(buffer + block, filter);
+// The candidates among the sixteen positions from block whose first two characters passed
+// (mask): the last character is tested only where no break lies between the first and it.
+uint32_t WithLast(const uint8_t* buffer, uint32_t block, uint32_t mask, const PhraseFilter& filter) {
     if (mask == 0 || filter.lastOffset == 0 ||
         HasSearchBreak(buffer + block + 1, 15 + filter.lastOffset))
         return mask;
@@ -78,8 +77,9 @@ int32_t ScanForward(uint32_t p, uint32_t q) {
     const uint8_t* buffer = g_document.buffer;
     const uint32_t size = g_document.dataSize;
     const PhraseFilter filter = CurrentFilter();
-    auto block = [&](uint32_t from) {
-        for (uint32_t m = BlockCandidates(buffer, from, filter); m != 0; m &= m - 1) {
+    // The first match among the sixteen positions from block whose first two characters passed.
+    auto block = [&](uint32_t from, uint32_t passed) {
+        for (uint32_t m = WithLast(buffer, from, passed, filter); m != 0; m &= m - 1) {
             const uint32_t at = from + static_cast<uint32_t>(std::countr_zero(m));
             if (Candidate(at)) return Reachable(p, at);
         }
@@ -87,14 +87,18 @@ int32_t ScanForward(uint32_t p, uint32_t q) {
     };
     if (q + 64 + filter.reach <= size) {
         const uint32_t last = size - 64 - filter.reach;
-        while ((q = NextLikelyStep(buffer, q, last, filter)) <= last) {
-            for (uint32_t from = q; from < q + 64; from += 16)
-                if (const int32_t found = block(from); found != kNoPosition) return found;
+        uint64_t passed = 0;
+        while ((q = NextLikelyStep(buffer, q, last, filter, &passed)) <= last) {
+            for (uint32_t k = 0; k < 64; k += 16) {
+                const int32_t found = block(q + k, static_cast<uint16_t>(passed >> k));
+                if (found != kNoPosition) return found;
+            }
             q += 64;
         }
     }
     for (; q + 16 + filter.reach <= size; q += 16)
-        if (const int32_t found = block(q); found != kNoPosition) return found;
+        if (const int32_t found = block(q, FirstTwoMask(buffer + q, filter)); found != kNoPosition)
+            return found;
     for (; q < size; ++q)
         if (MayBeginAt(buffer, size, q, filter) && Candidate(q)) return Reachable(p, q);
     return kNoPosition;
@@ -108,8 +112,9 @@ int32_t ScanBackward(int32_t q) {
     const PhraseFilter filter = CurrentFilter();
     for (; q >= 0 && static_cast<uint32_t>(q) + 1 + filter.reach > size; --q)
         if (MayBeginAt(buffer, size, static_cast<uint32_t>(q), filter) && Candidate(q)) return q;
-    auto block = [&](uint32_t from) {
-        for (uint32_t m = BlockCandidates(buffer, from, filter); m != 0;) {
+    // The last match among the sixteen positions from block whose first two characters passed.
+    auto block = [&](uint32_t from, uint32_t passed) {
+        for (uint32_t m = WithLast(buffer, from, passed, filter); m != 0;) {
             const uint32_t bit = 31u - static_cast<uint32_t>(std::countl_zero(m));
             if (Candidate(from + bit)) return static_cast<int32_t>(from + bit);
             m &= ~(1u << bit);
@@ -117,19 +122,24 @@ int32_t ScanBackward(int32_t q) {
         return kNoPosition;
     };
     while (q >= 63) {
-        const int32_t low = PreviousLikelyStep(buffer, q - 63, filter);
+        uint64_t passed = 0;
+        const int32_t low = PreviousLikelyStep(buffer, q - 63, filter, &passed);
         if (low < 0) {
             q = (q - 63) % 64 - 1;   // below the lowest step, which held nothing either
             break;
         }
-        for (int32_t from = low + 48; from >= low; from -= 16)
-            if (const int32_t found = block(static_cast<uint32_t>(from)); found != kNoPosition)
-                return found;
+        for (int32_t k = 48; k >= 0; k -= 16) {
+            const int32_t found =
+                block(static_cast<uint32_t>(low + k), static_cast<uint16_t>(passed >> k));
+            if (found != kNoPosition) return found;
+        }
         q = low - 1;
     }
-    for (; q >= 15; q -= 16)
-        if (const int32_t found = block(static_cast<uint32_t>(q) - 15); found != kNoPosition)
+    for (; q >= 15; q -= 16) {
+        const uint32_t from = static_cast<uint32_t>(q) - 15;
+        if (const int32_t found = block(from, FirstTwoMask(buffer + from, filter)); found != kNoPosition)
             return found;
+    }
     for (; q >= 0; --q)
         if (MayBeginAt(buffer, size, static_cast<uint32_t>(q), filter) && Candidate(q)) return q;
     return kNoPosition;

@@ -78,6 +78,16 @@ TEST(PhraseCandidates, BlockMasksFollowTheTests) {
             ASSERT_EQ(ByteMaskPortable(block.get(), filter.last), lastExpected);
             ASSERT_EQ(ByteMask(block.get(), filter.last), lastExpected);
         }
+        for (int round = 0; round < 500; ++round) {
+            auto block = RandomBytes(random, 65);
+            uint64_t expected = 0;
+            for (uint32_t i = 0; i < 64; i += 16)
+                expected |= uint64_t{FirstTwoMaskPortable(block.get() + i, filter)} << i;
+            ASSERT_EQ(FirstTwoMask64Portable(block.get(), filter), expected) << "round " << round;
+#if defined(PAGREL_LINE_SCAN_SSE2)
+            ASSERT_EQ(FirstTwoMask64Sse2(block.get(), filter), expected) << "round " << round;
+#endif
+        }
     }
 }
 
@@ -112,11 +122,12 @@ TEST(PhraseCandidates, BreaksAreFoundAtEveryPlaceOfEveryLength) {
 }
 
 // The steps of 64 against the block masks they stand for, in both directions, over buffers whose
-// candidates are dense, sparse or absent.
+// candidates are dense, sparse or absent: the step found and the positions it gives.
 TEST(PhraseCandidates, StepsStopAtTheFirstStepHoldingACandidate) {
     std::mt19937 random(9);
-    using Forward = uint32_t (*)(const uint8_t*, uint32_t, uint32_t, const PhraseFilter&);
-    using Backward = int32_t (*)(const uint8_t*, int32_t, const PhraseFilter&);
+    using Forward =
+        uint32_t (*)(const uint8_t*, uint32_t, uint32_t, const PhraseFilter&, uint64_t*);
+    using Backward = int32_t (*)(const uint8_t*, int32_t, const PhraseFilter&, uint64_t*);
     struct Variant {
         const char* name;
         Forward next;
@@ -136,23 +147,31 @@ TEST(PhraseCandidates, StepsStopAtTheFirstStepHoldingACandidate) {
             const uint32_t density = 1 + random() % 400;
             for (uint32_t i = 0; i < size; ++i)
                 bytes[i] = random() % density == 0 ? RandomByte(random) : 'x';
-            auto holds = [&](uint32_t start) {
-                uint32_t any = 0;
+            auto passing = [&](uint32_t start) {
+                uint64_t mask = 0;
                 for (uint32_t i = 0; i < 64; i += 16)
-                    any |= FirstTwoMaskPortable(&bytes[start + i], filter);
-                return any != 0;
+                    mask |= uint64_t{FirstTwoMaskPortable(&bytes[start + i], filter)} << i;
+                return mask;
             };
+            auto holds = [&](uint32_t start) { return passing(start) != 0; };
             const uint32_t first =
                 (random() % 64) % (size - 64 * steps);  // step reads to last + 64
             const uint32_t last = first + 64 * (steps - 1);
             uint32_t expected = first;
             while (expected <= last && !holds(expected)) expected += 64;
-            ASSERT_EQ(v.next(bytes.get(), first, last, filter), expected) << "round " << round;
+            uint64_t mask = 0;
+            ASSERT_EQ(v.next(bytes.get(), first, last, filter, &mask), expected)
+                << "round " << round;
+            if (expected <= last) {
+                ASSERT_EQ(mask, passing(expected)) << "round " << round;
+            }
             int32_t down = static_cast<int32_t>(last);
             while (down >= 0 && !holds(static_cast<uint32_t>(down))) down -= 64;
-            const int32_t found = v.previous(bytes.get(), static_cast<int32_t>(last), filter);
+            const int32_t found =
+                v.previous(bytes.get(), static_cast<int32_t>(last), filter, &mask);
             if (down >= 0) {
                 ASSERT_EQ(found, down) << "round " << round;
+                ASSERT_EQ(mask, passing(static_cast<uint32_t>(down))) << "round " << round;
             } else {
                 ASSERT_LT(found, 0) << "round " << round;
             }
