@@ -1,9 +1,9 @@
-// Where the phrase may begin, sixteen positions at a step. A position is a candidate when its byte
-// is the phrase's first character and the next byte is the second character or a line break
-// (which may stand for a space or for nothing); and, where no line break lies within the phrase's
-// length, when the byte under the phrase's last character is that character too. Every test is
-// one the full comparison would fail at, so a position that fails one never matches; candidates
-// are then compared in full.
+// Where the phrase may begin, 64 or sixteen positions at a step. A position is a candidate when
+// its byte is the phrase's first character and the next byte is the second character or a line
+// break (which may stand for a space or for nothing); and, where no line break lies within the
+// phrase's length, when the byte under the phrase's last character is that character too. Every
+// test is one the full comparison would fail at, so a position that fails one never matches;
+// candidates are then compared in full.
 #pragma once
 #include <bit>
 #include <cstdint>
