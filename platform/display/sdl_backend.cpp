@@ -1,10 +1,11 @@
-// The SDL2 back end: one host window shows the whole screen through a streaming texture,
-// scaled by a whole number with nearest-neighbour sampling, so every screen pixel stays a sharp
-// square at any window size. Only the changed rectangles are uploaded to the texture; the host
-// window is drawn once for all of them, when the window system next asks for input (which it
-// does after every message, and always before it waits).
-#include <SDL.h>
-
+// The SDL2 back end: one host window shows the whole screen in its window surface, scaled by a
+// whole number (nearest neighbour, so every screen pixel stays a sharp square) and centred on
+// black when the window is not that multiple of the screen. Only the changed rectangles are
+// copied into the surface; the host window is updated once for all of them, when the window
+// system next asks for input (which it does after every message, and always before it waits).
+// There is no texture or renderer of its own: the surface is the one copy of the picture SDL
+// needs, and on X11 it goes to the server through shared memory.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/base/cp850.h"
 #include "platform/display/backend.h"
 #include "platform/display/sdl_input.h"
+#include "platform/display/sdl_library.h"
 #include "platform/display/sdl_setup.h"
 #include "platform/window/window.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
 constexpr uint64_t kLongestWait = 1u << 30;   // SDL waits take an int of milliseconds
+constexpr int kMostChangedRects = 16;         // more are sent as the area holding them all
 
 SDL_SystemCursor system_cursor(int pointer) {
     switch (static_cast<Pointer>(pointer)) {
@@ -35,9 +38,26 @@ SDL_SystemCursor system_cursor(int pointer) {
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+// Where the screen sits in the window surface.
+struct View {
+    int32_t scale = 1;  // host pixels per screen pixel, across and up
+    int32_t left = 0;   // surface column of the screen's left edge (negative: cut off)
+    int32_t top = 0;    // surface row of the screen's top edge
+};
+
+// The largest whole scale that fits (at least 1, the screen then cut at the edges), centred.
+View view_for(int32_t surface_w, int32_t surface_h, int32_t width, int32_t height) {
+    View v;
+    v.scale = std::max(1, std::min(surface_w / width, surface_h / height));
+    v.left = (surface_w - width * v.scale) / 2;
+    v.top = (surface_h - height * v.scale) / 2;
+    return v;
+}
+
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(int32_t width, int32_t height) : width_(width), height_(height) {
+    SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height)
+        : sdl_(sdl), width_(width), height_(height) {
         input_.screen_height = height;
     }
     ~SdlBackend() override;
@@ -45,119 +65,176 @@ public:
 
     void present(const Surface& screen, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    uint64_t now_ms() override { return SDL_GetTicks64(); }
+    uint64_t now_ms() override { return sdl_.GetTicks64(); }
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
 
 private:
-    bool make_texture();
-    void redraw();
+    bool take_surface();
+    void copy_out(const Surface& screen, const Rect& area);
+    void update_window();
     bool next_host_event(uint64_t deadline, SDL_Event* event);
     void handle_host_event(const SDL_Event& event);
     void follow_capture(uint32_t buttons_before);
 
+    const SdlLibrary& sdl_;                  // the library's functions
     int32_t width_;                          // the screen's size in screen pixels
     int32_t height_;
     SDL_Window* window_ = nullptr;           // the host window
-    SDL_Renderer* renderer_ = nullptr;       // its renderer (software unless the user says else)
-    SDL_Texture* texture_ = nullptr;         // the screen's picture, width_ x height_
+    SDL_Surface* surface_ = nullptr;         // its surface (SDL's), null once it is stale
+    View view_;                              // where the screen sits in it
+    const Surface* screen_ = nullptr;        // the screen last presented, to fill a new surface
+    // Surface areas not yet sent to the host window, in surface rows (0 at the top): as Rect,
+    // left..right and bottom..top are columns and rows.
+    Rect changed_[kMostChangedRects];
+    int changed_count_ = 0;
     SDL_Cursor* cursors_[kPointerCount] = {};   // system cursors, made on first use
     SdlInput input_;                         // input translation state and queue
-    bool texture_ahead_ = false;             // the texture holds changes the window lacks
     bool first_frame_shown_ = false;         // for the opt-in first-frame report
 };
 
 SdlBackend::~SdlBackend() {
     for (SDL_Cursor*& cursor : cursors_) {
-        if (cursor != nullptr) SDL_FreeCursor(cursor);
+        if (cursor != nullptr) sdl_.FreeCursor(cursor);
         cursor = nullptr;
     }
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (window_ != nullptr) sdl_.DestroyWindow(window_);
+    sdl_.Quit();
 }
 
-bool SdlBackend::make_texture() {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 width_, height_);
-    if (texture_ == nullptr) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+// The window's surface after it was made or resized: black, with the view worked out anew (and
+// the pointer's mapping with it); the whole screen is copied into it again.
+bool SdlBackend::take_surface() {
+    surface_ = sdl_.GetWindowSurface(window_);
+    if (surface_ == nullptr || surface_->w <= 0 || surface_->h <= 0) {
+        surface_ = nullptr;
+        return false;
+    }
+    view_ = view_for(surface_->w, surface_->h, width_, height_);
+    int window_w = 0, window_h = 0;
+    sdl_.GetWindowSize(window_, &window_w, &window_h);
+    input_.view_scale = view_.scale;
+    input_.view_left = view_.left;
+    input_.view_top = view_.top;
+    input_.window_width = window_w;
+    input_.surface_width = surface_->w;
+    if (width_ * view_.scale < surface_->w || height_ * view_.scale < surface_->h)
+        sdl_.FillRect(surface_, nullptr, 0);
+    changed_[0] = Rect{0, 0, surface_->w, surface_->h};
+    changed_count_ = 1;
+    if (screen_ != nullptr) copy_out(*screen_, screen_->bounds());
     return true;
 }
 
 bool SdlBackend::open() {
     int scale = sdl_window_scale(width_, height_);
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
-                               height_ * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return false;
-    SDL_RenderSetLogicalSize(renderer_, width_, height_);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    if (!make_texture()) return false;
-    SDL_StartTextInput();
+    window_ = sdl_.CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width_ * scale, height_ * scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr || !take_surface()) return false;
+    sdl_.StartTextInput();
     return true;
 }
 
-void SdlBackend::redraw() {
-    bool fresh = texture_ahead_;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    texture_ahead_ = false;
-    if (fresh && !first_frame_shown_) {
+// One row of screen pixels into one surface row: each pixel scale times, in the surface's own
+// format (32-bit RGB on X11; any other is mapped pixel by pixel).
+void put_row(const SdlLibrary& sdl, SDL_Surface* surface, const Rgb* from, int32_t count,
+             int32_t scale, int32_t host_x, uint8_t* row) {
+    const SDL_PixelFormat* format = surface->format;
+    const bool direct = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&
+                        format->Gmask == 0xFF00 && format->Bmask == 0xFF;
+    for (int32_t i = 0; i < count; ++i) {
+        Rgb c = from[i];
+        uint32_t pixel = direct ? c : sdl.MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+        for (int32_t k = 0; k < scale; ++k) {
+            int32_t x = host_x + i * scale + k;
+            if (x < 0 || x >= surface->w) continue;
+            uint8_t* at = row + static_cast<size_t>(x) * format->BytesPerPixel;
+            std::memcpy(at, &pixel, format->BytesPerPixel);   // little-endian: the low bytes
+        }
+    }
+}
+
+// Copies a screen area into the surface (rows flip: the screen's run bottom up) and notes it.
+void SdlBackend::copy_out(const Surface& screen, const Rect& area) {
+    Rect r = intersect(intersect(area, screen.bounds()), Rect{0, 0, width_, height_});
+    if (r.empty() || surface_ == nullptr) return;
+    const int32_t k = view_.scale;
+    Rect host = Rect::from_size(view_.left + r.left * k, view_.top + (height_ - r.top) * k,
+                                r.width() * k, r.height() * k);
+    Rect shown = intersect(host, Rect{0, 0, surface_->w, surface_->h});
+    if (shown.empty()) return;
+    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+    const size_t bytes = surface_->format->BytesPerPixel;
+    const size_t row_bytes = static_cast<size_t>(shown.width()) * bytes;
+    const size_t shown_offset = static_cast<size_t>(shown.left) * bytes;
+    for (int32_t y = r.top - 1; y >= r.bottom; --y) {
+        int32_t first = view_.top + (height_ - 1 - y) * k;
+        int32_t row = std::max(first, shown.bottom);
+        int32_t end = std::min(first + k, shown.top);
+        if (row >= end) continue;
+        const Rgb* from = &screen.pixels[static_cast<size_t>(y) * screen.width + r.left];
+        uint8_t* line = pixels + static_cast<size_t>(row) * surface_->pitch;
+        put_row(sdl_, surface_, from, r.width(), k, host.left, line);
+        for (int32_t again = row + 1; again < end; ++again)
+            std::memcpy(pixels + static_cast<size_t>(again) * surface_->pitch + shown_offset,
+                        line + shown_offset, row_bytes);
+    }
+    if (changed_count_ == kMostChangedRects) {
+        Rect all;
+        for (int i = 0; i < changed_count_; ++i) all = unite(all, changed_[i]);
+        changed_[0] = all;
+        changed_count_ = 1;
+    }
+    changed_[changed_count_++] = shown;
+}
+
+void SdlBackend::update_window() {
+    if (changed_count_ == 0 || surface_ == nullptr) return;
+    SDL_Rect rects[kMostChangedRects];
+    for (int i = 0; i < changed_count_; ++i) {
+        const Rect& c = changed_[i];
+        rects[i] = SDL_Rect{c.left, c.bottom, c.width(), c.height()};
+    }
+    sdl_.UpdateWindowSurfaceRects(window_, rects, changed_count_);
+    changed_count_ = 0;
+    if (!first_frame_shown_) {
         first_frame_shown_ = true;
         sdl_report_first_frame();
     }
 }
 
 void SdlBackend::present(const Surface& screen, const Rect& area) {
-    Rect r = intersect(area, screen.bounds());
-    r = intersect(r, Rect{0, 0, width_, height_});
-    if (r.empty()) return;
-    // The texture's rows run top down; the screen's bottom up.
-    SDL_Rect host{r.left, height_ - r.top, r.width(), r.height()};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &host, &pixels, &pitch) != 0) return;
-    size_t row_bytes = static_cast<size_t>(r.width()) * sizeof(Rgb);
-    for (int32_t row = 0; row < host.h; ++row) {
-        size_t y = static_cast<size_t>(r.top - 1 - row);
-        const Rgb* source = &screen.pixels[y * static_cast<size_t>(screen.width) + r.left];
-        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch, source,
-                    row_bytes);
-    }
-    SDL_UnlockTexture(texture_);
-    texture_ahead_ = true;
+    screen_ = &screen;
+    if (surface_ == nullptr && !take_surface()) return;
+    copy_out(screen, area);
 }
 
 // Takes the next host event before the deadline (an SDL_GetTicks64 time); false when none came.
 bool SdlBackend::next_host_event(uint64_t deadline, SDL_Event* event) {
     for (;;) {
-        uint64_t now = SDL_GetTicks64();
-        if (now >= deadline) return SDL_PollEvent(event) == 1;
+        uint64_t now = sdl_.GetTicks64();
+        if (now >= deadline) return sdl_.PollEvent(event) == 1;
         uint64_t wait = deadline - now;
         if (wait > kLongestWait) wait = kLongestWait;
-        if (SDL_WaitEventTimeout(event, static_cast<int>(wait)) == 1) return true;
+        if (sdl_.WaitEventTimeout(event, static_cast<int>(wait)) == 1) return true;
     }
 }
 
 void SdlBackend::follow_capture(uint32_t buttons_before) {
     // While a button is held the pointer stays ours outside the window too, as a drag needs.
-    if (buttons_before == 0 && input_.buttons_down != 0) SDL_CaptureMouse(SDL_TRUE);
-    if (buttons_before != 0 && input_.buttons_down == 0) SDL_CaptureMouse(SDL_FALSE);
+    if (buttons_before == 0 && input_.buttons_down != 0) sdl_.CaptureMouse(SDL_TRUE);
+    if (buttons_before != 0 && input_.buttons_down == 0) sdl_.CaptureMouse(SDL_FALSE);
 }
 
 void SdlBackend::handle_host_event(const SDL_Event& event) {
     SDL_Event next;
     const SDL_Event* text = nullptr;
-    int pending = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int pending = sdl_.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (event.type == SDL_KEYDOWN && pending == 1 && next.type == SDL_TEXTINPUT) {
         // The head of the queue is that text event, so this takes exactly it.
-        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        sdl_.PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         text = &next;
     }
     // A run of pointer motion is worth only its last position.
@@ -167,19 +244,20 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
     SdlAction action = translate_sdl_event(input_, event, text);
     follow_capture(buttons_before);
     if (action == SdlAction::Reset) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-        if (!make_texture()) return;
-        InputEvent expose;
-        expose.kind = InputEvent::Kind::Expose;
-        queue_input(input_, expose);
+        // The old surface is gone with the old size; the new one is filled from the screen.
+        surface_ = nullptr;
+        take_surface();
     }
-    if (action != SdlAction::None) redraw();
+    if (action == SdlAction::Redraw && surface_ != nullptr) {
+        changed_[0] = Rect{0, 0, surface_->w, surface_->h};
+        changed_count_ = 1;
+    }
+    if (action != SdlAction::None) update_window();
 }
 
 bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
-    if (texture_ahead_) redraw();
-    uint64_t now = SDL_GetTicks64();
+    update_window();
+    uint64_t now = sdl_.GetTicks64();
     uint64_t deadline = timeout_ms > UINT64_MAX - now ? UINT64_MAX : now + timeout_ms;
     while (!take_input(input_, event)) {
         SDL_Event host;
@@ -191,7 +269,7 @@ bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
 
 void SdlBackend::set_title(const char* cp850_title) {
     std::string title = cp850_to_utf8(std::string_view(cp850_title != nullptr ? cp850_title : ""));
-    SDL_SetWindowTitle(window_, title.c_str());
+    sdl_.SetWindowTitle(window_, title.c_str());
 }
 
 void SdlBackend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) {
@@ -199,32 +277,34 @@ void SdlBackend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t 
         return;
     }
     // SDL only reads the pixels and copies them for the host.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+    SDL_Surface* icon = sdl_.CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(argb_top_down), width, height, 32, width * 4,
         SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
+    sdl_.SetWindowIcon(window_, icon);
+    sdl_.FreeSurface(icon);
 }
 
 void SdlBackend::set_pointer_shape(int pointer) {
     if (pointer < 0 || pointer >= kPointerCount) pointer = static_cast<int>(Pointer::Arrow);
     if (cursors_[pointer] == nullptr) {
-        cursors_[pointer] = SDL_CreateSystemCursor(system_cursor(pointer));
+        cursors_[pointer] = sdl_.CreateSystemCursor(system_cursor(pointer));
         if (cursors_[pointer] == nullptr) return;
     }
-    SDL_SetCursor(cursors_[pointer]);
+    sdl_.SetCursor(cursors_[pointer]);
 }
 
 }  // namespace
 
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height) {
+    const SdlLibrary* sdl = sdl_library();
+    if (sdl == nullptr) return nullptr;
     if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video()) {
-        SDL_Quit();
+        sdl->Quit();
         sdl_say_no_display();
         return nullptr;
     }
-    auto* backend = new SdlBackend(screen_width, screen_height);
+    auto* backend = new SdlBackend(*sdl, screen_width, screen_height);
     if (!backend->open()) {
         delete backend;   // also ends SDL
         sdl_say_no_display();

@@ -1,12 +1,12 @@
 #include "platform/display/sdl_setup.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+
+#include "platform/display/sdl_library.h"
 
 namespace pm {
 namespace {
@@ -50,28 +50,32 @@ bool wayland_reachable() {
     return name[0] == '/' || is_set("XDG_RUNTIME_DIR");
 }
 
-bool start_driver(const char* name) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+bool start_driver(const SdlLibrary& sdl, const char* name) {
+    sdl.SetHint(SDL_HINT_VIDEODRIVER, name);
+    return sdl.InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 }  // namespace
 
 bool sdl_start_video() {
-    // The software renderer, and no GPU probing behind the window's surface: the picture is one
-    // texture copied out, and Mesa alone would cost some 90 MB and 150 ms. The environment wins.
+    const SdlLibrary* library = sdl_library();
+    if (library == nullptr) return false;
+    const SdlLibrary& sdl = *library;
+    // Where the display has no window surface of its own (Wayland), SDL makes one from a
+    // renderer: the software one, and no GPU probing, which would cost some 90 MB and 150 ms
+    // (Mesa) for a picture that is copied out as it is. The environment wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Closing the window is one close request, not a second one as SDL's quit event.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return sdl.InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     // Only the drivers of a real display, in SDL's own order; never its silent fallback to an
     // invisible one.
-    if (is_set("DISPLAY") && start_driver("x11")) return true;
-    if (wayland_reachable() && start_driver("wayland")) return true;
+    if (is_set("DISPLAY") && start_driver(sdl, "x11")) return true;
+    if (wayland_reachable() && start_driver(sdl, "wayland")) return true;
     return false;
 }
 
@@ -101,8 +105,9 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
         std::fprintf(stderr, "PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
                              "display suggests\n", kLargestScale);
     }
+    const SdlLibrary* sdl = sdl_library();
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (sdl == nullptr || sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return choose_scale(screen_width, screen_height, usable.w, usable.h);
 }
 
