@@ -1,5 +1,6 @@
-// The screen: composed from the desktop's picture and the visible top-level windows' pictures in
-// z-order, only where something changed, when the queue goes idle or the screen is asked for.
+// The screen: composed from the desktop colour (or the desktop's picture, when something paints
+// on it) and the visible top-level windows' pictures in z-order, only where something changed,
+// when the queue goes idle or the screen is asked for.
 #include <algorithm>
 
 #include "platform/window/state.h"
@@ -30,7 +31,10 @@ void compose_area(const Rect& area) {
     WindowSystem& s = ws();
     WindowRecord* desktop = find_window(kDesktop);
     if (!desktop) return;
-    if (desktop->picture) copy_picture(s.screen, *desktop->picture, Point{0, 0}, area);
+    if (desktop->picture)
+        copy_picture(s.screen, *desktop->picture, Point{0, 0}, area);
+    else
+        s.screen.fill(area, system_colour(SysColour::Desktop));
     for (Hwnd top : desktop->children) {
         WindowRecord* rec = find_window(top);
         if (!rec || !(rec->style & kStyleVisible) || !rec->picture) continue;
