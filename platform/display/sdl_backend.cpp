@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/base/cp850.h"
 #include "platform/display/backend.h"
@@ -54,7 +55,7 @@ View view_for(int32_t surface_w, int32_t surface_h, int32_t width, int32_t heigh
     return v;
 }
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, public ScreenTarget {
 public:
     SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height)
         : sdl_(sdl), width_(width), height_(height) {
@@ -64,6 +65,9 @@ public:
     bool open();
 
     void present(const Surface& screen, const Rect& area) override;
+    ScreenTarget* screen_target() override { return this; }
+    void fill(const Rect& area, Rgb colour) override;
+    void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
     uint64_t now_ms() override { return sdl_.GetTicks64(); }
     void set_title(const char* cp850_title) override;
@@ -72,7 +76,8 @@ public:
 
 private:
     bool take_surface();
-    void copy_out(const Surface& screen, const Rect& area);
+    bool surface_ready();
+    void write(const Rgb* first, size_t stride, const Rect& r);
     void update_window();
     bool next_host_event(uint64_t deadline, SDL_Event* event);
     void handle_host_event(const SDL_Event& event);
@@ -84,7 +89,10 @@ private:
     SDL_Window* window_ = nullptr;           // the host window
     SDL_Surface* surface_ = nullptr;         // its surface (SDL's), null once it is stale
     View view_;                              // where the screen sits in it
-    const Surface* screen_ = nullptr;        // the screen last presented, to fill a new surface
+    int32_t surface_window_w_ = 0;           // the window's size when the surface was taken
+    int32_t surface_window_h_ = 0;
+    const Surface* screen_ = nullptr;        // the screen last presented (when the window system
+                                             // composes into the surface instead, none)
     // Surface areas not yet sent to the host window, in surface rows (0 at the top): as Rect,
     // left..right and bottom..top are columns and rows.
     Rect changed_[kMostChangedRects];
@@ -104,7 +112,8 @@ SdlBackend::~SdlBackend() {
 }
 
 // The window's surface after it was made or resized: black, with the view worked out anew (and
-// the pointer's mapping with it); the whole screen is copied into it again.
+// the pointer's mapping with it); the whole screen is copied into it again, or composed again
+// after an Expose.
 bool SdlBackend::take_surface() {
     surface_ = sdl_.GetWindowSurface(window_);
     if (surface_ == nullptr || surface_->w <= 0 || surface_->h <= 0) {
@@ -114,6 +123,8 @@ bool SdlBackend::take_surface() {
     view_ = view_for(surface_->w, surface_->h, width_, height_);
     int window_w = 0, window_h = 0;
     sdl_.GetWindowSize(window_, &window_w, &window_h);
+    surface_window_w_ = window_w;
+    surface_window_h_ = window_h;
     input_.view_scale = view_.scale;
     input_.view_left = view_.left;
     input_.view_top = view_.top;
@@ -123,7 +134,20 @@ bool SdlBackend::take_surface() {
         sdl_.FillRect(surface_, nullptr, 0);
     changed_[0] = Rect{0, 0, surface_->w, surface_->h};
     changed_count_ = 1;
-    if (screen_ != nullptr) copy_out(*screen_, screen_->bounds());
+    if (screen_ != nullptr) copy(*screen_, Point{0, 0}, screen_->bounds());
+    return true;
+}
+
+// The surface, taken anew when it went stale. What the window system composed into the old one
+// it composes again once the Expose comes.
+bool SdlBackend::surface_ready() {
+    if (surface_ != nullptr) return true;
+    if (!take_surface()) return false;
+    if (screen_ == nullptr) {
+        InputEvent expose;
+        expose.kind = InputEvent::Kind::Expose;
+        queue_input(input_, expose);
+    }
     return true;
 }
 
@@ -156,10 +180,10 @@ void put_row(const SdlLibrary& sdl, SDL_Surface* surface, const Rgb* from, int32
     }
 }
 
-// Copies a screen area into the surface (rows flip: the screen's run bottom up) and notes it.
-void SdlBackend::copy_out(const Surface& screen, const Rect& area) {
-    Rect r = intersect(intersect(area, screen.bounds()), Rect{0, 0, width_, height_});
-    if (r.empty() || surface_ == nullptr) return;
+// Writes screen area r into the surface (rows flip: the screen's run bottom up) and notes it;
+// first is the source pixel of r's lower-left corner, stride the source's row length (0: the
+// same row for every row).
+void SdlBackend::write(const Rgb* first, size_t stride, const Rect& r) {
     const int32_t k = view_.scale;
     Rect host = Rect::from_size(view_.left + r.left * k, view_.top + (height_ - r.top) * k,
                                 r.width() * k, r.height() * k);
@@ -170,11 +194,11 @@ void SdlBackend::copy_out(const Surface& screen, const Rect& area) {
     const size_t row_bytes = static_cast<size_t>(shown.width()) * bytes;
     const size_t shown_offset = static_cast<size_t>(shown.left) * bytes;
     for (int32_t y = r.top - 1; y >= r.bottom; --y) {
-        int32_t first = view_.top + (height_ - 1 - y) * k;
-        int32_t row = std::max(first, shown.bottom);
-        int32_t end = std::min(first + k, shown.top);
+        int32_t top_row = view_.top + (height_ - 1 - y) * k;
+        int32_t row = std::max(top_row, shown.bottom);
+        int32_t end = std::min(top_row + k, shown.top);
         if (row >= end) continue;
-        const Rgb* from = &screen.pixels[static_cast<size_t>(y) * screen.width + r.left];
+        const Rgb* from = first + static_cast<size_t>(y - r.bottom) * stride;
         uint8_t* line = pixels + static_cast<size_t>(row) * surface_->pitch;
         put_row(sdl_, surface_, from, r.width(), k, host.left, line);
         for (int32_t again = row + 1; again < end; ++again)
@@ -188,6 +212,21 @@ void SdlBackend::copy_out(const Surface& screen, const Rect& area) {
         changed_count_ = 1;
     }
     changed_[changed_count_++] = shown;
+}
+
+void SdlBackend::copy(const Surface& picture, Point at, const Rect& area) {
+    Rect r = intersect(intersect(area, Rect{0, 0, width_, height_}),
+                       Rect::from_size(at.x, at.y, picture.width, picture.height));
+    if (r.empty() || !surface_ready()) return;
+    write(&picture.pixels[static_cast<size_t>(r.bottom - at.y) * picture.width + (r.left - at.x)],
+          static_cast<size_t>(picture.width), r);
+}
+
+void SdlBackend::fill(const Rect& area, Rgb colour) {
+    Rect r = intersect(area, Rect{0, 0, width_, height_});
+    if (r.empty() || !surface_ready()) return;
+    std::vector<Rgb> row(static_cast<size_t>(r.width()), colour);
+    write(row.data(), 0, r);
 }
 
 void SdlBackend::update_window() {
@@ -207,8 +246,7 @@ void SdlBackend::update_window() {
 
 void SdlBackend::present(const Surface& screen, const Rect& area) {
     screen_ = &screen;
-    if (surface_ == nullptr && !take_surface()) return;
-    copy_out(screen, area);
+    copy(screen, Point{0, 0}, area);
 }
 
 // Takes the next host event before the deadline (an SDL_GetTicks64 time); false when none came.
@@ -244,9 +282,13 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
     SdlAction action = translate_sdl_event(input_, event, text);
     follow_capture(buttons_before);
     if (action == SdlAction::Reset) {
-        // The old surface is gone with the old size; the new one is filled from the screen.
-        surface_ = nullptr;
-        take_surface();
+        // A new size comes as two events; the surface is taken anew once.
+        int w = 0, h = 0;
+        sdl_.GetWindowSize(window_, &w, &h);
+        if (w != surface_window_w_ || h != surface_window_h_ || surface_ == nullptr) {
+            surface_ = nullptr;
+            surface_ready();
+        }
     }
     if (action == SdlAction::Redraw && surface_ != nullptr) {
         changed_[0] = Rect{0, 0, surface_->w, surface_->h};

@@ -261,9 +261,9 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
     case SDL_QUIT:
         queue_close(input);
         return SdlAction::None;
-    case SDL_RENDER_TARGETS_RESET:   // behind a window surface SDL makes from a renderer
-    case SDL_RENDER_DEVICE_RESET:
-        return SdlAction::Reset;
+    case SDL_RENDER_TARGETS_RESET:   // behind a window surface SDL makes from a renderer: it
+    case SDL_RENDER_DEVICE_RESET:    // keeps the surface's pixels, which are sent again
+        return SdlAction::Redraw;
     default:
         return SdlAction::None;
     }

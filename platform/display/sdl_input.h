@@ -24,7 +24,7 @@ namespace pm {
 enum class SdlAction : uint8_t {
     None,
     Redraw,   // the host window lost its picture: send the window surface out again
-    Reset,    // the window surface is stale (a new size): take the new one and fill it anew
+    Reset,    // the window has a new size: take its new surface and fill it anew
 };
 
 inline constexpr int kSdlQueueSize = 64;

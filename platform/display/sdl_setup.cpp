@@ -68,6 +68,8 @@ bool sdl_start_video() {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Closing the window is one close request, not a second one as SDL's quit event.
     sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A viewer left open lets the screen saver start: SDL keeps it off by default, for games.
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
         return sdl.InitSubSystem(SDL_INIT_VIDEO) == 0;
