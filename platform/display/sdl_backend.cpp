@@ -97,6 +97,7 @@ private:
     // left..right and bottom..top are columns and rows.
     Rect changed_[kMostChangedRects];
     int changed_count_ = 0;
+    bool written_ = false;                   // the screen has been written into this surface
     SDL_Cursor* cursors_[kPointerCount] = {};   // system cursors, made on first use
     SdlInput input_;                         // input translation state and queue
     bool first_frame_shown_ = false;         // for the opt-in first-frame report
@@ -130,10 +131,13 @@ bool SdlBackend::take_surface() {
     input_.view_top = view_.top;
     input_.window_width = window_w;
     input_.surface_width = surface_->w;
-    if (width_ * view_.scale < surface_->w || height_ * view_.scale < surface_->h)
+    written_ = false;
+    changed_count_ = 0;
+    if (width_ * view_.scale < surface_->w || height_ * view_.scale < surface_->h) {
         sdl_.FillRect(surface_, nullptr, 0);
-    changed_[0] = Rect{0, 0, surface_->w, surface_->h};
-    changed_count_ = 1;
+        changed_[0] = Rect{0, 0, surface_->w, surface_->h};
+        changed_count_ = 1;
+    }
     if (screen_ != nullptr) copy(*screen_, Point{0, 0}, screen_->bounds());
     return true;
 }
@@ -161,16 +165,31 @@ bool SdlBackend::open() {
     return true;
 }
 
-// One row of screen pixels into one surface row: each pixel scale times, in the surface's own
-// format (32-bit RGB on X11; any other is mapped pixel by pixel).
+// Whether the surface takes the screen's pixels as they are: 32 bits, 0x00RRGGBB.
+bool direct_format(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+           format->Bmask == 0xFF;
+}
+
+// One row of screen pixels into one surface row, each pixel scale times, from host column
+// host_x on (cut at the surface's edges); in the surface's own format, which on X11 is the
+// screen's (any other is mapped pixel by pixel).
 void put_row(const SdlLibrary& sdl, SDL_Surface* surface, const Rgb* from, int32_t count,
              int32_t scale, int32_t host_x, uint8_t* row) {
     const SDL_PixelFormat* format = surface->format;
-    const bool direct = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&
-                        format->Gmask == 0xFF00 && format->Bmask == 0xFF;
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t first = std::max(0, -host_x) / scale;   // the first pixel that is inside
+    int32_t last = std::min(count, (surface->w - host_x + scale - 1) / scale);
+    if (direct_format(format) && scale == 1) {
+        if (last > first)
+            std::memcpy(row + static_cast<size_t>(host_x + first) * 4, from + first,
+                        static_cast<size_t>(last - first) * 4);
+        return;
+    }
+    for (int32_t i = first; i < last; ++i) {
         Rgb c = from[i];
-        uint32_t pixel = direct ? c : sdl.MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+        uint32_t pixel = direct_format(format)
+                             ? c
+                             : sdl.MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
         for (int32_t k = 0; k < scale; ++k) {
             int32_t x = host_x + i * scale + k;
             if (x < 0 || x >= surface->w) continue;
@@ -212,6 +231,7 @@ void SdlBackend::write(const Rgb* first, size_t stride, const Rect& r) {
         changed_count_ = 1;
     }
     changed_[changed_count_++] = shown;
+    written_ = true;
 }
 
 void SdlBackend::copy(const Surface& picture, Point at, const Rect& area) {
@@ -238,7 +258,7 @@ void SdlBackend::update_window() {
     }
     sdl_.UpdateWindowSurfaceRects(window_, rects, changed_count_);
     changed_count_ = 0;
-    if (!first_frame_shown_) {
+    if (!first_frame_shown_ && written_) {
         first_frame_shown_ = true;
         sdl_report_first_frame();
     }
@@ -290,7 +310,8 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
             surface_ready();
         }
     }
-    if (action == SdlAction::Redraw && surface_ != nullptr) {
+    // Before anything is composed there is nothing worth sending.
+    if (action == SdlAction::Redraw && surface_ != nullptr && written_) {
         changed_[0] = Rect{0, 0, surface_->w, surface_->h};
         changed_count_ = 1;
     }
