@@ -16,7 +16,7 @@ struct Loaded {
 };
 
 bool load(SdlLibrary* out) {
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         std::fprintf(stderr, "pagrel: cannot load %s: %s\n", kLibraryName, dlerror());
         return false;
