@@ -137,7 +137,10 @@ proc.wait()
 PYTHON
 
 # Where each shows its first text on the 1280 x 1024 display: xterm at the top-left corner,
-# Pagrel in its main frame as a fresh profile places it, below the title and menu bars.
+# Pagrel in its main frame as a fresh profile places it, below the title and menu bars. Pagrel
+# starts as it does every day, with the profile its first start wrote (a first start writes
+# and flushes it, which the peer has no counterpart of).
+cp "$work/OS2-1.INI" "$work/OS2-peer.INI"
 xterm_box=(8 8 300 40)
 pagrel_box=(352 268 240 30)
 p_times=()
@@ -146,7 +149,7 @@ x_times=()
 x_peaks=()
 for run in $(seq "$runs"); do
   rm -f "$work/time"
-  t=$(PAGREL_PROFILE="$work/OS2-peer-$run.INI" python3 "$work/first_text.py" "${pagrel_box[@]}" \
+  t=$(PAGREL_PROFILE="$work/OS2-peer.INI" python3 "$work/first_text.py" "${pagrel_box[@]}" \
         /usr/bin/time -f '%M' -o "$work/time" "$binary" -js "$fixture")
   p_times+=("$t")
   p_peaks+=("$(tail -n 1 "$work/time")")
