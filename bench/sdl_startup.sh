@@ -73,7 +73,7 @@ for run in $(seq "$runs"); do
   peaks+=("$peak")
 done
 
-echo "runs: $runs"
+echo "runs: $runs (each a first start: its profile is new, and written and flushed to disk)"
 echo "first frame: $(printf '%s\n' "${frames[@]}" | median) ms (median; runs: ${frames[*]})"
 peak_mb=$(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
 echo "peak memory: $peak_mb MB (median of the maximum resident set size)"
