@@ -3,8 +3,9 @@
 // black when the window is not that multiple of the screen. Only the changed rectangles are
 // copied into the surface; the host window is updated once for all of them, when the window
 // system next asks for input (which it does after every message, and always before it waits).
-// There is no texture or renderer of its own: the surface is the one copy of the picture SDL
-// needs, and on X11 it goes to the server through shared memory.
+// The window system composes the screen straight into the surface (the back end is its screen
+// target), and there is no texture or renderer either: the surface is the one copy of the
+// screen, and on X11 it goes to the server through shared memory.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -10,9 +10,9 @@ namespace {
 constexpr const char kLibraryName[] = "libSDL2-2.0.so.0";
 
 struct Loaded {
-    bool tried = false;   // the first call has run
-    bool ok = false;      // every function was found
-    SdlLibrary library;   // the functions
+    bool tried = false;  // the first call has run
+    bool ok = false;     // every function was found
+    SdlLibrary library;  // the functions
 };
 
 bool load(SdlLibrary* out) {
@@ -22,11 +22,11 @@ bool load(SdlLibrary* out) {
         return false;
     }
     bool ok = true;
-#define PM_SDL_LOOK_UP(name)                                                         \
+#define PM_SDL_LOOK_UP(name)                                                        \
     out->name = reinterpret_cast<decltype(out->name)>(dlsym(handle, "SDL_" #name)); \
-    if (out->name == nullptr) {                                                      \
-        std::fprintf(stderr, "pagrel: %s has no SDL_%s\n", kLibraryName, #name);     \
-        ok = false;                                                                  \
+    if (out->name == nullptr) {                                                     \
+        std::fprintf(stderr, "pagrel: %s has no SDL_%s\n", kLibraryName, #name);    \
+        ok = false;                                                                 \
     }
     PM_SDL_FUNCTIONS(PM_SDL_LOOK_UP)
 #undef PM_SDL_LOOK_UP

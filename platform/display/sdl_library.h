@@ -7,13 +7,31 @@
 namespace pm {
 
 // Every SDL function the back end calls, by name.
-#define PM_SDL_FUNCTIONS(X)                                                                      \
-    X(CaptureMouse) X(CreateRGBSurfaceWithFormatFrom) X(CreateSystemCursor) X(CreateWindow)      \
-    X(DestroyWindow) X(FillRect) X(FreeCursor) X(FreeSurface) X(GetDisplayUsableBounds)          \
-    X(GetTicks64) X(GetWindowSize) X(GetWindowSurface) X(InitSubSystem)           \
-    X(MapRGB) X(PeepEvents) X(PollEvent) X(Quit) X(SetCursor) X(SetHint) X(SetWindowIcon)        \
-    X(SetWindowTitle) X(StartTextInput) X(UpdateWindowSurface)                  \
-    X(UpdateWindowSurfaceRects) X(WaitEventTimeout)
+#define PM_SDL_FUNCTIONS(X)           \
+    X(CaptureMouse)                   \
+    X(CreateRGBSurfaceWithFormatFrom) \
+    X(CreateSystemCursor)             \
+    X(CreateWindow)                   \
+    X(DestroyWindow)                  \
+    X(FillRect)                       \
+    X(FreeCursor)                     \
+    X(FreeSurface)                    \
+    X(GetDisplayUsableBounds)         \
+    X(GetTicks64)                     \
+    X(GetWindowSize)                  \
+    X(GetWindowSurface)               \
+    X(InitSubSystem)                  \
+    X(MapRGB)                         \
+    X(PeepEvents)                     \
+    X(PollEvent)                      \
+    X(Quit)                           \
+    X(SetCursor)                      \
+    X(SetHint)                        \
+    X(SetWindowIcon)                  \
+    X(SetWindowTitle)                 \
+    X(StartTextInput)                 \
+    X(UpdateWindowSurfaceRects)       \
+    X(WaitEventTimeout)
 
 struct SdlLibrary {
 #define PM_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;

@@ -24,8 +24,8 @@ constexpr int kMetricCount = 15;  // the numbers of a "font" line after kind, fa
 // What fontconfig reads besides its configuration files: where they and the fonts are looked
 // for. A different value is a different font list.
 constexpr const char* kWatchedVariables[] = {
-    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-    "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+    "XDG_CONFIG_HOME", "XDG_DATA_HOME",
 };
 
 // The user's configuration places, relative to the home or configuration directory: they are
@@ -34,11 +34,11 @@ constexpr const char* kUserConfigInHome[] = {".fonts.conf", ".fonts.conf.d", ".f
 
 // A path's identity and contents' age as stat gives them; an absent path has present false.
 struct Stamp {
-    bool present = false;
-    uint64_t inode = 0;
-    uint64_t size = 0;   // files; 0 for directories
-    int64_t seconds = 0;  // modification time
-    int64_t nanoseconds = 0;
+    bool present = false;     // the path exists
+    uint64_t inode = 0;       // a file put in its place by renaming has another
+    uint64_t size = 0;        // files; 0 for directories
+    int64_t seconds = 0;      // modification time
+    int64_t nanoseconds = 0;  // and its fraction
 };
 
 Stamp stamp_of(const std::string& path) {
@@ -88,7 +88,7 @@ std::vector<std::string> user_config_places() {
 
 // One line of the file, taken apart from the left.
 struct Fields {
-    std::string_view rest;
+    std::string_view rest;  // what is not taken yet
 
     bool word(std::string_view* out) {
         size_t end = rest.find(' ');
@@ -136,8 +136,8 @@ bool stamp_holds(Fields f) {
         !f.number(0, INT64_MAX, &size) || !f.number(INT64_MIN + 1, INT64_MAX, &seconds) ||
         !f.number(0, 999999999, &nanoseconds) || f.rest.empty())
         return false;
-    Stamp recorded{present != 0, static_cast<uint64_t>(inode), static_cast<uint64_t>(size),
-                   seconds, nanoseconds};
+    Stamp recorded{present != 0, static_cast<uint64_t>(inode), static_cast<uint64_t>(size), seconds,
+                   nanoseconds};
     return same_stamp(recorded, stamp_of(std::string(f.rest)));
 }
 
@@ -166,9 +166,9 @@ bool read_font_line(Fields f, PublicFont* font) {
     font->substitute = substitute != 0;
     FontMetrics& m = font->metrics;
     copy_text(m.face_name, kFaces[face].name);
-    int32_t* ints[] = {&m.max_ascender,   &m.max_descender, &m.lowercase_ascent,
+    int32_t* ints[] = {&m.max_ascender,     &m.max_descender,    &m.lowercase_ascent,
                        &m.internal_leading, &m.external_leading, &m.ave_char_width,
-                       &m.max_char_inc,   &m.em_inc,        &m.em_height,
+                       &m.max_char_inc,     &m.em_inc,           &m.em_height,
                        &m.max_baseline_ext};
     for (int i = 0; i < 10; ++i) *ints[i] = static_cast<int32_t>(v[i]);
     uint16_t* shorts[] = {&m.x_device_res, &m.y_device_res, &m.nominal_point_size,
@@ -220,21 +220,21 @@ void add(std::string* out, std::initializer_list<std::string_view> pieces) {
 
 void add_stamp(std::string* out, const std::string& path) {
     Stamp s = stamp_of(path);
-    add(out, {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ",
-              std::to_string(s.size), " ", std::to_string(s.seconds), " ",
-              std::to_string(s.nanoseconds), " ", path, "\n"});
+    add(out,
+        {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ", std::to_string(s.size),
+         " ", std::to_string(s.seconds), " ", std::to_string(s.nanoseconds), " ", path, "\n"});
 }
 
 void add_font(std::string* out, const PublicFont& font) {
     const FontMetrics& m = font.metrics;
-    const long long v[] = {m.max_ascender,     m.max_descender,    m.lowercase_ascent,
-                           m.internal_leading, m.external_leading, m.ave_char_width,
-                           m.max_char_inc,     m.em_inc,           m.em_height,
-                           m.max_baseline_ext, m.x_device_res,     m.y_device_res,
-                           m.nominal_point_size, m.selection_flags, m.definition_flags};
+    const long long v[] = {m.max_ascender,       m.max_descender,    m.lowercase_ascent,
+                           m.internal_leading,   m.external_leading, m.ave_char_width,
+                           m.max_char_inc,       m.em_inc,           m.em_height,
+                           m.max_baseline_ext,   m.x_device_res,     m.y_device_res,
+                           m.nominal_point_size, m.selection_flags,  m.definition_flags};
     static_assert(sizeof v / sizeof v[0] == kMetricCount);
-    add(out, {"font ", std::to_string(static_cast<int>(font.kind)), " ",
-              std::to_string(font.face), font.substitute ? " 1" : " 0"});
+    add(out, {"font ", std::to_string(static_cast<int>(font.kind)), " ", std::to_string(font.face),
+              font.substitute ? " 1" : " 0"});
     for (long long n : v) add(out, {" ", std::to_string(n)});
     add(out, {"\nfamily ", m.family_name, "\n"});
     for (int variant = 0; variant < kVariantCount; ++variant) {

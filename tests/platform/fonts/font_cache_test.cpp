@@ -1,6 +1,8 @@
 // The font list kept between runs: read back as it was written, and never once anything it was
 // made from has changed or the file is not whole. Made of stand-in files, so no host fonts
 // are needed (the host's own list is checked in font_host_test.cpp).
+#include "platform/fonts/font_cache.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/base/text.h"
-#include "platform/fonts/font_cache.h"
 #include "tests/support/platform/temp_dir.h"
 
 namespace pm {
@@ -78,10 +79,9 @@ bool same_record(const PublicFont& a, const PublicFont& b) {
            x.max_ascender == y.max_ascender && x.max_descender == y.max_descender &&
            x.lowercase_ascent == y.lowercase_ascent && x.internal_leading == y.internal_leading &&
            x.external_leading == y.external_leading && x.ave_char_width == y.ave_char_width &&
-           x.max_char_inc == y.max_char_inc && x.em_inc == y.em_inc &&
-           x.em_height == y.em_height && x.max_baseline_ext == y.max_baseline_ext &&
-           x.x_device_res == y.x_device_res && x.y_device_res == y.y_device_res &&
-           x.nominal_point_size == y.nominal_point_size &&
+           x.max_char_inc == y.max_char_inc && x.em_inc == y.em_inc && x.em_height == y.em_height &&
+           x.max_baseline_ext == y.max_baseline_ext && x.x_device_res == y.x_device_res &&
+           x.y_device_res == y.y_device_res && x.nominal_point_size == y.nominal_point_size &&
            x.selection_flags == y.selection_flags && x.definition_flags == y.definition_flags;
 }
 
@@ -193,13 +193,13 @@ TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
     ASSERT_TRUE(with(good));
     const size_t font_line = good.find("\nfont ") + 1;
     const std::string cases[] = {
-        good.substr(0, good.size() - 4),                          // cut before "end"
-        good.substr(0, good.size() - 1),                          // "end" without its line end
-        good + "font 1 1 0\n",                                    // after the end
-        "pagrel font cache 0" + good.substr(good.find('\n')),     // another format
-        good.substr(0, font_line) + "font 9" + good.substr(font_line + 6),   // no such kind
-        good.substr(0, font_line) + "font 1 4" + good.substr(font_line + 8), // no such face
-        good.substr(0, font_line) + "mystery\n" + good.substr(font_line),    // unknown line
+        good.substr(0, good.size() - 4),                       // cut before "end"
+        good.substr(0, good.size() - 1),                       // "end" without its line end
+        good + "font 1 1 0\n",                                 // after the end
+        "pagrel font cache 0" + good.substr(good.find('\n')),  // another format
+        good.substr(0, font_line) + "font 9" + good.substr(font_line + 6),    // no such kind
+        good.substr(0, font_line) + "font 1 4" + good.substr(font_line + 8),  // no such face
+        good.substr(0, font_line) + "mystery\n" + good.substr(font_line),     // unknown line
         good.substr(0, font_line) + "family early\n" + good.substr(font_line),
         "",
     };
