@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "platform/base/cp850.h"
 #include "platform/display/backend.h"
@@ -78,6 +81,8 @@ public:
 private:
     bool take_surface();
     bool surface_ready();
+    void start_populating();
+    void wait_populated();
     void write(const Rgb* first, size_t stride, const Rect& r);
     void update_window();
     bool next_host_event(uint64_t deadline, SDL_Event* event);
@@ -102,6 +107,7 @@ private:
     SDL_Cursor* cursors_[kPointerCount] = {};   // system cursors, made on first use
     SdlInput input_;                         // input translation state and queue
     bool first_frame_shown_ = false;         // for the opt-in first-frame report
+    std::thread populating_;                 // makes the surface's pages present meanwhile
 };
 
 SdlBackend::~SdlBackend() {
@@ -109,19 +115,48 @@ SdlBackend::~SdlBackend() {
         if (cursor != nullptr) sdl_.FreeCursor(cursor);
         cursor = nullptr;
     }
+    wait_populated();
     if (window_ != nullptr) sdl_.DestroyWindow(window_);
     sdl_.Quit();
+}
+
+// A new surface's memory costs its first writer some 3 ms a screenful while the kernel gives it
+// pages (on X11 it is shared with the server): another thread asks for them all at once while
+// the program starts or goes on. It only calls the kernel; the pixels are the caller's alone.
+void SdlBackend::start_populating() {
+    wait_populated();
+    constexpr uintptr_t kPage = 4096;
+    uintptr_t first = reinterpret_cast<uintptr_t>(surface_->pixels) & ~(kPage - 1);
+    uintptr_t end = reinterpret_cast<uintptr_t>(surface_->pixels) +
+                    static_cast<uintptr_t>(surface_->pitch) * static_cast<uintptr_t>(surface_->h);
+    end = (end + kPage - 1) & ~(kPage - 1);
+#ifdef MADV_POPULATE_WRITE
+    populating_ = std::thread([first, end] {
+        // Kernels before 5.14 do not know the advice: the first writes then take the pages.
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)first;
+    (void)end;
+#endif
+}
+
+// SDL frees the surface when it takes a new one or the window goes: never under the thread.
+void SdlBackend::wait_populated() {
+    if (populating_.joinable()) populating_.join();
 }
 
 // The window's surface after it was made or resized: black, with the view worked out anew (and
 // the pointer's mapping with it); the whole screen is copied into it again, or composed again
 // after an Expose.
 bool SdlBackend::take_surface() {
+    wait_populated();
     surface_ = sdl_.GetWindowSurface(window_);
     if (surface_ == nullptr || surface_->w <= 0 || surface_->h <= 0) {
         surface_ = nullptr;
         return false;
     }
+    start_populating();
     view_ = view_for(surface_->w, surface_->h, width_, height_);
     int window_w = 0, window_h = 0;
     sdl_.GetWindowSize(window_, &window_w, &window_h);
