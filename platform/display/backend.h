@@ -35,11 +35,27 @@ struct InputEvent {
     std::string path;           // Drop: the host path of the file, as the host gave it (UTF-8)
 };
 
+// Where the window system composes the screen when a back end shows it from a picture of its
+// own (the SDL window's surface): then the window system keeps no raster of the screen. Areas
+// are in screen coordinates.
+class ScreenTarget {
+public:
+    virtual ~ScreenTarget() = default;
+    virtual void fill(const Rect& area, Rgb colour) = 0;
+    // The part of area that picture covers, the picture's lower-left corner at at.
+    virtual void copy(const Surface& picture, Point at, const Rect& area) = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
-    // The screen's picture changed in area; show it.
+    // The screen's picture changed in area; show it. Not called while the back end gives a
+    // screen target (what is composed into it is shown).
     virtual void present(const Surface& screen, const Rect& area) = 0;
+    // The back end's own picture of the screen to compose into, or null for a raster kept by
+    // the window system. When the back end loses what was composed (a new window size) it
+    // reports an Expose, and the whole screen is composed again.
+    virtual ScreenTarget* screen_target() { return nullptr; }
     // Waits at most timeout_ms (or not at all with 0) for input; true with an event.
     virtual bool wait_input(uint64_t timeout_ms, InputEvent* event) = 0;
     // The platform clock in milliseconds.

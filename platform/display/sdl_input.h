@@ -27,8 +27,8 @@ namespace pm {
 // What a host event asks of the back end besides input.
 enum class SdlAction : uint8_t {
     None,
-    Redraw,   // the host window lost or rescaled its picture: copy the texture out again
-    Reset,    // the renderer lost its textures: make them anew and present everything again
+    Redraw,   // the host window lost its picture: send the window surface out again
+    Reset,    // the window has a new size: take its new surface and fill it anew
 };
 
 inline constexpr int kSdlQueueSize = 64;
@@ -36,6 +36,11 @@ inline constexpr int kSdlQueueSize = 64;
 // Translation state; the SDL back end owns the one instance.
 struct SdlInput {
     int32_t screen_height = 0;           // turns host rows (y down) into screen rows (y up)
+    int32_t view_scale = 1;              // host pixels per screen pixel
+    int32_t view_left = 0;               // host column of the screen's left edge
+    int32_t view_top = 0;                // host row of the screen's top edge
+    int32_t window_width = 0;            // pointer positions come in the window's units ...
+    int32_t surface_width = 0;           // ... and the view is in the surface's pixels
     Point position;                      // last pointer position on the screen, for the wheel
     uint32_t buttons_down = 0;           // bit n set while platform button n is held
     uint16_t modifiers = 0;              // Shift/Ctrl/Alt as the latest key event left them

@@ -1,13 +1,13 @@
 #include "platform/display/sdl_setup.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <unistd.h>
+
+#include "platform/display/sdl_library.h"
 
 namespace pm {
 namespace {
@@ -54,9 +54,9 @@ bool wayland_reachable() {
     return name[0] == '/' || is_set("XDG_RUNTIME_DIR");
 }
 
-bool start_driver(const char* name) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+bool start_driver(const SdlLibrary& sdl, const char* name) {
+    sdl.SetHint(SDL_HINT_VIDEODRIVER, name);
+    return sdl.InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 // Adds one display that could not be opened to the list in *tried.
@@ -68,28 +68,37 @@ void add_tried(std::string* tried, const std::string& display) {
 }  // namespace
 
 bool sdl_start_video(std::string* why) {
-    // The software renderer, and no GPU probing behind the window's surface: the picture is one
-    // texture copied out, and Mesa alone would cost some 90 MB and 150 ms. The environment wins.
+    const SdlLibrary* library = sdl_library();
+    if (library == nullptr) {
+        *why = "cannot load the SDL2 library (Debian package libsdl2-2.0-0)";
+        return false;
+    }
+    const SdlLibrary& sdl = *library;
+    // Where the display has no window surface of its own (Wayland), SDL makes one from a
+    // renderer: the software one, and no GPU probing, which would cost some 90 MB and 150 ms
+    // (Mesa) for a picture that is copied out as it is. The environment wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Closing the window is one close request, not a second one as SDL's quit event.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A viewer left open lets the screen saver start: SDL keeps it off by default, for games.
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         *why = std::string("cannot start the SDL video driver ") + value_of("SDL_VIDEODRIVER") +
-               ": " + SDL_GetError();
+               ": " + sdl.GetError();
         return false;
     }
     // Only the drivers of a real display, in SDL's own order; never its silent fallback to an
     // invisible one.
     std::string tried;
     if (is_set("DISPLAY")) {
-        if (start_driver("x11")) return true;
+        if (start_driver(sdl, "x11")) return true;
         add_tried(&tried, std::string("display ") + value_of("DISPLAY"));
     }
     if (wayland_reachable()) {
-        if (start_driver("wayland")) return true;
+        if (start_driver(sdl, "wayland")) return true;
         add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY"));
     } else if (is_set("WAYLAND_DISPLAY")) {
         add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY") +
@@ -122,8 +131,9 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
         std::fprintf(stderr, "PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
                              "display suggests\n", kSdlLargestScale);
     }
+    const SdlLibrary* sdl = sdl_library();
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (sdl == nullptr || sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return choose_scale(screen_width, screen_height, usable.w, usable.h);
 }
 

@@ -83,6 +83,9 @@ WindowSystem& ws();
 // is destroyed, last created first.
 Hwnd create_desktop_window(int32_t width, int32_t height);
 void destroy_all_windows();
+// Gives a top-level window (or the desktop) its picture, at its size in the window background
+// colour, unless it has one.
+void give_picture(WindowRecord& rec);
 // What was behind the window (the parent's picture, or the screen) must show again.
 void expose_area_of(Hwnd window);
 

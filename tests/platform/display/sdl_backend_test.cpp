@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include "platform/display/sdl_library.h"
 #include "platform/display/backend.h"
 #include "platform/display/surface.h"
 #include "platform/window/messages.h"
@@ -407,12 +408,14 @@ TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestScale) {
 // (LeakSanitizer would see them otherwise).
 TEST_F(SdlBackendTest, TheFirstFileOfADropArrives) {
     open_window(64, 48, "1");
-    auto push = [](uint32_t type, const char* file) {
+    const pm::SdlLibrary* sdl = pm::sdl_library();
+    ASSERT_NE(sdl, nullptr);
+    auto push = [sdl](uint32_t type, const char* file) {
         SDL_Event e{};
         e.type = type;
-        e.drop.file = file != nullptr ? SDL_strdup(file) : nullptr;
+        e.drop.file = file != nullptr ? sdl->strdup(file) : nullptr;
         e.drop.windowID = 0;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        ASSERT_EQ(sdl->PushEvent(&e), 1);
     };
     push(SDL_DROPBEGIN, nullptr);
     push(SDL_DROPFILE, "/tmp/one.txt");
@@ -428,6 +431,42 @@ TEST_F(SdlBackendTest, TheFirstFileOfADropArrives) {
     EXPECT_EQ(drops[0].path, "/tmp/one.txt");
     EXPECT_EQ(drops[1].path, "/tmp/\xC3\xA4.txt");
     EXPECT_TRUE(pump(100).empty());
+}
+
+// The window system composes straight into the window's surface: no raster of the screen is
+// kept beside it. A new window size loses what was composed, and the back end asks for all of
+// it again.
+TEST_F(SdlBackendTest, ComposedIntoTheWindowSurfaceAndAskedForAgainWhenResized) {
+    open_window(64, 48, "2");
+    pm::ScreenTarget* target = backend_->screen_target();
+    ASSERT_NE(target, nullptr);
+    pm::Surface expected = patterned(64, 48);
+    pm::Surface picture = patterned(40, 30);
+    target->fill(expected.bounds(), pm::rgb(0, 0, 128));
+    target->copy(picture, pm::Point{30, 25}, pm::Rect{0, 0, 64, 48});   // cut at the edges
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            expected.at(x, y) = x >= 30 && y >= 25 ? picture.at(x - 30, y - 25)
+                                                   : pm::rgb(0, 0, 128);
+    pump(30);
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 128);
+    EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
+
+    run("xdotool windowsize " + window_ + " 200 150");
+    std::vector<InputEvent> events = collect([](const std::vector<InputEvent>& e) {
+        return !e.empty() && e.back().kind == Kind::Expose;
+    });
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, Kind::Expose);
+    target->fill(expected.bounds(), pm::rgb(0, 0, 128));
+    target->copy(picture, pm::Point{30, 25}, pm::Rect{0, 0, 64, 48});
+    pump(30);
+    shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 200);
+    // Three times (192 x 144), centred.
+    EXPECT_EQ(wrong_pixels(shot, expected, 3, 4, 3), 0);
+    EXPECT_EQ(shot.at(1, 75), pm::rgb(0, 0, 0));
 }
 
 TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {

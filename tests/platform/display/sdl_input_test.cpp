@@ -86,7 +86,7 @@ TEST(SdlInput, VirtualKeysOfTheHostKeys) {
         {SDLK_a, 0, true, 0},                    {SDLK_5, 0, true, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pm::sdl_vkey(c.sym, c.mod, c.has_text), c.vkey) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(pm::sdl_vkey(c.sym, c.mod, c.has_text), c.vkey) << "key code " << c.sym;
     }
 }
 
