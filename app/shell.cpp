@@ -85,6 +85,13 @@ void Shutdown() {
 
 void ResetAppStrings() { g_strings = AppStrings{}; }
 
+void OpenDroppedFile(const char* hostPath) {
+    if (hostPath == nullptr || hostPath[0] == 0) return;
+    char file[kArgumentSize];
+    pm::host_argument_to_path(hostPath, file, sizeof file);
+    LoadCommandLineFile(file);
+}
+
 CommandLine ReadCommandLine(int argc, char** argv) {
     CommandLine line{true, nullptr};
     for (int i = 1; i <= 2 && i < argc; ++i) {

@@ -14,6 +14,10 @@ CommandLine ReadCommandLine(int argc, char** argv);
 int InitApplication(bool bannerWanted);
 // Resolves and loads the file named on the command line; the title says what is open afterwards.
 void LoadCommandLineFile(const char* file);
+
+// A file dropped from the host (a UTF-8 host path) opens as if it had been named on the command
+// line: the same conversion to the platform's form, the same messages when it fails.
+void OpenDroppedFile(const char* hostPath);
 void UpdateTitle();
 // The strings loaded at start-up empty again.
 void ResetAppStrings();

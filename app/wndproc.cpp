@@ -147,6 +147,7 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
         case UM_DOCUMENTCHANGED:
             ShowDocumentChange(static_cast<DocumentChange>(pm::param_low(p1)));
             return 0;
+        case pm::Msg::DropFile: OpenDroppedFile(pm::param_ptr<const char>(p1)); return 0;
         default: return pm::default_window_proc(window, msg, p1, p2);
     }
 }

@@ -69,6 +69,21 @@ void click(Point screen, int button, bool double_click) {
     inject(e);
 }
 
+void turn_wheel(Point screen, int notches) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.position = screen;
+    e.wheel_lines = notches;
+    inject(e);
+}
+
+void drop_file(const char* host_path) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Drop;
+    e.path = host_path ? host_path : "";
+    inject(e);
+}
+
 Hwnd find_shown_control(const char* name, int32_t id) {
     if (name == nullptr) return kNoWindow;
     std::vector<Hwnd> tops = children_of(kDesktop);

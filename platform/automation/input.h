@@ -16,6 +16,10 @@ void type_text(const char* cp850_text);
 // A mouse click at a screen point (origin lower left): down and up; a double click is a click
 // followed by a double-click and up, as the host reports it.
 void click(Point screen, int button = 1, bool double_click = false);
+// The mouse wheel turned by notches (> 0 away from the user) with the pointer at a screen point.
+void turn_wheel(Point screen, int notches);
+// A file dropped from the host on one of the windows: host_path as the host gives it (UTF-8).
+void drop_file(const char* host_path);
 // The control with that id in the topmost shown window whose class or text is name (code page
 // 850), searching the top-level windows from the top of the z-order and each one's windows
 // parents first; kNoWindow when no shown window has one.

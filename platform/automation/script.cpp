@@ -259,6 +259,11 @@ bool run_dump(ScriptRunner&, const ScriptStep& s) {
     return false;
 }
 
+bool run_drop(ScriptRunner&, const ScriptStep& s) {
+    drop_file(s.text.c_str());
+    return true;
+}
+
 // Every step: its word, how its arguments are read and how it runs.
 struct StepKind {
     const char* word;
@@ -276,6 +281,7 @@ constexpr StepKind kStepKinds[] = {
     {"wait", ScriptStep::Kind::Wait, parse_wait_step, run_wait},
     {"snapshot", ScriptStep::Kind::Snapshot, parse_path_step, run_snapshot},
     {"dump", ScriptStep::Kind::Dump, parse_path_step, run_dump},
+    {"drop", ScriptStep::Kind::Drop, parse_path_step, run_drop},
 };
 
 const StepKind* step_kind(ScriptStep::Kind kind) {

@@ -2,6 +2,7 @@
 // (in memory, a manual clock, scripted input). The window system talks to one of them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/base/surface.h"
 #include "platform/base/types.h"
@@ -21,6 +22,7 @@ struct InputEvent {
         Wheel,        // wheel_lines > 0 away from the user (up), < 0 toward
         CloseRequest, // the host window is closed, or SIGTERM: the main frame's Close
         Expose,       // the host lost its copy of the picture: present everything again
+        Drop,         // a file dropped on the window from the host: path
     };
     Kind kind = Kind::None;
     uint16_t vkey = 0;          // VKey, 0 when none
@@ -31,13 +33,30 @@ struct InputEvent {
     int button = 1;             // 1 left, 2 right, 3 middle
     Point position;             // screen coordinates
     int wheel_lines = 0;
+    std::string path;           // Drop: the host path of the file, as the host gave it (UTF-8)
+};
+
+// Where the window system composes the screen when a back end shows it from a picture of its
+// own (the SDL window's surface): then the window system keeps no raster of the screen. Areas
+// are in screen coordinates.
+class ScreenTarget {
+public:
+    virtual ~ScreenTarget() = default;
+    virtual void fill(const Rect& area, Rgb colour) = 0;
+    // The part of area that picture covers, the picture's lower-left corner at at.
+    virtual void copy(const Surface& picture, Point at, const Rect& area) = 0;
 };
 
 class Backend {
 public:
     virtual ~Backend() = default;
-    // The screen's picture changed in area; show it.
+    // The screen's picture changed in area; show it. Not called while the back end gives a
+    // screen target (what is composed into it is shown).
     virtual void present(const Surface& screen, const Rect& area) = 0;
+    // The back end's own picture of the screen to compose into, or null for a raster kept by
+    // the window system. When the back end loses what was composed (a new window size) it
+    // reports an Expose, and the whole screen is composed again.
+    virtual ScreenTarget* screen_target() { return nullptr; }
     // Waits at most timeout_ms (or not at all with 0) for input; true with an event.
     virtual bool wait_input(uint64_t timeout_ms, InputEvent* event) = 0;
     // The platform clock in milliseconds.
@@ -56,7 +75,8 @@ public:
 };
 
 // Creates the back end that the environment asks for (PAGREL_BACKEND); null after one line on
-// stderr when it cannot (no display).
+// stderr that says why when it cannot (an unknown back end, no display, a display that cannot be
+// reached).
 Backend* create_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height);

@@ -57,8 +57,20 @@ uint8_t key_character(SDL_Keycode key, uint16_t sdl_mod) {
     return 0;
 }
 
+int32_t floor_div(int32_t a, int32_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// A host window position as a screen point, through the view the back end shows.
 Point screen_point(const SdlInput& input, int32_t x, int32_t y) {
-    return Point{x, input.screen_height - 1 - y};
+    if (input.window_width > 0 && input.surface_width > 0 &&
+        input.window_width != input.surface_width) {
+        x = static_cast<int32_t>(int64_t{x} * input.surface_width / input.window_width);
+        y = static_cast<int32_t>(int64_t{y} * input.surface_width / input.window_width);
+    }
+    int32_t scale = input.view_scale > 0 ? input.view_scale : 1;
+    int32_t row = floor_div(y - input.view_top, scale);
+    return Point{floor_div(x - input.view_left, scale), input.screen_height - 1 - row};
 }
 
 // Queues a character-only key event for each code point of text from index first on.
@@ -158,6 +170,16 @@ void translate_wheel(SdlInput& input, const SDL_MouseWheelEvent& wheel) {
     queue_input(input, event);
 }
 
+void translate_drop(SdlInput& input, const SDL_DropEvent& drop) {
+    if (input.drop_taken || drop.file == nullptr || drop.file[0] == 0) return;
+    input.drop_taken = true;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Drop;
+    event.path = drop.file;
+    event.modifiers = input.modifiers;
+    queue_input(input, event);
+}
+
 void queue_close(SdlInput& input) {
     InputEvent event;
     event.kind = InputEvent::Kind::CloseRequest;
@@ -171,11 +193,12 @@ SdlAction translate_window(SdlInput& input, const SDL_WindowEvent& window) {
         return SdlAction::None;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         return SdlAction::Redraw;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return SdlAction::Reset;
     default:
         return SdlAction::None;
     }
@@ -245,13 +268,19 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
         return SdlAction::None;
     case SDL_WINDOWEVENT:
         return translate_window(input, event.window);
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        input.drop_taken = false;
+        return SdlAction::None;
+    case SDL_DROPFILE:
+        translate_drop(input, event.drop);
+        return SdlAction::None;
     case SDL_QUIT:
         queue_close(input);
         return SdlAction::None;
-    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_TARGETS_RESET:   // behind a window surface SDL makes from a renderer: it
+    case SDL_RENDER_DEVICE_RESET:    // keeps the surface's pixels, which are sent again
         return SdlAction::Redraw;
-    case SDL_RENDER_DEVICE_RESET:
-        return SdlAction::Reset;
     default:
         return SdlAction::None;
     }

@@ -11,6 +11,10 @@
 // Enter, Tab, Backspace and Esc carry their virtual key only. A key-up carries the virtual key and
 // the character its key-down carried. A key with neither (a dead key, a character the code page
 // lacks) gives no event at all.
+//
+// Files dropped from the host. One drop of several files comes as a run of drop-file events
+// between a drop-begin and a drop-complete; only the first file of the run becomes a Drop event,
+// since the program shows one file at a time. Dropped text is not a file and is left.
 #pragma once
 #include <SDL.h>
 
@@ -23,8 +27,8 @@ namespace pm {
 // What a host event asks of the back end besides input.
 enum class SdlAction : uint8_t {
     None,
-    Redraw,   // the host window lost or rescaled its picture: copy the texture out again
-    Reset,    // the renderer lost its textures: make them anew and present everything again
+    Redraw,   // the host window lost its picture: send the window surface out again
+    Reset,    // the window has a new size: take its new surface and fill it anew
 };
 
 inline constexpr int kSdlQueueSize = 64;
@@ -32,17 +36,24 @@ inline constexpr int kSdlQueueSize = 64;
 // Translation state; the SDL back end owns the one instance.
 struct SdlInput {
     int32_t screen_height = 0;           // turns host rows (y down) into screen rows (y up)
+    int32_t view_scale = 1;              // host pixels per screen pixel
+    int32_t view_left = 0;               // host column of the screen's left edge
+    int32_t view_top = 0;                // host row of the screen's top edge
+    int32_t window_width = 0;            // pointer positions come in the window's units ...
+    int32_t surface_width = 0;           // ... and the view is in the surface's pixels
     Point position;                      // last pointer position on the screen, for the wheel
     uint32_t buttons_down = 0;           // bit n set while platform button n is held
     uint16_t modifiers = 0;              // Shift/Ctrl/Alt as the latest key event left them
     uint8_t key_character[SDL_NUM_SCANCODES] = {};   // what each held key's key-down carried
+    bool drop_taken = false;             // the drop under way has given its first file already
     InputEvent queue[kSdlQueueSize];     // translated events not yet handed out (a ring)
     int head = 0;                        // index of the oldest queued event
     int count = 0;                       // queued events
 };
 
 // Translates one host event into queued input events. For a key-down, text is the text-input
-// event that immediately follows it in the host queue (or null).
+// event that immediately follows it in the host queue (or null). The file name of a drop event
+// stays the caller's to free.
 SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL_Event* text);
 // Queues an event of the back end's own (dropped when the queue is full).
 void queue_input(SdlInput& input, const InputEvent& event);

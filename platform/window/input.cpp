@@ -1,6 +1,7 @@
 // Input from the back end to the windows: keys to the focus window (after the accelerators), the
 // mouse to the capture window or the window under the pointer, the wheel as a message to the
-// window under the pointer, the host's close request as the main window's Close.
+// window under the pointer, the host's close request as the main window's Close, a file dropped
+// from the host as the main window's Msg::DropFile.
 #include <algorithm>
 #include <cstdlib>
 
@@ -100,6 +101,21 @@ void route_wheel(const InputEvent& event) {
     send(hit, Msg::Wheel, make_param(static_cast<uint16_t>(notches), 0), static_cast<Param>(hit));
 }
 
+// One file is shown at a time, so a drop is the main window's whatever window it fell on. While a
+// modal dialog runs the program cannot take it, and it is not kept for later: the user would not
+// expect a file to open long after the drop.
+bool route_drop(const InputEvent& event, QueuedMsg* out) {
+    WindowSystem& s = ws();
+    Hwnd main = s.hooks.main_window ? s.hooks.main_window() : kNoWindow;
+    if (event.path.empty() || main == kNoWindow || modal_depth() > 0) return false;
+    Hwnd client = child_by_id(main, kFidClient);
+    Hwnd target = client != kNoWindow ? client : main;
+    if (!takes_input(target)) return false;
+    s.dropped_path = event.path;
+    *out = QueuedMsg{target, Msg::DropFile, ptr_param(s.dropped_path.c_str()), 0, now_ms()};
+    return true;
+}
+
 }  // namespace
 
 void post_wheel_scroll(Hwnd window, int notches) {
@@ -127,6 +143,7 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
         else post_quit();
         return false;
     }
+    case Kind::Drop: return route_drop(event, out);
     case Kind::Expose: {
         WindowSystem& s = ws();
         mark_screen_dirty(s.screen.bounds());

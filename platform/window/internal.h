@@ -90,13 +90,14 @@ void window_end();
 // and at most ten notches at once, when the window takes input (Msg::Wheel).
 void post_wheel_scroll(Hwnd window, int notches);
 
-// The desktop erases its picture (the screen's background) in the desktop colour when it paints
-// and then calls this painter, if one is set (minimised frames can draw their icons there).
-// Draw on the desktop outside painting with get_ps(kDesktop); invalidate(kDesktop, ...) repaints.
+// The desktop is the desktop colour wherever no window covers it. With a painter set it has a
+// picture of its own: it erases it in the desktop colour when it paints and then calls the
+// painter (minimised frames could draw their icons there). Draw on it outside painting with
+// get_ps(kDesktop); invalidate(kDesktop, ...) repaints. Setting no painter drops the picture.
 using DesktopPainter = void (*)(Ps ps, const Rect& update);
 void set_desktop_painter(DesktopPainter painter);
 
-// The picture of a top-level window (or the desktop's, the screen background), null otherwise.
+// The picture of a shown top-level window (or the desktop's, when it has one), null otherwise.
 Surface* window_picture(Hwnd top_level);
 
 }  // namespace pm

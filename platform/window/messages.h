@@ -64,13 +64,17 @@ inline constexpr MsgId QueryDialogCode = 0x001F;
 inline constexpr MsgId MenuSelect = 0x0020;
 // Sent to a frame's owner/client when a menu pull-down opens: p1 = make_param(submenu id, 0).
 inline constexpr MsgId InitMenu = 0x0021;
+// A file dropped from the host on any of the program's windows, for the client of the window-list
+// entry's frame (or the frame itself). p1 = pointer to the host path (UTF-8, NUL-terminated),
+// valid while the message is being handled; p2 = 0. Not sent while a modal dialog runs.
+inline constexpr MsgId DropFile = 0x0022;
 
 // The mouse wheel turned over a window: p1 = make_param(notches (16-bit signed, > 0 away from
 // the user), 0); p2 = the window under the pointer. A window that leaves it to
 // default_window_proc passes it to its parent; a frame turns it into line scrolls of its client
 // (or of the window under the pointer, when that lies in the client), and a top-level window
 // without a frame into line scrolls of the window under the pointer.
-inline constexpr MsgId Wheel = 0x0022;
+inline constexpr MsgId Wheel = 0x0023;
 
 // Control classes number their own messages from here (see frame.h, controls.h).
 inline constexpr MsgId ControlBase = 0x0100;

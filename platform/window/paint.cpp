@@ -9,6 +9,7 @@
 // Drawing through get_ps does the same for the area it drew when the space is released. So the
 // picture always ends up with the children on top, as kStyleClipChildren asks.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gpi/ps.h"
 #include "platform/window/state.h"
@@ -120,20 +121,22 @@ Ps make_ps(Hwnd window, bool painting, Rect* update) {
     return ps;
 }
 
-// Moves the pixels of area (picture coordinates) by dx, dy, keeping inside area.
+// Moves the pixels of area (picture coordinates) by dx, dy, keeping inside area, in place: the
+// rows go in the order that reads each source row before it is written over (from the top down
+// when the pixels move up), and each row is one overlapping move.
 void move_pixels(Surface& picture, const Rect& area, int32_t dx, int32_t dy) {
     Rect dest = intersect(offset(area, dx, dy), area);
     if (dest.empty()) return;
-    int32_t w = dest.width();
-    std::vector<Rgb> copy(static_cast<size_t>(w) * dest.height());
-    for (int32_t y = dest.bottom; y < dest.top; ++y) {
-        const Rgb* src = &picture.pixels[static_cast<size_t>(y - dy) * picture.width + dest.left - dx];
-        std::copy(src, src + w, &copy[static_cast<size_t>(y - dest.bottom) * w]);
-    }
-    for (int32_t y = dest.bottom; y < dest.top; ++y) {
+    const size_t bytes = static_cast<size_t>(dest.width()) * sizeof(Rgb);
+    auto move_row = [&](int32_t y) {
         Rgb* to = &picture.pixels[static_cast<size_t>(y) * picture.width + dest.left];
-        const Rgb* from = &copy[static_cast<size_t>(y - dest.bottom) * w];
-        std::copy(from, from + w, to);
+        const Rgb* from = &picture.pixels[static_cast<size_t>(y - dy) * picture.width + dest.left - dx];
+        std::memmove(to, from, bytes);
+    };
+    if (dy > 0) {
+        for (int32_t y = dest.top - 1; y >= dest.bottom; --y) move_row(y);
+    } else {
+        for (int32_t y = dest.bottom; y < dest.top; ++y) move_row(y);
     }
 }
 

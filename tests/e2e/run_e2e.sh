@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real program in a real SDL window under a private Xvfb, driven with XTEST
-# input (xdotool) and checked from screenshots (ImageMagick's import).
+# input (xdotool) and files dropped by XDND (e2e_tools.py), checked from screenshots
+# (ImageMagick's import).
 #   run_e2e.sh PAGREL_BINARY E2E_FOLDER
 # Exit status 0 passed, 1 failed, 77 skipped (only when Xvfb or xdotool is missing).
 #
@@ -55,12 +56,12 @@ export PAGREL_SCALE=1
 # ---- places, from headless runs ------------------------------------------------------------
 
 runs=0
-headless() {   # headless FILE_ARGUMENT SCRIPT_LINES...
+headless() {   # headless FILE_ARGUMENT SCRIPT_LINES...: an empty FILE_ARGUMENT names no file
   local file=$1; shift
   runs=$((runs + 1))
   printf '%s\n' "$@" >"$work/script$runs.txt"
   PAGREL_BACKEND=headless PAGREL_SCRIPT="$work/script$runs.txt" PAGREL_PROFILE="$work/headless$runs.ini" \
-    "$binary" -js "$file" >/dev/null 2>"$work/headless$runs.err"
+    "$binary" -js ${file:+"$file"} >/dev/null 2>"$work/headless$runs.err"
   local status=$?
   [[ $status -eq 1 ]] || { cat "$work/headless$runs.err"; fail "headless run $runs ended with $status"; }
 }
@@ -72,11 +73,17 @@ ask pulldown-point "$work/options.json" "Hex Display"; read -r hex_x hex_y <<<"$
 headless "$fixture" "click $options_x $options_y" "click $hex_x $hex_y" "dump $work/hex.json"
 missing=$work/no-such-file.txt
 headless "$missing" "dump $work/box.json" "snapshot $work/box.png" "key Enter" "dump $work/untitled.json"
+second=$work/second.txt
+{ echo "The second file, dropped on the window with the first."; seq -f "line %g of the second file" 80; } >"$second"
+headless "" "drop $second" "snapshot $work/dropped.png" "dump $work/dropped.json" \
+  "key PgDn" "snapshot $work/dropped-paged.png"
 
 ask title "$work/start.json"; title=$answer
 ask title "$work/untitled.json"; untitled=$answer
-convert "$work/start.png" -depth 8 "ppm:$work/start.ppm" || fail "cannot read the headless snapshot"
-convert "$work/box.png" -depth 8 "ppm:$work/box.ppm" || fail "cannot read the headless snapshot"
+ask title "$work/dropped.json"; dropped_title=$answer
+for picture in start box dropped dropped-paged; do
+  convert "$work/$picture.png" -depth 8 "ppm:$work/$picture.ppm" || fail "cannot read the headless snapshot"
+done
 ask rect "$work/start.json" Pagrel; client_rect=$answer
 ask vscroll-rect "$work/start.json"; bar_rect=$answer
 ask rect "$work/box.json" "#dialog"; box_rect=$answer
@@ -95,9 +102,9 @@ export DISPLAY=":$(head -1 "$work/display")"
 export SDL_VIDEODRIVER=x11
 
 window=""
-start() {   # start FILE_ARGUMENT: the program in its window, focused
+start() {   # start RUN [FILE_ARGUMENT]: the program in its window, focused
   : >"$work/app.err"
-  PAGREL_PROFILE="$work/sdl$1.ini" "$binary" -js "$2" 2>"$work/app.err" &
+  PAGREL_PROFILE="$work/sdl$1.ini" "$binary" -js ${2:+"$2"} 2>"$work/app.err" &
   app_pid=$!
   window=""
   for _ in $(seq 200); do
@@ -217,5 +224,31 @@ say "Options > Hex Display: $answer"
 
 finish
 say "closed by the window manager's request; exit status 1"
+
+# ---- files dropped from a file manager, and the window at a single pixel -------------------
+
+# xdotool has no drag and drop; e2e_tools.py is the file manager's side of XDND.
+[[ "$dropped_title" == "Pagrel - "*"SECOND.TXT" ]] || fail "the headless drop gave the title \"$dropped_title\""
+start 3
+title_is "$untitled" || fail "title \"$got\" with no file, not \"$untitled\""
+ask xdnd-drop "$window" "$second" "$fixture"; protocol=$answer
+title_is "$dropped_title" || fail "title \"$got\" after dropping two files, not \"$dropped_title\""
+settle
+n=$(changed "$work/dropped.ppm" "$shot" "$whole")
+(( n == 0 )) || fail "the window after the drop is not the headless picture ($n pixels differ)"
+say "two files dropped ($protocol): the first opens, title \"$got\""
+
+read -r _ _ sw sh <<<"$whole"
+(( $(changed "$work/dropped.ppm" "$work/dropped-paged.ppm" "$client_rect") > 1000 )) ||
+  fail "PgDn does not scroll the second file in the headless run"
+xdotool windowsize "$window" 1 1
+sleep 0.3
+keys Next
+xdotool windowsize "$window" "$sw" "$sh"
+settle
+n=$(changed "$work/dropped-paged.ppm" "$shot" "$whole")
+(( n == 0 )) || fail "after PgDn at 1x1 the window is not the headless picture ($n pixels differ)"
+finish
+say "sized to a single pixel, the program takes keys and draws the whole picture once it is back"
 passed=1
 say "passed"

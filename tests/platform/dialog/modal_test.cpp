@@ -293,11 +293,7 @@ TEST_F(DialogTest, TheWheelOverAListOfADialogScrollsTheList) {
     Run(kTestDialog, {[](Hwnd d) {
                           Hwnd list = Item(d, kList);
                           for (int i = 0; i < 30; ++i) pm::list_insert_item(list, pm::kListEnd, "item");
-                          pm::InputEvent wheel;
-                          wheel.kind = pm::InputEvent::Kind::Wheel;
-                          wheel.position = pm::map_point(list, pm::kDesktop, pm::Point{5, 5});
-                          wheel.wheel_lines = -1;
-                          pm::inject(wheel);
+                          pm::turn_wheel(pm::map_point(list, pm::kDesktop, pm::Point{5, 5}), -1);
                       },
                       [&top](Hwnd d) {
                           top = static_cast<int32_t>(

@@ -11,14 +11,6 @@ namespace {
 
 using namespace pm;
 
-void Turn(Point screen, int lines) {
-    InputEvent wheel;
-    wheel.kind = InputEvent::Kind::Wheel;
-    wheel.position = screen;
-    wheel.wheel_lines = lines;
-    inject(wheel);
-}
-
 TEST_F(FrameTest, TheWheelAnywhereOnTheFrameScrollsItsClient) {
     MakeFrame(kMainFlags);
     struct Spot {
@@ -32,8 +24,8 @@ TEST_F(FrameTest, TheWheelAnywhereOnTheFrameScrollsItsClient) {
     };
     for (const Spot& s : spots) {
         Forget();
-        Turn(Centre(s.window), -1);
-        Turn(Centre(s.window), 1);
+        turn_wheel(Centre(s.window), -1);
+        turn_wheel(Centre(s.window), 1);
         Run();
         std::vector<Seen> scrolls = Of(Msg::VScroll);
         ASSERT_EQ(scrolls.size(), 6u) << s.name;
@@ -47,7 +39,7 @@ TEST_F(FrameTest, ADisabledFrameIsNotScrolledByTheWheel) {
     MakeFrame(kMainFlags);
     enable_window(frame_, false);
     Forget();
-    Turn(Centre(client_), 1);
+    turn_wheel(Centre(client_), 1);
     Run();
     EXPECT_EQ(Count(Msg::VScroll), 0);
 }
