@@ -14,9 +14,6 @@
 
 namespace {
 
-// Timer 11 is the banner's display time, started on this window.
-constexpr uint32_t kBannerTimer = 11;
-
 // What a key does in the main view.
 enum class KeyAction : uint8_t { Default, ScrollV, ScrollH, CentreFirst, CentreLast, Help };
 struct KeyBinding {
@@ -99,7 +96,7 @@ pm::Result OnChar(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
 
 // Whatever timer it names, a timer message ends the banner's display time.
 void OnTimer(pm::Hwnd window) {
-    pm::stop_timer(window, kBannerTimer);
+    pm::stop_timer(window, kBannerTimerId);
     EndBanner();
 }
 

@@ -86,7 +86,7 @@ void CreateButton() {
     const char* text = b.displayTime != 0 ? b.pauseText : b.continueText;
     b.button = pm::create_window(b.frame, pm::kButtonClass, text,
                                  pm::kButtonPush | pm::kButtonDefault, bx, b.lineHeight, bw,
-                                 S16(b.lineHeight + b.descender + 4), b.frame, kBannerButtonId);
+                                 S16(b.lineHeight + b.descender + 4), b.frame, IDC_BANNERBUTTON);
 }
 
 void ShowMainFrame() {
@@ -251,7 +251,7 @@ pm::Result BANNERPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2
             if (pm::param_low(p1) != 0) pm::set_focus(window);
             return 0;
         case pm::Msg::Command:
-            if (pm::param_low(p1) == kBannerButtonId) OnButton();
+            if (pm::param_low(p1) == IDC_BANNERBUTTON) OnButton();
             return 0;
         case pm::Msg::Paint: OnPaint(window); return 0;
         case pm::Msg::Close: OnClose(); return 0;

@@ -11,7 +11,6 @@ namespace pm {
 struct Icon;
 }
 
-inline constexpr int32_t kBannerButtonId = 20;
 inline constexpr uint32_t kBannerTimerId = 11;   // on the main client window
 
 // Held for the whole run.

@@ -68,6 +68,9 @@ inline constexpr uint16_t RT_TEXT = 1024;
 inline constexpr uint16_t ID_HELPTEXT = 1;
 inline constexpr uint16_t ID_BANNERTEXT = 2;
 
+// The banner's one button ("Pause", then "Continue").
+inline constexpr int32_t IDC_BANNERBUTTON = 20;
+
 // Dialog templates and their controls. A control id is unique within its dialog only.
 
 // The message box: one centred line, or text broken into lines.
