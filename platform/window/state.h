@@ -1,6 +1,6 @@
 // The window system's own records: the window table, the classes, the posted queue, the timers,
-// focus and activation, the screen. Shared by the window system's files and the headless tools;
-// nobody else includes it.
+// focus and activation, the screen. Shared by the window system's files and the automation above
+// it (the window-tree dump, the clock steps); nobody else includes it.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -53,8 +53,8 @@ struct TimerRecord {
 };
 
 struct WindowSystem {
-    bool started = false;                              // window_system_start succeeded
-    bool ending = false;                               // window_system_end is destroying all
+    bool started = false;                              // window_start has run
+    bool ending = false;                               // window_end is destroying all
     Backend* backend = nullptr;                        // owned
     std::vector<std::unique_ptr<WindowRecord>> table;  // index = low half of a handle; 0 unused
     std::vector<uint32_t> free_slots;                  // reusable table indices
@@ -106,7 +106,7 @@ Hwnd picture_owner(Hwnd window);
 void mark_screen_dirty(const Rect& area);
 void compose_screen();
 void init_screen(int32_t width, int32_t height);
-// Starts picture_change_count from 0 again (window_system_end).
+// Starts picture_change_count from 0 again (window_end).
 void reset_picture_changes();
 
 // The timers due now (the earliest first), and when the next one is due.
