@@ -7,7 +7,8 @@ namespace pm {
 
 // False after one line on stderr when the file cannot be written.
 bool write_png_file(const Surface& surface, const char* path);
-// Reads an 8-bit RGB or RGBA PNG (alpha dropped); false when it cannot.
+// Reads a PNG of any colour type and depth, interlaced or not (alpha dropped, 16-bit samples cut
+// to 8); false when it cannot.
 bool read_png_file(const char* path, Surface* out);
 
 }  // namespace pm

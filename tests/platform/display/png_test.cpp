@@ -1,5 +1,10 @@
 // PNG files: written top row first and read back the same.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
 
 #include "platform/display/png.h"
 #include "tests/support/platform/temp_dir.h"
@@ -35,6 +40,79 @@ TEST(Png, FailuresAreReturned) {
     pmtest::TempDir dir;
     dir.write("junk.png", "not a picture");
     EXPECT_FALSE(read_png_file(dir.at("junk.png").c_str(), &back));
+}
+
+// A picture written by libpng itself in one of the forms other programs write, each pixel's
+// colour from its place so that a row or column out of place shows.
+struct WrittenForm {
+    const char* name;
+    int colourType;
+    int bitDepth;
+    int interlace;
+};
+
+Rgb ExpectedColour(int x, int y) {
+    return rgb(static_cast<uint8_t>(40 * x + 3), static_cast<uint8_t>(30 * y + 7),
+               static_cast<uint8_t>(11 * x + 13 * y));
+}
+
+bool WritePicture(const std::string& path, const WrittenForm& form, int w, int h) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, form.bitDepth, form.colourType, form.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = form.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+    const int bytes = form.bitDepth / 8;
+    std::vector<png_byte> image(static_cast<size_t>(w) * h * channels * bytes);
+    std::vector<png_bytep> rows(h);
+    for (int row = 0; row < h; ++row) {  // row 0 of the file is the top of the picture
+        rows[row] = &image[static_cast<size_t>(row) * w * channels * bytes];
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = ExpectedColour(x, h - 1 - row);
+            const png_byte channel[4] = {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                                         static_cast<png_byte>(c), 0x80};
+            for (int k = 0; k < channels; ++k)
+                for (int b = 0; b < bytes; ++b)  // a 16-bit sample's high byte is the colour
+                    rows[row][(x * channels + k) * bytes + b] = b == 0 ? channel[k] : 0x5A;
+        }
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+TEST(Png, ReadsInterlacedAndOtherFormsAsWritten) {
+    const WrittenForm forms[] = {
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE},
+        {"RGB interlaced", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7},
+        {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE},
+        {"RGBA 16-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_ADAM7},
+    };
+    pmtest::TempDir dir;
+    for (const WrittenForm& form : forms) {
+        for (int size : {1, 3, 9}) {   // smaller than, about and larger than the passes' grid
+            SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(size) + " pixels a side");
+            const std::string path = dir.at("form.png");
+            ASSERT_TRUE(WritePicture(path, form, size, size + 2));
+            Surface back;
+            ASSERT_TRUE(read_png_file(path.c_str(), &back));
+            ASSERT_EQ(back.width, size);
+            ASSERT_EQ(back.height, size + 2);
+            for (int y = 0; y < back.height; ++y)
+                for (int x = 0; x < back.width; ++x)
+                    ASSERT_EQ(back.at(x, y), ExpectedColour(x, y)) << "at " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
