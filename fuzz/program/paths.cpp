@@ -281,8 +281,11 @@ std::string FixturePath(FuzzedDataProvider& in) {
     }
 }
 
+// A path as the C calls see it: up to its first NUL.
 std::string Text(FuzzedDataProvider& in) {
-    return in.ConsumeBool() ? FixturePath(in) : in.ConsumeRandomLengthString(300);
+    if (in.ConsumeBool()) return FixturePath(in);
+    const std::string text = in.ConsumeRandomLengthString(300);
+    return text.substr(0, text.find('\0'));
 }
 
 }  // namespace
@@ -310,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         case 5: {
             const bool absolute = in.ConsumeBool();
             std::string name = g_names[in.ConsumeIntegralInRange<size_t>(0, g_names.size() - 1)];
-            if (in.ConsumeBool()) name = in.ConsumeRandomLengthString(200);
+            if (in.ConsumeBool()) name = in.ConsumeRandomLengthString(200).c_str();
             StepHostArgument(in, name, absolute);
             break;
         }
