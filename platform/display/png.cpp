@@ -74,6 +74,10 @@ bool read_rows(FILE* f, Surface* out) {
     }
     png_init_io(png, f);
     png_set_user_limits(png, 8192, 8192);   // no picture larger than a screen may be
+    // The picture is all that is wanted: every other chunk (texts, colour profiles, ...) is
+    // passed over unread. libpng would allocate whatever a text chunk claims to hold, 2 GB for
+    // a file of a few bytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_set_strip_16(png);
     png_set_palette_to_rgb(png);

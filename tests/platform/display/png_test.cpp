@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/display/png.h"
@@ -113,6 +114,43 @@ TEST(Png, ReadsInterlacedAndOtherFormsAsWritten) {
                     ASSERT_EQ(back.at(x, y), ExpectedColour(x, y)) << "at " << x << "," << y;
         }
     }
+}
+
+// The sanitizer's allocator calls these on every allocation, which lets a test see the largest
+// block a call asks for. Only a build with AddressSanitizer has them.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+bool g_recording = false;   // allocations are noted while this is set
+size_t g_largest = 0;       // the largest noted
+void NoteAllocation(const volatile void*, size_t size) {
+    if (g_recording && size > g_largest) g_largest = size;
+}
+void NoteFree(const volatile void*) {}
+#endif
+
+TEST(Png, AChunkThatClaimsGigabytesCostsNothing) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocations are seen through AddressSanitizer's hooks";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+    ASSERT_TRUE(hooked);
+    pmtest::TempDir dir;
+    const std::string path = dir.at("claims.png");
+    ASSERT_TRUE(WritePicture(path, {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE}, 3, 2));
+    // A text chunk behind the header that says it holds about 2 GB, and then the file ends.
+    std::string bytes = pmtest::read_host_file(path);
+    const std::string claim("\x7E\x00\x00\x25tEXtabc", 11);
+    bytes = bytes.substr(0, 8 + 25) + claim;
+    dir.write("claims.png", bytes);
+    Surface back;
+    g_largest = 0;
+    g_recording = true;
+    const bool read = read_png_file(path.c_str(), &back);
+    g_recording = false;
+    EXPECT_FALSE(read);
+    EXPECT_LT(g_largest, size_t{1} << 20) << "the reader asked for " << g_largest << " bytes";
+#endif
 }
 
 }  // namespace
