@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdio>
 #include <vector>
 
@@ -95,6 +96,10 @@ bool write_file(const char* path, Write write) {
     return ok;
 }
 
+// The surface's pixels are 0x00RRGGBB words, in memory blue, green, red and a zero byte on a
+// little-endian machine: libpng writes its rows straight into them in that order.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
 bool read_rows(FILE* f, Surface* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return false;
@@ -103,34 +108,39 @@ bool read_rows(FILE* f, Surface* out) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    std::vector<png_byte> row;
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     png_init_io(png, f);
     png_set_user_limits(png, 8192, 8192);   // no picture larger than a screen may be
+    // The picture is all that is wanted: every other chunk (texts, colour profiles, ...) is
+    // passed over unread. libpng would allocate whatever a text chunk claims to hold, 2 GB for
+    // a file of a few bytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_set_strip_16(png);
     png_set_palette_to_rgb(png);
     png_set_gray_to_rgb(png);
     png_set_strip_alpha(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    // An interlaced file holds the picture in seven passes, each over the whole picture; libpng
+    // puts them together when all rows are read at once.
+    png_set_interlace_handling(png);
     png_read_update_info(png, info);
     int32_t w = static_cast<int32_t>(png_get_image_width(png, info));
     int32_t h = static_cast<int32_t>(png_get_image_height(png, info));
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 3) {
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * sizeof(Rgb)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     out->resize(w, h);
-    row.resize(static_cast<size_t>(w) * 3);
-    for (int32_t y = h - 1; y >= 0; --y) {
-        png_read_row(png, row.data(), nullptr);
-        for (int32_t x = 0; x < w; ++x) {
-            const png_byte* p = &row[static_cast<size_t>(x) * 3];
-            out->at(x, y) = rgb(p[0], p[1], p[2]);
-        }
-    }
+    rows.resize(static_cast<size_t>(h));
+    for (int32_t y = 0; y < h; ++y)  // the file's first row is the surface's top one
+        rows[static_cast<size_t>(h - 1 - y)] = reinterpret_cast<png_bytep>(&out->at(0, y));
+    png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }

@@ -13,7 +13,8 @@ bool write_png_file(const Surface& surface, const char* path);
 // after one line on stderr when it cannot be written.
 bool write_argb_png_file(const uint32_t* argb_top_down, int32_t width, int32_t height,
                          const char* path);
-// Reads an 8-bit RGB or RGBA PNG (alpha dropped); false when it cannot.
+// Reads a PNG of any colour type and depth, interlaced or not (alpha dropped, 16-bit samples cut
+// to 8); false when it cannot.
 bool read_png_file(const char* path, Surface* out);
 
 }  // namespace pm

@@ -88,7 +88,8 @@ bool parse_key(const std::string& name, ScriptStep* step, std::string* error) {
         return true;
     }
     std::string cp = utf8_to_cp850(rest);
-    if (cp.size() != 1) {
+    // A NUL is "no character": the step would press nothing.
+    if (cp.size() != 1 || cp[0] == 0) {
         *error = "unknown key \"" + rest + "\"";
         return false;
     }

@@ -122,6 +122,13 @@ TEST(ScriptParse, BadLines) {
         EXPECT_EQ(parse_script_line(line, &s, &error), -1) << line;
         EXPECT_FALSE(error.empty()) << line;
     }
+    // A NUL names no key: the step would press nothing at all.
+    for (const std::string& line : {std::string("key \0", 5), std::string("key Alt+\0\t", 10)}) {
+        ScriptStep s;
+        std::string error;
+        EXPECT_EQ(parse_script_line(line, &s, &error), -1) << line.size();
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST(ScriptParse, ABadLineIsNamedByItsNumber) {
