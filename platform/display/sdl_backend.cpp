@@ -1,26 +1,26 @@
-// The SDL2 back end: one host window shows the whole screen through a streaming texture,
-// scaled by a whole number with nearest-neighbour sampling, so every screen pixel stays a sharp
-// square at any window size. Only the changed rectangles are uploaded to the texture; the host
-// window is drawn once for all of them, when the window system next asks for input (which it
-// does after every message, and always before it waits).
-#include <SDL.h>
+// The SDL2 back end: starting it, host events, and the desktop in one host window
+// (PAGREL_DESKTOP=window, or where the host cannot place windows), whose screen follows the host
+// window's size. The host windows of the top-level windows are in sdl_windows.cpp.
+#include "platform/display/sdl_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/base/cp850.h"
-#include "platform/display/backend.h"
-#include "platform/display/sdl_input.h"
+#include "platform/display/sdl_present.h"
 #include "platform/display/sdl_setup.h"
-#include "platform/window/window.h"
+#include "platform/window/internal.h"
 
 namespace pm {
+
 namespace {
 
-constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
 constexpr uint64_t kLongestWait = 1u << 30;   // SDL waits take an int of milliseconds
+// Room the host's decorations (title bar, borders) take around the desktop's window.
+constexpr int kDecorationWidth = 16;
+constexpr int kDecorationHeight = 48;
 
 SDL_SystemCursor system_cursor(int pointer) {
     switch (static_cast<Pointer>(pointer)) {
@@ -35,103 +35,162 @@ SDL_SystemCursor system_cursor(int pointer) {
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
-class SdlBackend final : public Backend {
-public:
-    SdlBackend(int32_t width, int32_t height) : width_(width), height_(height) {
-        input_.screen_height = height;
+int bounded_host_side(int64_t side) {
+    return static_cast<int>(std::clamp<int64_t>(side, 1, kLargestHostSide));
+}
+
+}  // namespace
+
+Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y) {
+    auto* b = static_cast<SdlBackend*>(backend);
+    HostWindow* host = b->host_by_id(window_id);
+    if (host == nullptr) {
+        // A release outside every window of ours: where the pointer is on the host.
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        return b->screen_point(gx, gy);
     }
-    ~SdlBackend() override;
-    bool open();
+    if (host->window == kNoWindow) {
+        return Point{x / b->scale_, b->height_ - 1 - y / b->scale_};
+    }
+    return b->screen_point(host->place.x + x, host->place.y + y);
+}
 
-    void present(const Surface& screen, const Rect& area) override;
-    bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    uint64_t now_ms() override { return SDL_GetTicks64(); }
-    void set_title(const char* cp850_title) override;
-    void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
-    void set_pointer_shape(int pointer) override;
-
-private:
-    bool make_texture();
-    void redraw();
-    bool next_host_event(uint64_t deadline, SDL_Event* event);
-    void handle_host_event(const SDL_Event& event);
-    void follow_capture(uint32_t buttons_before);
-
-    int32_t width_;                          // the screen's size in screen pixels
-    int32_t height_;
-    SDL_Window* window_ = nullptr;           // the host window
-    SDL_Renderer* renderer_ = nullptr;       // its renderer (software unless the user says else)
-    SDL_Texture* texture_ = nullptr;         // the screen's picture, width_ x height_
-    SDL_Cursor* cursors_[kPointerCount] = {};   // system cursors, made on first use
-    SdlInput input_;                         // input translation state and queue
-    bool texture_ahead_ = false;             // the texture holds changes the window lacks
-    bool first_frame_shown_ = false;         // for the opt-in first-frame report
-};
+SdlBackend::SdlBackend(int32_t width, int32_t height, bool size_given)
+    : width_(width), height_(height), size_given_(size_given) {
+    input_.screen_height = height;
+    input_.to_screen = sdl_screen_point;
+    input_.to_screen_context = this;
+}
 
 SdlBackend::~SdlBackend() {
     for (SDL_Cursor*& cursor : cursors_) {
         if (cursor != nullptr) SDL_FreeCursor(cursor);
         cursor = nullptr;
     }
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    for (auto& host : hosts_) {
+        if (host->sdl != nullptr) SDL_DestroyWindow(host->sdl);
+    }
+    hosts_.clear();
     SDL_Quit();
 }
 
-bool SdlBackend::make_texture() {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 width_, height_);
-    if (texture_ == nullptr) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+// The scale as today's rule gives it for the screen asked for (or the default one), and the
+// screen that fills the host: its usable area, less the decorations around the one window.
+void SdlBackend::choose_sizes() {
+    if (SDL_GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0) {
+        if (SDL_GetDisplayBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, width_, height_};
+    }
+    scale_ = sdl_window_scale(width_, height_);
+    if (size_given_) return;
+    int w = usable_.w, h = usable_.h;
+    if (!windows_on_host_) {
+        w -= kDecorationWidth;
+        h -= kDecorationHeight;
+    }
+    width_ = std::clamp(w / scale_, 1, kLargestHostSide);
+    height_ = std::clamp(h / scale_, 1, kLargestHostSide);
+    input_.screen_height = height_;
+}
+
+bool SdlBackend::open_screen_window() {
+    auto host = std::make_unique<HostWindow>();
+    host->width = bounded_host_side(static_cast<int64_t>(width_) * scale_);
+    host->height = bounded_host_side(static_cast<int64_t>(height_) * scale_);
+    host->sdl = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, host->width,
+                                 host->height, SDL_WINDOW_RESIZABLE);
+    if (host->sdl == nullptr) return false;
+    host->id = SDL_GetWindowID(host->sdl);
+    host->mapped = true;
+    host->rect = Rect{0, 0, width_, height_};
+    SDL_SetWindowMinimumSize(host->sdl, 1, 1);
+    SDL_SetWindowMaximumSize(host->sdl, kLargestHostSide, kLargestHostSide);
+    if (surface_of(*host) == nullptr) return false;
+    hosts_.push_back(std::move(host));
     return true;
 }
 
 bool SdlBackend::open() {
-    int scale = sdl_window_scale(width_, height_);
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
-                               height_ * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return false;
-    SDL_RenderSetLogicalSize(renderer_, width_, height_);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    if (!make_texture()) return false;
+    windows_on_host_ = sdl_windows_on_host_desktop();
+    choose_sizes();
+    // A click that brings a window of ours to the front is also a click in it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (!windows_on_host_ && !open_screen_window()) return false;
     SDL_StartTextInput();
     return true;
 }
 
-void SdlBackend::redraw() {
-    bool fresh = texture_ahead_;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    texture_ahead_ = false;
-    if (fresh && !first_frame_shown_) {
-        first_frame_shown_ = true;
-        sdl_report_first_frame();
+void SdlBackend::screen_size(int32_t* width, int32_t* height) {
+    *width = width_;
+    *height = height_;
+}
+
+HostWindow* SdlBackend::host_by_id(uint32_t id) {
+    for (auto& host : hosts_) {
+        if (host->id == id) return host.get();
     }
+    return nullptr;
+}
+
+HostWindow* SdlBackend::host_of(Hwnd window) {
+    for (auto& host : hosts_) {
+        if (host->window == window) return host.get();
+    }
+    return nullptr;
+}
+
+SDL_Surface* SdlBackend::surface_of(HostWindow& host) {
+    if (host.surface != nullptr) return host.surface;
+    host.surface = SDL_GetWindowSurface(host.sdl);
+    if (host.surface == nullptr && !surface_failed_said_) {
+        surface_failed_said_ = true;
+        std::fprintf(stderr, "pagrel: cannot draw into a window: %s\n", SDL_GetError());
+    }
+    return host.surface;
 }
 
 void SdlBackend::present(const Surface& screen, const Rect& area) {
-    Rect r = intersect(area, screen.bounds());
-    r = intersect(r, Rect{0, 0, width_, height_});
-    if (r.empty()) return;
-    // The texture's rows run top down; the screen's bottom up.
-    SDL_Rect host{r.left, height_ - r.top, r.width(), r.height()};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &host, &pixels, &pitch) != 0) return;
-    size_t row_bytes = static_cast<size_t>(r.width()) * sizeof(Rgb);
-    for (int32_t row = 0; row < host.h; ++row) {
-        size_t y = static_cast<size_t>(r.top - 1 - row);
-        const Rgb* source = &screen.pixels[y * static_cast<size_t>(screen.width) + r.left];
-        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch, source,
-                    row_bytes);
+    if (windows_on_host_ || hosts_.empty()) return;
+    HostWindow& host = *hosts_.front();
+    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
+    if (area.contains(Point{0, height_ - 1})) edge_colour_ = screen.at(0, height_ - 1);
+    SDL_Surface* surface = surface_of(host);
+    SDL_Rect written = copy_to_host(surface, screen, area, scale_, 0, 0);
+    if (written.w > 0 && written.h > 0) host.pending.push_back(written);
+}
+
+void SdlBackend::update_shown(HostWindow& host) {
+    if (host.pending.empty()) return;
+    if (host.surface != nullptr && host.mapped && !host.show_pending) {
+        SDL_UpdateWindowSurfaceRects(host.sdl, host.pending.data(),
+                                     static_cast<int>(host.pending.size()));
+        if (!first_frame_shown_) {
+            first_frame_shown_ = true;
+            sdl_report_first_frame();
+        }
     }
-    SDL_UnlockTexture(texture_);
-    texture_ahead_ = true;
+    host.pending.clear();
+}
+
+// Shows what was presented: the windows to show first, in their places and order, then the
+// changed rectangles of every window.
+void SdlBackend::flush() {
+    if (windows_on_host_) {
+        for (auto& host : hosts_) {
+            if (!host->show_pending) continue;
+            host->show_pending = false;
+            SDL_ShowWindow(host->sdl);
+            host->mapped = true;
+            lent_focus_ = true;
+            // Everything presented before it was mapped is shown now.
+            if (host->surface != nullptr) {
+                host->pending.assign(1, SDL_Rect{0, 0, host->surface->w, host->surface->h});
+            }
+        }
+        restack_hosts();
+        keep_focus();
+    }
+    for (auto& host : hosts_) update_shown(*host);
 }
 
 // Takes the next host event before the deadline (an SDL_GetTicks64 time); false when none came.
@@ -151,6 +210,94 @@ void SdlBackend::follow_capture(uint32_t buttons_before) {
     if (buttons_before != 0 && input_.buttons_down == 0) SDL_CaptureMouse(SDL_FALSE);
 }
 
+void SdlBackend::queue_about(InputEvent::Kind kind, Hwnd window) {
+    InputEvent event;
+    event.kind = kind;
+    event.window = window;
+    queue_input(input_, event);
+}
+
+// The desktop's window was resized: the screen becomes what fits in it, and a window larger
+// than any surface can be is made smaller again.
+void SdlBackend::follow_screen_window(int width, int height) {
+    HostWindow& host = *hosts_.front();
+    if (width > kLargestHostSide || height > kLargestHostSide) {
+        SDL_SetWindowSize(host.sdl, std::min(width, kLargestHostSide),
+                          std::min(height, kLargestHostSide));
+        SDL_GetWindowSize(host.sdl, &width, &height);
+    }
+    host.width = bounded_host_side(width);
+    host.height = bounded_host_side(height);
+    host.surface = nullptr;
+    host.pending.clear();
+    int32_t w = std::clamp(host.width / scale_, 1, kLargestScreenSide);
+    int32_t h = std::clamp(host.height / scale_, 1, kLargestScreenSide);
+    if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        input_.screen_height = h;
+        host.rect = Rect{0, 0, w, h};
+        InputEvent event;
+        event.kind = InputEvent::Kind::ScreenSize;
+        event.size = Point{w, h};
+        queue_input(input_, event);
+    }
+    SDL_Surface* surface = surface_of(host);
+    if (surface != nullptr) {
+        fill_outside(surface, width_ * scale_, height_ * scale_, edge_colour_);
+        host.pending.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+    }
+    queue_about(InputEvent::Kind::Expose, kNoWindow);
+}
+
+void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
+    HostWindow* host = host_by_id(event.windowID);
+    if (host == nullptr) return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: queue_about(InputEvent::Kind::CloseRequest, host->window); return;
+    case SDL_WINDOWEVENT_EXPOSED: queue_about(InputEvent::Kind::Expose, host->window); return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (host->window == kNoWindow) {
+            follow_screen_window(event.data1, event.data2);
+            return;
+        }
+        host->surface = nullptr;
+        host->pending.clear();
+        if (event.data1 > kLargestHostSide || event.data2 > kLargestHostSide)
+            SDL_SetWindowSize(host->sdl, host->width, host->height);
+        queue_about(InputEvent::Kind::Expose, host->window);
+        return;
+    case SDL_WINDOWEVENT_MOVED:
+        if (host->window != kNoWindow) moved_by_host(*host, Point{event.data1, event.data2});
+        return;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (host->window == kNoWindow) return;
+        iconifies_ = Iconifies::Yes;
+        host->iconified = true;
+        if (!host->minimise_asked) queue_about(InputEvent::Kind::Minimize, host->window);
+        host->minimise_asked = false;
+        return;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (!host->iconified) return;
+        host->iconified = false;
+        queue_about(InputEvent::Kind::Restore, host->window);
+        return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focus_seen_ = true;
+        focus_check_ = 0;
+        if (deactivated_ && host->window != kNoWindow && host->role != HostRole::Popup) {
+            deactivated_ = false;
+            queue_about(InputEvent::Kind::Activate, host->window);
+        }
+        return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Between two windows of ours the keyboard is nowhere for a moment: look again later.
+        focus_check_ = SDL_GetTicks64() + 250;
+        return;
+    default: return;
+    }
+}
+
 void SdlBackend::handle_host_event(const SDL_Event& event) {
     SDL_Event next;
     const SDL_Event* text = nullptr;
@@ -166,45 +313,56 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
     uint32_t buttons_before = input_.buttons_down;
     SdlAction action = translate_sdl_event(input_, event, text);
     follow_capture(buttons_before);
-    if (action == SdlAction::Reset) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-        if (!make_texture()) return;
-        InputEvent expose;
-        expose.kind = InputEvent::Kind::Expose;
-        queue_input(input_, expose);
-    }
-    if (action != SdlAction::None) redraw();
+    if (action == SdlAction::Window) handle_window_event(event.window);
 }
 
 bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
-    if (texture_ahead_) redraw();
+    flush();
     uint64_t now = SDL_GetTicks64();
     uint64_t deadline = timeout_ms > UINT64_MAX - now ? UINT64_MAX : now + timeout_ms;
     while (!take_input(input_, event)) {
+        uint64_t own = next_deadline();
         SDL_Event host;
-        if (!next_host_event(deadline, &host)) return false;
-        handle_host_event(host);
+        if (next_host_event(std::min(deadline, own), &host)) {
+            handle_host_event(host);
+            continue;
+        }
+        if (SDL_GetTicks64() >= own) {
+            check_deadlines();
+            continue;
+        }
+        return false;
     }
     return true;
 }
 
 void SdlBackend::set_title(const char* cp850_title) {
+    if (windows_on_host_ || hosts_.empty()) return;   // each window's title comes arranged
     std::string title = cp850_to_utf8(std::string_view(cp850_title != nullptr ? cp850_title : ""));
-    SDL_SetWindowTitle(window_, title.c_str());
+    SDL_SetWindowTitle(hosts_.front()->sdl, title.c_str());
+}
+
+void SdlBackend::apply_icon(SDL_Window* window) {
+    if (icon_pixels_.empty()) return;
+    // SDL only reads the pixels and copies them for the host.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon_pixels_.data(), icon_width_, icon_height_, 32, icon_width_ * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) {
     if (argb_top_down == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) {
         return;
     }
-    // SDL only reads the pixels and copies them for the host.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(argb_top_down), width, height, 32, width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
-    if (icon == nullptr) return;
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
+    icon_pixels_.assign(argb_top_down, argb_top_down + static_cast<size_t>(width) * height);
+    icon_width_ = width;
+    icon_height_ = height;
+    for (auto& host : hosts_) {
+        if (host->role == HostRole::Window) apply_icon(host->sdl);
+    }
 }
 
 void SdlBackend::set_pointer_shape(int pointer) {
@@ -216,15 +374,13 @@ void SdlBackend::set_pointer_shape(int pointer) {
     SDL_SetCursor(cursors_[pointer]);
 }
 
-}  // namespace
-
-Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height) {
+Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool size_given) {
     if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video()) {
         SDL_Quit();
         sdl_say_no_display();
         return nullptr;
     }
-    auto* backend = new SdlBackend(screen_width, screen_height);
+    auto* backend = new SdlBackend(screen_width, screen_height, size_given);
     if (!backend->open()) {
         delete backend;   // also ends SDL
         sdl_say_no_display();

@@ -57,7 +57,8 @@ uint8_t key_character(SDL_Keycode key, uint16_t sdl_mod) {
     return 0;
 }
 
-Point screen_point(const SdlInput& input, int32_t x, int32_t y) {
+Point screen_point(const SdlInput& input, uint32_t window_id, int32_t x, int32_t y) {
+    if (input.to_screen != nullptr) return input.to_screen(input.to_screen_context, window_id, x, y);
     return Point{x, input.screen_height - 1 - y};
 }
 
@@ -123,7 +124,7 @@ void translate_button(SdlInput& input, const SDL_MouseButtonEvent& button) {
     if (b == 0) return;
     InputEvent event;
     event.button = b;
-    event.position = screen_point(input, button.x, button.y);
+    event.position = screen_point(input, button.windowID, button.x, button.y);
     event.modifiers = input.modifiers;
     input.position = event.position;
     if (button.type == SDL_MOUSEBUTTONDOWN) {
@@ -141,7 +142,7 @@ void translate_button(SdlInput& input, const SDL_MouseButtonEvent& button) {
 void translate_motion(SdlInput& input, const SDL_MouseMotionEvent& motion) {
     InputEvent event;
     event.kind = InputEvent::Kind::MouseMove;
-    event.position = screen_point(input, motion.x, motion.y);
+    event.position = screen_point(input, motion.windowID, motion.x, motion.y);
     event.modifiers = input.modifiers;
     input.position = event.position;
     queue_input(input, event);
@@ -162,23 +163,6 @@ void queue_close(SdlInput& input) {
     InputEvent event;
     event.kind = InputEvent::Kind::CloseRequest;
     queue_input(input, event);
-}
-
-SdlAction translate_window(SdlInput& input, const SDL_WindowEvent& window) {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        queue_close(input);
-        return SdlAction::None;
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        return SdlAction::Redraw;
-    default:
-        return SdlAction::None;
-    }
 }
 
 }  // namespace
@@ -244,14 +228,10 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
         translate_wheel(input, event.wheel);
         return SdlAction::None;
     case SDL_WINDOWEVENT:
-        return translate_window(input, event.window);
+        return SdlAction::Window;
     case SDL_QUIT:
         queue_close(input);
         return SdlAction::None;
-    case SDL_RENDER_TARGETS_RESET:
-        return SdlAction::Redraw;
-    case SDL_RENDER_DEVICE_RESET:
-        return SdlAction::Reset;
     default:
         return SdlAction::None;
     }

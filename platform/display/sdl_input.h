@@ -23,15 +23,22 @@ namespace pm {
 // What a host event asks of the back end besides input.
 enum class SdlAction : uint8_t {
     None,
-    Redraw,   // the host window lost or rescaled its picture: copy the texture out again
-    Reset,    // the renderer lost its textures: make them anew and present everything again
+    Window,   // an event of a host window (shown, exposed, moved, resized, closed, focus):
+              // the back end's own to handle
 };
+
+// Turns a pixel of a host window (SDL's window id, x right and y down from its top-left corner)
+// into a screen point.
+using SdlScreenPoint = Point (*)(void* context, uint32_t window_id, int32_t x, int32_t y);
 
 inline constexpr int kSdlQueueSize = 64;
 
 // Translation state; the SDL back end owns the one instance.
 struct SdlInput {
     int32_t screen_height = 0;           // turns host rows (y down) into screen rows (y up)
+    SdlScreenPoint to_screen = nullptr;  // host pixels to screen points; null: one host pixel
+                                         // is one screen pixel, only the rows are turned
+    void* to_screen_context = nullptr;   // handed to to_screen
     Point position;                      // last pointer position on the screen, for the wheel
     uint32_t buttons_down = 0;           // bit n set while platform button n is held
     uint16_t modifiers = 0;              // Shift/Ctrl/Alt as the latest key event left them

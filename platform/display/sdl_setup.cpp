@@ -58,9 +58,10 @@ bool start_driver(const char* name) {
 }  // namespace
 
 bool sdl_start_video() {
-    // The software renderer, and no GPU probing behind the window's surface: the picture is one
-    // texture copied out, and Mesa alone would cost some 90 MB and 150 ms. The environment wins.
+    // No GPU probing behind the windows' surfaces: pictures are copied into them, and Mesa alone
+    // would cost some 90 MB and 150 ms. The environment wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    const bool own_acceleration = !is_set("SDL_FRAMEBUFFER_ACCELERATION");
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Closing the window is one close request, not a second one as SDL's quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -71,7 +72,11 @@ bool sdl_start_video() {
     // Only the drivers of a real display, in SDL's own order; never its silent fallback to an
     // invisible one.
     if (is_set("DISPLAY") && start_driver("x11")) return true;
-    if (wayland_reachable() && start_driver("wayland")) return true;
+    if (wayland_reachable() && start_driver("wayland")) {
+        // Wayland gives a window surface only through the GPU.
+        if (own_acceleration) setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+        return true;
+    }
     return false;
 }
 
@@ -104,6 +109,23 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return choose_scale(screen_width, screen_height, usable.w, usable.h);
+}
+
+bool sdl_windows_on_host_desktop() {
+    const char* asked = std::getenv("PAGREL_DESKTOP");
+    if (asked != nullptr && std::strcmp(asked, "window") == 0) return false;
+    if (asked != nullptr && *asked != 0 && std::strcmp(asked, "host") != 0) {
+        std::fprintf(stderr, "PAGREL_DESKTOP is host or window, not %s; using host\n", asked);
+    }
+    // Wayland leaves the places of windows to the compositor: a program cannot put a pull-down
+    // under its menu bar there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+        std::fputs("this display cannot place windows: showing the desktop in one window\n",
+                   stderr);
+        return false;
+    }
+    return true;
 }
 
 void sdl_report_first_frame() {

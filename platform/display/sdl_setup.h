@@ -19,4 +19,9 @@ int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_wid
 // With PAGREL_REPORT_FIRST_FRAME=1: one line "first frame: N ms" (since the process started).
 void sdl_report_first_frame();
 
+// How the SDL back end shows the platform: every top-level window a host window of its own
+// (the default), or the whole desktop in one host window (PAGREL_DESKTOP=window, and where the
+// host cannot place windows, which one line on stderr then says).
+bool sdl_windows_on_host_desktop();
+
 }  // namespace pm
