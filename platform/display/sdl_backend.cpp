@@ -153,8 +153,13 @@ void SdlBackend::present(const Surface& screen, const Rect& area) {
     if (windows_on_host_ || hosts_.empty()) return;
     HostWindow& host = *hosts_.front();
     if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
-    if (area.contains(Point{0, height_ - 1})) edge_colour_ = screen.at(0, height_ - 1);
     SDL_Surface* surface = surface_of(host);
+    if (surface != nullptr && area.contains(Point{0, height_ - 1})) {
+        // The strip a window size not a multiple of the scale leaves takes the screen's
+        // top-left colour (the desktop's, or a maximised frame's border).
+        fill_outside(surface, width_ * scale_, height_ * scale_, screen.at(0, height_ - 1));
+        host.pending.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+    }
     SDL_Rect written = copy_to_host(surface, screen, area, scale_, 0, 0);
     if (written.w > 0 && written.h > 0) host.pending.push_back(written);
 }
@@ -242,11 +247,6 @@ void SdlBackend::follow_screen_window(int width, int height) {
         event.size = Point{w, h};
         queue_input(input_, event);
     }
-    SDL_Surface* surface = surface_of(host);
-    if (surface != nullptr) {
-        fill_outside(surface, width_ * scale_, height_ * scale_, edge_colour_);
-        host.pending.push_back(SDL_Rect{0, 0, surface->w, surface->h});
-    }
     queue_about(InputEvent::Kind::Expose, kNoWindow);
 }
 
@@ -255,7 +255,14 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     if (host == nullptr) return;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: queue_about(InputEvent::Kind::CloseRequest, host->window); return;
-    case SDL_WINDOWEVENT_EXPOSED: queue_about(InputEvent::Kind::Expose, host->window); return;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The surface still holds the picture, unless the window was resized.
+        if (host->surface != nullptr) {
+            host->pending.assign(1, SDL_Rect{0, 0, host->surface->w, host->surface->h});
+        } else {
+            queue_about(InputEvent::Kind::Expose, host->window);
+        }
+        return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (host->window == kNoWindow) {
             follow_screen_window(event.data1, event.data2);
@@ -325,6 +332,7 @@ bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
         SDL_Event host;
         if (next_host_event(std::min(deadline, own), &host)) {
             handle_host_event(host);
+            flush();
             continue;
         }
         if (SDL_GetTicks64() >= own) {

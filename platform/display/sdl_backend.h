@@ -37,8 +37,8 @@ struct HostWindow {
     Point offset;                     // where the host puts it, less where it was asked to go
     int offset_tries = 0;             // times the offset was learned (a host that keeps moving
                                       // it is followed instead)
-    bool move_pending = false;        // asked to move; the host's answer is awaited
-    uint64_t move_deadline = 0;       // after this the answer is not awaited any more
+    bool move_pending = false;        // just shown; where the host put it is awaited
+    uint64_t move_deadline = 0;       // after this it is not awaited any more
     int width = 0;                    // its host size
     int height = 0;
     bool mapped = false;              // shown on the host (iconified or not)
@@ -95,6 +95,7 @@ private:
     void arrange_one(const TopWindow& top, Hwnd icon);
     bool wanted_shown(const TopWindow& top);
     void place_host(HostWindow& host, const Rect& rect);
+    void ask_place(HostWindow& host, Point want);
     void show_host(HostWindow& host, bool show);
     void iconify_host(HostWindow& host, Hwnd icon);
     void moved_by_host(HostWindow& host, Point place);
@@ -124,8 +125,6 @@ private:
     bool deactivated_ = false;               // the keyboard went to another program
     uint64_t focus_check_ = 0;               // when to see whether the keyboard left us (0: not)
     Iconifies iconifies_ = Iconifies::Unknown;
-    Rgb edge_colour_ = 0;                    // the screen's top-left pixel, for the strip a
-                                             // window size not a multiple of the scale leaves
     std::vector<uint32_t> icon_pixels_;      // the program icon, ARGB rows top down
     int icon_width_ = 0;
     int icon_height_ = 0;

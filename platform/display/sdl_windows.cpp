@@ -21,7 +21,8 @@ namespace pm {
 namespace {
 
 constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a window
-constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window
+constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
+                                            // showed
 constexpr int kMostOffsetTries = 2;
 constexpr size_t kMostPendingRects = 32;    // more changed rectangles are shown as one
 
@@ -108,6 +109,23 @@ void SdlBackend::drop_host(size_t index) {
     lent_focus_ = true;   // the keyboard may have been in it
 }
 
+// Puts the window's top-left corner at want. SDL waits for the host to move it and knows then
+// where it went: a host that puts it off the place asked for (a window manager's frame around it)
+// is asked again for the place less that.
+void SdlBackend::ask_place(HostWindow& host, Point want) {
+    host.place = want;
+    for (;;) {
+        Point asked{want.x - host.offset.x, want.y - host.offset.y};
+        SDL_SetWindowPosition(host.sdl, asked.x, asked.y);
+        if (!host.mapped) return;
+        Point got;
+        SDL_GetWindowPosition(host.sdl, &got.x, &got.y);
+        if (same(got, want) || host.offset_tries >= kMostOffsetTries) return;
+        host.offset = Point{got.x - asked.x, got.y - asked.y};
+        ++host.offset_tries;
+    }
+}
+
 void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     SDL_Rect r = host_rect(rect);
     host.rect = rect;
@@ -120,10 +138,7 @@ void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     }
     Point want{r.x, r.y};
     if (same(want, host.place)) return;
-    SDL_SetWindowPosition(host.sdl, want.x - host.offset.x, want.y - host.offset.y);
-    host.place = want;
-    host.move_pending = true;
-    host.move_deadline = SDL_GetTicks64() + kMoveAnswerWait;
+    ask_place(host, want);
     if (input_.buttons_down != 0) {
         // Pointer motion already on its way is relative to where the window was: a drag would
         // count it twice.
@@ -171,23 +186,18 @@ void SdlBackend::iconify_host(HostWindow& host, Hwnd icon) {
 }
 
 void SdlBackend::moved_by_host(HostWindow& host, Point place) {
-    const uint64_t now = SDL_GetTicks64();
-    if (same(place, host.place)) {
-        host.move_pending = false;
-        return;
-    }
-    if (host.move_pending && now < host.move_deadline && host.offset_tries < kMostOffsetTries) {
-        // The host puts the window off the place asked for (its frame around it): ask for the
-        // place less that.
+    const bool just_shown = host.move_pending && SDL_GetTicks64() < host.move_deadline;
+    host.move_pending = false;
+    if (same(place, host.place)) return;
+    if (just_shown && host.offset_tries < kMostOffsetTries) {
+        // Where the host put the window it was asked to show: the offset of its frame.
         Point asked{host.place.x - host.offset.x, host.place.y - host.offset.y};
-        host.offset = Point{host.offset.x + place.x - asked.x, host.offset.y + place.y - asked.y};
+        host.offset = Point{place.x - asked.x, place.y - asked.y};
         ++host.offset_tries;
-        SDL_SetWindowPosition(host.sdl, host.place.x - host.offset.x, host.place.y - host.offset.y);
-        host.move_deadline = now + kMoveAnswerWait;
+        ask_place(host, host.place);
         return;
     }
     // The host moved it (a window manager's own move): the platform's window follows.
-    host.move_pending = false;
     host.place = place;
     Point top_left = screen_point(place.x, place.y);
     host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(),

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/sdl_backend.h"
 #include "platform/display/surface.h"
 #include "platform/window/messages.h"
 
@@ -241,6 +242,8 @@ protected:
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("PAGREL_SCALE");
         unsetenv("PAGREL_REPORT_FIRST_FRAME");
+        // The desktop in one window: the screen presented as a whole.
+        setenv("PAGREL_DESKTOP", "window", 1);
     }
 
     void TearDown() override {
@@ -343,22 +346,53 @@ TEST_F(SdlBackendTest, ShowsTheScreenDoubledPixelForPixel) {
     }
 }
 
-TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndStaysSharpWhenResized) {
+TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndTheScreenFollowsTheWindow) {
     // On 1280 x 1024 the largest whole scale inside 90% is 5 for a 200 x 150 screen.
     open_window(200, 150, nullptr);
     pm::Surface screen = patterned(200, 150);
     show(screen, screen.bounds());
     EXPECT_NE(geometry().find("Geometry: 1000x750"), std::string::npos) << geometry();
 
-    run("xdotool windowsize " + window_ + " 700 500");
-    pump(300);   // the window learns its new size and draws again
+    // Resized, the screen becomes what fits at the same scale: nothing cropped, no border.
+    auto resized_to = [&](const char* size) {
+        run("xdotool windowsize " + window_ + " " + size);
+        std::vector<InputEvent> events = collect([](const std::vector<InputEvent>& e) {
+            for (const auto& x : e) {
+                if (x.kind == Kind::ScreenSize) return true;
+            }
+            return false;
+        });
+        for (const auto& e : events) {
+            if (e.kind == Kind::ScreenSize) return e.size;
+        }
+        return pm::Point{};
+    };
+    pm::Point size = resized_to("703 500");
+    EXPECT_EQ(size.x, 140);
+    EXPECT_EQ(size.y, 100);
+    pm::Surface smaller = patterned(140, 100);
+    show(smaller, smaller.bounds());
     Shot shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 700);
+    ASSERT_EQ(shot.width, 703);
     ASSERT_EQ(shot.height, 500);
-    // Three times (600 x 450), centred, a black border around it.
-    EXPECT_EQ(wrong_pixels(shot, screen, 3, 50, 25), 0);
-    EXPECT_EQ(shot.at(49, 250), pm::rgb(0, 0, 0));
-    EXPECT_EQ(shot.at(650, 250), pm::rgb(0, 0, 0));
+    EXPECT_EQ(wrong_pixels(shot, smaller, 5, 0, 0), 0);
+    // The three columns left over are the screen's edge colour, not black.
+    EXPECT_EQ(shot.at(701, 250), pattern(0, 99));
+
+    // Far larger than any window surface can be: the window is kept to what it can show.
+    size = resized_to("30000 30000");
+    EXPECT_GT(size.x, 140);
+    EXPECT_LE(size.x * 5, pm::kLargestHostSide);
+    EXPECT_LE(size.y * 5, pm::kLargestHostSide);
+    // And as small as can be, the screen is one pixel and everything goes on working.
+    size = resized_to("1 1");
+    EXPECT_EQ(size.x, 1);
+    EXPECT_EQ(size.y, 1);
+    pm::Surface dot = patterned(1, 1);
+    show(dot, dot.bounds());
+    size = resized_to("100 50");
+    EXPECT_EQ(size.x, 20);
+    EXPECT_EQ(size.y, 10);
 }
 
 TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
@@ -568,6 +602,7 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], 2);
+        setenv("PAGREL_DESKTOP", "window", 1);
         for (const auto& [name, value] : env) {
             if (value == nullptr) {
                 unsetenv(name);
