@@ -586,6 +586,107 @@ TEST_F(SdlBackendTest, WaitingIdleReturnsWhenTheTimeIsUp) {
     EXPECT_FALSE(backend_->wait_input(0, &e));
 }
 
+// The windows of the program's pid that are visible, in no order.
+std::vector<std::string> visible_windows() {
+    std::string out = run("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) +
+                          " 2>/dev/null");
+    std::vector<std::string> ids;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        if (end > start) ids.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return ids;
+}
+
+// "left top width height" of a window's pixels on the display.
+std::string place_of(const std::string& window) {
+    std::string info = run("xwininfo -id " + window);
+    int x = 0, y = 0, w = 0, h = 0;
+    const char* keys[] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    int* values[] = {&x, &y, &w, &h};
+    for (int i = 0; i < 4; ++i) {
+        size_t at = info.find(keys[i]);
+        if (at != std::string::npos) *values[i] = std::atoi(info.c_str() + at + std::strlen(keys[i]));
+    }
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+           std::to_string(h);
+}
+
+TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScreen) {
+    if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
+    unsetenv("PAGREL_DESKTOP");
+    setenv("PAGREL_SCALE", "2", 1);
+    backend_ = pm::create_sdl_backend(1024, 768, false);
+    ASSERT_NE(backend_, nullptr);
+    ASSERT_TRUE(backend_->shows_windows());
+    int32_t w = 0, h = 0;
+    backend_->screen_size(&w, &h);
+    EXPECT_EQ(w, 640);   // the display, 1280 x 1024, at the scale asked for
+    EXPECT_EQ(h, 512);
+
+    pm::TopWindow tops[2];
+    tops[0].window = 7;
+    tops[0].rect = pm::Rect{10, 300, 110, 380};   // top 380: host row (512 - 380) * 2
+    tops[0].visible = true;
+    tops[0].active = true;
+    tops[0].listed = true;
+    tops[0].title = "Main \x84";
+    tops[1].window = 9;
+    tops[1].role = pm::HostRole::Popup;
+    tops[1].rect = pm::Rect{20, 250, 60, 300};
+    tops[1].visible = true;
+    backend_->arrange_windows(tops, 2);
+    pm::Surface main = patterned(100, 80);
+    pm::Surface popup = patterned(40, 50);
+    backend_->present_window(7, main, main.bounds());
+    backend_->present_window(9, popup, popup.bounds());
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.size() < 2; ++i) {
+        pump(20);
+        ids = visible_windows();
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    std::string main_id, popup_id;
+    for (const std::string& id : ids) {
+        (place_of(id) == "20 264 200 160" ? main_id : popup_id) = id;
+    }
+    ASSERT_FALSE(main_id.empty()) << place_of(ids[0]) << " / " << place_of(ids[1]);
+    EXPECT_EQ(place_of(popup_id), "40 424 80 100");
+    EXPECT_EQ(trimmed(run("xdotool getwindowname " + main_id)), "Main \xC3\xA4");
+    EXPECT_EQ(wrong_pixels(screenshot(main_id), main, 2, 0, 0), 0);
+    EXPECT_EQ(wrong_pixels(screenshot(popup_id), popup, 2, 0, 0), 0);
+
+    // A click in the popup is a screen point, whichever window it came through.
+    run("xdotool mousemove 45 427 click 1");
+    auto click = collect(count_of(2));
+    ASSERT_GE(click.size(), 1u);
+    EXPECT_EQ(click[0].kind, Kind::MouseDown);
+    EXPECT_EQ(click[0].position.x, 22);
+    EXPECT_EQ(click[0].position.y, 511 - 213);
+
+    // Moved, changed in part and hidden, the host windows follow.
+    tops[0].rect = pm::Rect{110, 200, 210, 280};
+    tops[1].visible = false;
+    backend_->arrange_windows(tops, 2);
+    pm::Surface changed = main;
+    changed.fill(pm::Rect{0, 0, 10, 10}, pm::rgb(255, 0, 255));
+    backend_->present_window(7, changed, pm::Rect{0, 0, 10, 10});
+    pump(100);
+    EXPECT_EQ(place_of(main_id), "220 464 200 160");
+    EXPECT_EQ(visible_windows().size(), 1u);
+    EXPECT_EQ(wrong_pixels(screenshot(main_id), changed, 2, 0, 0), 0);
+
+    // Gone from the list, gone from the host.
+    backend_->arrange_windows(tops, 1);
+    tops[0].visible = false;
+    backend_->arrange_windows(tops, 1);
+    pump(100);
+    EXPECT_TRUE(visible_windows().empty());
+}
+
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
 // whether a back end came.
 struct ChildResult {
