@@ -41,11 +41,12 @@ int bounded_host_side(int64_t side) {
 
 }  // namespace
 
-Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y) {
+Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y, bool button) {
     auto* b = static_cast<SdlBackend*>(backend);
     HostWindow* host = b->host_by_id(window_id);
-    if (host == nullptr) {
-        // A release outside every window of ours: where the pointer is on the host.
+    if (host == nullptr || (button && host->window != kNoWindow)) {
+        // A release outside every window of ours, or a button of a window that may have moved
+        // under the pointer: where the pointer is on the host.
         int gx = 0, gy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         return b->screen_point(gx, gy);

@@ -71,7 +71,8 @@ public:
     void present_window(Hwnd window, const Surface& picture, const Rect& area) override;
 
 private:
-    friend Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y);
+    friend Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y,
+                                  bool button);
 
     // sdl_backend.cpp
     bool open_screen_window();

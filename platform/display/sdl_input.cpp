@@ -57,8 +57,11 @@ uint8_t key_character(SDL_Keycode key, uint16_t sdl_mod) {
     return 0;
 }
 
-Point screen_point(const SdlInput& input, uint32_t window_id, int32_t x, int32_t y) {
-    if (input.to_screen != nullptr) return input.to_screen(input.to_screen_context, window_id, x, y);
+Point screen_point(const SdlInput& input, uint32_t window_id, int32_t x, int32_t y,
+                   bool button = false) {
+    if (input.to_screen != nullptr) {
+        return input.to_screen(input.to_screen_context, window_id, x, y, button);
+    }
     return Point{x, input.screen_height - 1 - y};
 }
 
@@ -124,7 +127,7 @@ void translate_button(SdlInput& input, const SDL_MouseButtonEvent& button) {
     if (b == 0) return;
     InputEvent event;
     event.button = b;
-    event.position = screen_point(input, button.windowID, button.x, button.y);
+    event.position = screen_point(input, button.windowID, button.x, button.y, true);
     event.modifiers = input.modifiers;
     input.position = event.position;
     if (button.type == SDL_MOUSEBUTTONDOWN) {

@@ -28,8 +28,10 @@ enum class SdlAction : uint8_t {
 };
 
 // Turns a pixel of a host window (SDL's window id, x right and y down from its top-left corner)
-// into a screen point.
-using SdlScreenPoint = Point (*)(void* context, uint32_t window_id, int32_t x, int32_t y);
+// into a screen point. For a button, SDL gives the place of the last motion it saw in the window,
+// which is stale once the window has moved under the pointer (dragged by its title bar).
+using SdlScreenPoint = Point (*)(void* context, uint32_t window_id, int32_t x, int32_t y,
+                                 bool button);
 
 inline constexpr int kSdlQueueSize = 64;
 

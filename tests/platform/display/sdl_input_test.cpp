@@ -242,9 +242,9 @@ TEST(SdlInput, QuitIsACloseAndWindowEventsAreTheBackEnds) {
 }
 
 // A back end that shows windows turns each window's pixels into screen points itself.
-pm::Point offset_by_window(void* context, uint32_t window_id, int32_t x, int32_t y) {
+pm::Point offset_by_window(void* context, uint32_t window_id, int32_t x, int32_t y, bool button) {
     (void)context;
-    return pm::Point{x + static_cast<int32_t>(window_id) * 100, 1000 - y};
+    return pm::Point{x + static_cast<int32_t>(window_id) * 100 + (button ? 10000 : 0), 1000 - y};
 }
 
 TEST(SdlInput, PointsOfEachHostWindowBecomeScreenPoints) {
@@ -259,7 +259,7 @@ TEST(SdlInput, PointsOfEachHostWindowBecomeScreenPoints) {
     down.button.clicks = 1;
     auto d = t.feed(down);
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_EQ(d[0].position.x, 305);
+    EXPECT_EQ(d[0].position.x, 10305);   // told it is a button
     EXPECT_EQ(d[0].position.y, 993);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
