@@ -416,9 +416,15 @@ if command -v twm >/dev/null; then
     sleep 0.05
   done
   [[ "$state" == "Iconic" ]] || fail "under twm minimising did not iconify the window"
+  # Restored from the host, the frame comes back where it was, drawn again.
+  xdotool windowmap "$window"
+  for _ in $(seq 50); do [[ "$(visible_windows)" == "$window" ]] && break; sleep 0.05; done
+  [[ "$(visible_windows)" == "$window" ]] || fail "under twm the restored frame's window is not shown"
+  g=$(geometry "$window")
+  [[ "$g" == "$wl $wt $fw $fh" ]] || fail "under twm the restored frame is at $g, not $wl $wt $fw $fh"
   finish
   say "under twm: the pull-down under the menu bar, the title bar dragged the window, minimise"
-  say "iconified it, and closing ended the program with 1"
+  say "iconified it and the host restored it, and closing ended the program with 1"
 
   start t2 "$missing"
   other_window || fail "under twm the message box is not a window of its own"
