@@ -760,6 +760,17 @@ TEST(SdlNoDisplay, AnInvisibleDriverAskedForByNameIsUsed) {
     EXPECT_EQ(offscreen.stderr_text, "");
 }
 
+TEST(SdlDesktop, AWayOfShowingThatIsNotKnownIsSaidAndTheHostDesktopUsed) {
+    ChildResult odd = create_in_child(
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "inside"}});
+    EXPECT_TRUE(odd.created);
+    EXPECT_EQ(odd.stderr_text, "PAGREL_DESKTOP is host or window, not inside; using host\n");
+    ChildResult host = create_in_child(
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "host"}});
+    EXPECT_TRUE(host.created);
+    EXPECT_EQ(host.stderr_text, "");
+}
+
 TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
     ChildResult silent = create_in_child(
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"},
