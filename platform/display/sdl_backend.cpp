@@ -291,7 +291,6 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         queue_about(InputEvent::Kind::Restore, host->window);
         return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focus_seen_ = true;
         focus_check_ = 0;
         if (deactivated_ && host->window != kNoWindow && host->role != HostRole::Popup) {
             deactivated_ = false;

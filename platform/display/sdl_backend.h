@@ -122,7 +122,6 @@ private:
     bool active_changed_ = false;            // the host keyboard should follow it
     bool lent_focus_ = false;                // a window was mapped that may have taken the
                                              // keyboard (a bare X server gives it every new one)
-    bool focus_seen_ = false;                // a host window of ours has had the keyboard
     bool deactivated_ = false;               // the keyboard went to another program
     uint64_t focus_check_ = 0;               // when to see whether the keyboard left us (0: not)
     Iconifies iconifies_ = Iconifies::Unknown;
