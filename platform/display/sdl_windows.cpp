@@ -117,7 +117,7 @@ void SdlBackend::ask_place(HostWindow& host, Point want) {
     for (;;) {
         Point asked{want.x - host.offset.x, want.y - host.offset.y};
         SDL_SetWindowPosition(host.sdl, asked.x, asked.y);
-        if (!host.mapped) return;
+        if (!host.mapped || host.iconified) return;   // no frame of the host's around it now
         Point got;
         SDL_GetWindowPosition(host.sdl, &got.x, &got.y);
         if (same(got, want) || host.offset_tries >= kMostOffsetTries) return;
