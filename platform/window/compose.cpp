@@ -192,16 +192,12 @@ void compose_screen() {
 
 namespace {
 
-// How much of a top-level window stays on the screen after a resize: enough of its top edge to
-// take it by the title bar.
-constexpr int32_t kReachable = 24;
-
-// The window's place keeping its distance from the top of a screen dy taller, within reach.
+// The window's place keeping its distance from the top of a screen dy taller, and on the screen:
+// wholly where it fits, else from the top-left corner.
 Point reachable_place(const Rect& r, int32_t dy, int32_t width, int32_t height) {
     int32_t top = r.top + dy;
-    top = std::clamp(top, std::min(kReachable, height), height);
-    int32_t left = std::clamp(r.left, std::min(0, kReachable - r.width()),
-                              std::max(0, width - kReachable));
+    top = r.height() <= height ? std::clamp(top, r.height(), height) : height;
+    int32_t left = r.width() <= width ? std::clamp(r.left, 0, width - r.width()) : 0;
     return Point{left, top - r.height()};
 }
 

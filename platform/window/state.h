@@ -112,7 +112,7 @@ void init_screen(int32_t width, int32_t height);
 void mark_window_shown_dirty(Hwnd top_level);
 void mark_all_shown_dirty();
 // The screen takes a new size (the host window was resized): the desktop follows, the top-level
-// windows keep their distance from its top and stay within reach.
+// windows keep their distance from its top and stay on it (wholly, where they fit).
 void resize_screen(int32_t width, int32_t height);
 // Starts picture_change_count from 0 again (window_system_end).
 void reset_picture_changes();

@@ -251,10 +251,13 @@ say "Options > Hex Display: $answer"
 # ---- the screen follows the host window ----------------------------------------------------
 
 # Resized, the window shows the whole desktop: the screen is the window's size, the corners are
-# the desktop's, and the frame keeps its distance from the top.
+# the desktop's, and the frame keeps its distance from the top, moved left only as far as it must
+# to stay on the screen.
 ask screen "$work/start.json"; read -r _ _ screen_w screen_h <<<"$answer"
 desktop=$(python3 "$tools" pixel "$top" $((screen_w - 1)) $((screen_h - 1)))
 ask rect "$work/start.json" "#titlebar"; read -r tl tt _ _ <<<"$answer"
+ask rect "$work/start.json" "#frame"; read -r wl _ ww _ <<<"$answer"
+start_left=$wl
 xdotool windowmove "$window" 0 0
 for size in "800 600" "1600 1000"; do
   read -r rw rh <<<"$size"
@@ -268,7 +271,8 @@ for size in "800 600" "1600 1000"; do
     got=$(python3 "$tools" pixel "$shot" $corner)
     [[ "$got" == "$desktop" ]] || fail "at $rw x $rh the corner $corner is $got, not the desktop's $desktop"
   done
-  n=$(python3 "$tools" differ "$top" "$shot" "$tl" "$tt" 100 20 "$tl" "$tt")
+  (( wl + ww > rw )) && wl=$((rw - ww))
+  n=$(python3 "$tools" differ "$top" "$shot" "$tl" "$tt" 100 20 $((tl - start_left + wl)) "$tt")
   (( n == 0 )) || fail "at $rw x $rh the title bar moved ($n pixels differ)"
 done
 say "resized to 800 x 600 and 1600 x 1000, the window shows the whole desktop"

@@ -267,13 +267,10 @@ TEST_F(ScreenFollowsTest, TheDesktopFollowsAndTheWindowsKeepTheirPlaceFromTheTop
     EXPECT_EQ(screen_surface().width, 600);
     EXPECT_EQ(screen_surface().height, 500);
     EXPECT_TRUE(Same(window_rect(big), Rect{0, 0, 600, 500}));   // still maximised
-    // 268 lower, as far from the top as before; and the one beyond the right edge in reach.
-    Rect r = window_rect(near_right);
-    EXPECT_EQ(r.top, 600 - 268);
-    EXPECT_LE(r.left, 600 - 24);
-    EXPECT_EQ(r.width(), 100);
-    // One that would go below the bottom keeps its title bar on the screen.
-    EXPECT_GE(window_rect(low).top, 24);
+    // 268 lower, as far from the top as before, and the one beyond the right edge back on it.
+    EXPECT_TRUE(Same(window_rect(near_right), Rect{500, 232, 600, 332}));
+    // One that would go below the bottom stays on the screen.
+    EXPECT_TRUE(Same(window_rect(low), Rect{10, 0, 110, 100}));
     EXPECT_TRUE(Same(window_rect(kDesktop), Rect{0, 0, 600, 500}));
 
     e.size = Point{1, 1};   // as small as can be: nothing breaks
