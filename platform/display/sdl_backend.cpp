@@ -18,6 +18,7 @@ namespace pm {
 namespace {
 
 constexpr uint64_t kLongestWait = 1u << 30;   // SDL waits take an int of milliseconds
+constexpr uint64_t kFocusSettle = 250;         // ms the keyboard may be between two windows
 // Room the host's decorations (title bar, borders) take around the desktop's window.
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 48;
@@ -251,55 +252,65 @@ void SdlBackend::follow_screen_window(int width, int height) {
     queue_about(InputEvent::Kind::Expose, kNoWindow);
 }
 
+// The surface still holds the picture, unless the window was resized since.
+void SdlBackend::on_exposed(HostWindow& host) {
+    if (host.surface == nullptr) {
+        queue_about(InputEvent::Kind::Expose, host.window);
+        return;
+    }
+    host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
+}
+
+void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
+    if (host.window == kNoWindow) {
+        follow_screen_window(width, height);
+        return;
+    }
+    host.surface = nullptr;
+    host.pending.clear();
+    if (width > kLargestHostSide || height > kLargestHostSide)
+        SDL_SetWindowSize(host.sdl, host.width, host.height);
+    queue_about(InputEvent::Kind::Expose, host.window);
+}
+
+// Iconified: asked for by the platform's minimise, or by the host itself (its taskbar).
+void SdlBackend::on_minimized(HostWindow& host) {
+    if (host.window == kNoWindow) return;
+    iconifies_ = Iconifies::Yes;
+    host.iconified = true;
+    if (!host.minimise_asked) queue_about(InputEvent::Kind::Minimize, host.window);
+    host.minimise_asked = false;
+}
+
+void SdlBackend::on_restored(HostWindow& host) {
+    if (!host.iconified) return;
+    host.iconified = false;
+    queue_about(InputEvent::Kind::Restore, host.window);
+}
+
+void SdlBackend::on_focus_gained(HostWindow& host) {
+    focus_check_ = 0;
+    if (!deactivated_ || host.window == kNoWindow || host.role == HostRole::Popup) return;
+    deactivated_ = false;
+    queue_about(InputEvent::Kind::Activate, host.window);
+}
+
 void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     HostWindow* host = host_by_id(event.windowID);
     if (host == nullptr) return;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: queue_about(InputEvent::Kind::CloseRequest, host->window); return;
-    case SDL_WINDOWEVENT_EXPOSED:
-        // The surface still holds the picture, unless the window was resized.
-        if (host->surface != nullptr) {
-            host->pending.assign(1, SDL_Rect{0, 0, host->surface->w, host->surface->h});
-        } else {
-            queue_about(InputEvent::Kind::Expose, host->window);
-        }
-        return;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (host->window == kNoWindow) {
-            follow_screen_window(event.data1, event.data2);
-            return;
-        }
-        host->surface = nullptr;
-        host->pending.clear();
-        if (event.data1 > kLargestHostSide || event.data2 > kLargestHostSide)
-            SDL_SetWindowSize(host->sdl, host->width, host->height);
-        queue_about(InputEvent::Kind::Expose, host->window);
-        return;
+    case SDL_WINDOWEVENT_EXPOSED: on_exposed(*host); return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: on_size_changed(*host, event.data1, event.data2); return;
     case SDL_WINDOWEVENT_MOVED:
         if (host->window != kNoWindow) moved_by_host(*host, Point{event.data1, event.data2});
         return;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (host->window == kNoWindow) return;
-        iconifies_ = Iconifies::Yes;
-        host->iconified = true;
-        if (!host->minimise_asked) queue_about(InputEvent::Kind::Minimize, host->window);
-        host->minimise_asked = false;
-        return;
-    case SDL_WINDOWEVENT_RESTORED:
-        if (!host->iconified) return;
-        host->iconified = false;
-        queue_about(InputEvent::Kind::Restore, host->window);
-        return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focus_check_ = 0;
-        if (deactivated_ && host->window != kNoWindow && host->role != HostRole::Popup) {
-            deactivated_ = false;
-            queue_about(InputEvent::Kind::Activate, host->window);
-        }
-        return;
+    case SDL_WINDOWEVENT_MINIMIZED: on_minimized(*host); return;
+    case SDL_WINDOWEVENT_RESTORED: on_restored(*host); return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: on_focus_gained(*host); return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Between two windows of ours the keyboard is nowhere for a moment: look again later.
-        focus_check_ = SDL_GetTicks64() + 250;
+        focus_check_ = SDL_GetTicks64() + kFocusSettle;
         return;
     default: return;
     }

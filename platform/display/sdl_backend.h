@@ -81,6 +81,11 @@ private:
     bool next_host_event(uint64_t deadline, SDL_Event* event);
     void handle_host_event(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
+    void on_exposed(HostWindow& host);
+    void on_size_changed(HostWindow& host, int width, int height);
+    void on_minimized(HostWindow& host);
+    void on_restored(HostWindow& host);
+    void on_focus_gained(HostWindow& host);
     void follow_capture(uint32_t buttons_before);
     void follow_screen_window(int width, int height);
     void queue_about(InputEvent::Kind kind, Hwnd window);
