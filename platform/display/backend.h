@@ -50,7 +50,7 @@ struct InputEvent {
 // How a back end that shows windows shows a top-level window.
 enum class HostRole : uint8_t {
     Window,    // a window of its own (a frame): the host's taskbar shows it
-    Dialog,    // a dialog or message box: stays with its owner, off the taskbar
+    Dialog,    // a dialog, message box or banner: stays with its owner, off the taskbar
     Popup,     // a pull-down menu: placed exactly, never framed by the host, short-lived
     Icon,      // a minimised frame's icon: the host iconifies the owner's window instead
 };

@@ -4,6 +4,7 @@
 // presented from its own picture, after the back end has been told where the windows are.
 #include <algorithm>
 
+#include "platform/frame/frame.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/state.h"
 
@@ -82,11 +83,15 @@ const char* listed_title(Hwnd window) {
     return nullptr;
 }
 
+// A window's role by its class where the class has one; else a dialog when it has an owner or
+// no title bar (a banner, short-lived), a window of its own otherwise.
 HostRole host_role(const WindowRecord& rec) {
     const WindowSystem& s = ws();
     auto it = s.host_roles.find(rec.class_name);
     if (it != s.host_roles.end()) return it->second;
-    return find_window(rec.owner) ? HostRole::Dialog : HostRole::Window;
+    if (find_window(rec.owner) || child_by_id(rec.handle, kFidTitleBar) == kNoWindow)
+        return HostRole::Dialog;
+    return HostRole::Window;
 }
 
 // Tells the back end the top-level windows as they are now.

@@ -86,8 +86,7 @@ void reset_frame_state();
 void frames_follow_screen(int32_t dy);
 
 // How a back end that shows windows shows the windows of a class (a pull-down, a dialog), where
-// not as the default: a window of the window list, a dialog when it has an owner, else a window
-// of its own.
+// not as the default: a dialog when it has an owner or no title bar, else a window of its own.
 void set_class_host_role(const char* class_name, HostRole role);
 
 // The desktop erases its picture (the screen's background) in the desktop colour when it paints

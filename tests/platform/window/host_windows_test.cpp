@@ -174,6 +174,17 @@ TEST_F(HostWindowsTest, TheBackEndKnowsWhereTheWindowsAreAndHowToShowThem) {
     EXPECT_TRUE(d->active);
     EXPECT_FALSE(Top(hidden)->visible);
     EXPECT_LT(IndexOf(frame), IndexOf(dialog));   // bottom first
+    // A frame without a title bar (a banner) stays off the taskbar too.
+    Hwnd banner_client = kNoWindow;
+    Hwnd banner = create_standard_window(kDesktop, kStyleVisible, kFrameDlgBorder,
+                                         pmtest::kRecorderClass, "", 0, 0, &banner_client);
+    run_until_idle();
+    ASSERT_NE(Top(banner), nullptr);
+    EXPECT_EQ(Top(banner)->role, HostRole::Dialog);
+    EXPECT_EQ(Top(banner)->owner, kNoWindow);
+    destroy_window(banner);
+    set_active_window(dialog);
+    run_until_idle();
 
     // Activating the frame raises it with what it owns; the order follows.
     set_active_window(frame);
