@@ -19,7 +19,7 @@ tools=$folder/e2e_tools.py
 say() { echo "e2e: $*"; }
 command -v Xvfb >/dev/null || { say "skipped: Xvfb is not installed (Debian package xvfb)"; exit 77; }
 command -v xdotool >/dev/null || { say "skipped: xdotool is not installed"; exit 77; }
-for tool in import convert python3; do
+for tool in import convert python3 xwininfo xprop; do
   command -v "$tool" >/dev/null || { say "FAIL: $tool is missing (scripts/deps installs it)"; exit 1; }
 done
 [[ -x "$binary" ]] || { say "FAIL: no program at $binary"; exit 1; }
