@@ -339,7 +339,7 @@ say "the Options pull-down was its own window at $g"
 read -r sx sy <<<"$h_title_spot"
 sleep 0.6   # not a double click with the click before
 xdotool mousemove "$sx" "$sy" mousedown 1
-for step in 1 2 3 4 5; do xdotool mousemove $((sx + 20 * step)) $((sy + 10 * step)); sleep 0.03; done
+for step in 1 2; do xdotool mousemove $((sx + 50 * step)) $((sy + 25 * step)); sleep 0.03; done
 xdotool mouseup 1
 want="$((fl + 100)) $((ft + 50)) $fw $fh"
 for _ in $(seq 50); do g=$(geometry "$window"); [[ "$g" == "$want" ]] && break; sleep 0.05; done
@@ -406,7 +406,7 @@ if command -v twm >/dev/null; then
   sx=$((sx - fl + wl)); sy=$((sy - ft + wt))
   sleep 0.6
   xdotool mousemove "$sx" "$sy" mousedown 1
-  for step in 1 2 3 4 5; do xdotool mousemove $((sx + 20 * step)) $((sy + 10 * step)); sleep 0.03; done
+  for step in 1 2; do xdotool mousemove $((sx + 50 * step)) $((sy + 25 * step)); sleep 0.03; done
   xdotool mouseup 1
   want="$((wl + 100)) $((wt + 50)) $fw $fh"
   for _ in $(seq 50); do g=$(geometry "$window"); [[ "$g" == "$want" ]] && break; sleep 0.05; done

@@ -667,6 +667,25 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     EXPECT_EQ(click[0].position.x, 22);
     EXPECT_EQ(click[0].position.y, 511 - 213);
 
+    // A window that moves under a held button (dragged by its title bar) leaves the pointer
+    // where it is on the screen: the release comes there, not where SDL last saw the pointer in
+    // the window.
+    usleep(600 * 1000);
+    run("xdotool mousemove 60 300 mousedown 1");
+    auto press = collect(count_of(1));
+    ASSERT_EQ(press.size(), 1u);
+    EXPECT_EQ(press[0].position.x, 30);
+    EXPECT_EQ(press[0].position.y, 511 - 150);
+    tops[0].rect = pm::Rect{50, 300, 150, 380};
+    backend_->arrange_windows(tops, 2);
+    pump(50);
+    run("xdotool mouseup 1");
+    auto release = collect(count_of(1));
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_EQ(release[0].kind, Kind::MouseUp);
+    EXPECT_EQ(release[0].position.x, 30);
+    EXPECT_EQ(release[0].position.y, 511 - 150);
+
     // Moved, changed in part and hidden, the host windows follow.
     tops[0].rect = pm::Rect{110, 200, 210, 280};
     tops[1].visible = false;
