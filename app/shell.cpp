@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/message_box.h"
 #include "app/message_text.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
@@ -31,6 +32,7 @@ constexpr size_t kStringSize = 80;
 constexpr size_t kTitleSize = 80;
 constexpr size_t kArgumentSize = 1024;   // a host path turned into the platform's form
 constexpr size_t kCommandLinePath = 144;
+constexpr size_t kMessageSize = 174;
 
 // Strings loaded at start-up.
 struct AppStrings {
@@ -76,16 +78,6 @@ void AddWindowListEntry() {
     g_app.switchHandle = pm::add_switch_entry(g_app.switchEntry);
 }
 
-void LoadCommandLineFile(const char* file) {
-    char in[kArgumentSize];
-    pm::copy_text(in, file);
-    char path[kCommandLinePath];
-    if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
-        LoadDocument(g_app.mainFrame, path) == 1)
-        return;
-    UpdateTitle();
-}
-
 void Shutdown() {
     pm::remove_switch_entry(g_app.switchHandle);
     pm::destroy_window(g_app.mainFrame);
@@ -93,17 +85,47 @@ void Shutdown() {
 
 }  // namespace
 
+void OpenDroppedFile(const char* hostPath) {
+    if (hostPath == nullptr || hostPath[0] == 0) return;
+    char file[kArgumentSize];
+    pm::host_argument_to_path(hostPath, file, sizeof file);
+    LoadCommandLineFile(file);
+}
+
 CommandLine ReadCommandLine(int argc, char** argv) {
     CommandLine line{true, nullptr};
     for (int i = 1; i <= 2 && i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg[0] == '-' || arg[0] == '/') {
+        if (arg[0] == '-') {  // '/' begins a host path on this platform
             if (IsBannerOption(arg)) line.bannerWanted = false;
             continue;
         }
         line.file = arg;
     }
     return line;
+}
+
+// The platform turns every host path that a drive holds into a drive path; one that still
+// begins with '/' lies outside every drive, and nothing can open it.
+void ReportOutsideEveryDrive(const char* file) {
+    char text[kMessageSize];
+    ComposeMessage(text, sizeof text, IDS_CANNOTOPEN, file);
+    ShowMessage(g_app.mainFrame, text, MK_ERROR);
+}
+
+void LoadCommandLineFile(const char* file) {
+    if (file[0] == '/') {
+        ReportOutsideEveryDrive(file);
+        UpdateTitle();
+        return;
+    }
+    char in[kArgumentSize];
+    pm::copy_text(in, file);
+    char path[kCommandLinePath];
+    if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
+        LoadDocument(g_app.mainFrame, path) == 1)
+        return;
+    UpdateTitle();
 }
 
 void EnableMenuItem(uint16_t id, bool enabled) {

@@ -18,12 +18,18 @@ extern AppState g_app;
 
 // Banner choice and file named on the command line.
 struct CommandLine {
-    bool bannerWanted;            // no option beginning -js or /js among the examined arguments
+    bool bannerWanted;            // no option beginning -js among the examined arguments
     const char* file;             // the argument naming the file, or null
 };
 CommandLine ReadCommandLine(int argc, char** argv);
 
 int InitApplication(bool bannerWanted);
+// Resolves and loads the file named on the command line; the title says what is open afterwards.
+void LoadCommandLineFile(const char* file);
+
+// A file dropped from the host (a UTF-8 host path) opens as if it had been named on the command
+// line: the same conversion to the platform's form, the same messages when it fails.
+void OpenDroppedFile(const char* hostPath);
 void UpdateTitle();
 // The program: start-up, the message loop, shutdown. Returns the exit status.
 int RunPagrel(int argc, char** argv);

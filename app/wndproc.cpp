@@ -143,6 +143,7 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
         case pm::Msg::MinMaxFrame: OnMinMax(p1); return 0;
         case pm::Msg::EraseBackground: return 1;
         case pm::Msg::Char: return OnChar(window, msg, p1, p2);
+        case pm::Msg::DropFile: OpenDroppedFile(pm::param_ptr<const char>(p1)); return 0;
         default: return pm::default_window_proc(window, msg, p1, p2);
     }
 }

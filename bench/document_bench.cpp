@@ -1,27 +1,25 @@
 // Speed of the line index and the row formatter, each against a plain baseline over the same
-// data: indexing against counting the line feeds with memchr, formatting against building the
-// same rows with snprintf. After the runs the time ratios are printed.
+// data: indexing against counting the line feeds with memchr, formatting against a plain
+// table-driven loop that writes the very same rows (checked before any benchmark runs). One
+// snprintf a hex row is timed too, for reference only: it is many times slower than obvious code.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "bench/bench_files.h"
+#include "bench/checks.h"
+#include "bench/ratios.h"
 #include "document/document.h"
 #include "document/line_index.h"
 #include "viewer/formatter.h"
 
-#include "bench/bench_files.h"
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ProseFile() { return ::ProseFile(12345, "\n"); }
 
 // 16,384 lines of three letters and a line feed: 65,536 bytes, of which 65,535 are read.
 Bytes ShortLinesFile() {
@@ -30,9 +28,18 @@ Bytes ShortLinesFile() {
     return file;
 }
 
+const Bytes& Prose() {
+    static const Bytes file = ::ProseFile(12345, "\n");
+    return file;
+}
+const Bytes& ShortLines() {
+    static const Bytes file = ShortLinesFile();
+    return file;
+}
 // 65,535 bytes without a line feed: every line is one cut for length.
-Bytes OneLineFile() {
-    return Bytes(65535, 'x');
+const Bytes& OneLine() {
+    static const Bytes file(65535, 'x');
+    return file;
 }
 
 // A document loaded from bytes as the loader does; owns its memory.
@@ -56,6 +63,8 @@ struct BenchDocument {
         delete[] document.buffer;
         delete[] document.lineTable;
     }
+    BenchDocument(const BenchDocument&) = delete;
+    BenchDocument& operator=(const BenchDocument&) = delete;
     uint32_t Index() {
         IndexLines(&document, arrived, fileSize, MaxLineLength(8), 8);
         return PositionOffset(document, document.endPosition);
@@ -74,129 +83,128 @@ size_t CountLineFeeds(const uint8_t* p, const uint8_t* end) {
     return count;
 }
 
-void RunIndex(benchmark::State& state, const Bytes& file) {
+void Index(benchmark::State& state, const char* name, const Bytes& file) {
     BenchDocument doc(file);
-    for (auto _ : state) {
-        doc.Restore();
-        benchmark::DoNotOptimize(doc.Index());
-        benchmark::DoNotOptimize(doc.document.lineCount);
-    }
+    const uint8_t* start = doc.document.buffer;
+    TimeInTurn(
+        state, std::string("index ") + name + " (index / memchr count)", 2.0,
+        [&] {
+            doc.Restore();
+            benchmark::DoNotOptimize(doc.Index());
+        },
+        [&] {
+            doc.Restore();
+            benchmark::DoNotOptimize(CountLineFeeds(start, start + doc.arrived));
+        });
+    doc.Restore();
+    doc.Index();
     state.counters["lines"] = doc.document.lineCount;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.arrived);
 }
 
-void RunMemchr(benchmark::State& state, const Bytes& file) {
-    BenchDocument doc(file);
-    doc.Restore();
-    const uint8_t* start = doc.document.buffer;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(CountLineFeeds(start, start + doc.arrived));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.arrived);
+void BM_IndexProse(benchmark::State& s) {
+    Index(s, "64 KB of prose", Prose());
 }
-
-const Bytes& Prose() {
-    static const Bytes file = ProseFile();
-    return file;
+void BM_IndexShortLines(benchmark::State& s) {
+    Index(s, "16,384 short lines", ShortLines());
 }
-const Bytes& ShortLines() {
-    static const Bytes file = ShortLinesFile();
-    return file;
+void BM_IndexOneLine(benchmark::State& s) {
+    Index(s, "one 64 KB line", OneLine());
 }
-const Bytes& OneLine() {
-    static const Bytes file = OneLineFile();
-    return file;
-}
-
-void IndexProse(benchmark::State& s) {
-    RunIndex(s, Prose());
-}
-void MemchrProse(benchmark::State& s) {
-    RunMemchr(s, Prose());
-}
-void IndexShortLines(benchmark::State& s) {
-    RunIndex(s, ShortLines());
-}
-void MemchrShortLines(benchmark::State& s) {
-    RunMemchr(s, ShortLines());
-}
-void IndexOneLine(benchmark::State& s) {
-    RunIndex(s, OneLine());
-}
-void MemchrOneLine(benchmark::State& s) {
-    RunMemchr(s, OneLine());
-}
-
-BENCHMARK(IndexProse);
-BENCHMARK(MemchrProse);
-BENCHMARK(IndexShortLines);
-BENCHMARK(MemchrShortLines);
-BENCHMARK(IndexOneLine);
-BENCHMARK(MemchrOneLine);
+BENCHMARK(BM_IndexProse);
+BENCHMARK(BM_IndexShortLines);
+BENCHMARK(BM_IndexOneLine);
 
 // --- Formatting every row of the 64 KB prose file ---
-
-// The baselines build exactly the rows the formatter builds, the way a hex-dump tool does it:
-// hex rows with one snprintf per row (offset and sixteen "%02X") and a loop for the character
-// column; text rows with a per-character loop, each character written through snprintf, or,
-// in the second text baseline, a filter loop and one snprintf per row for number and text.
 
 uint32_t EndOf(const Document& d) {
     return PositionOffset(d, d.endPosition);
 }
 
+// The tables a plain formatter would use: both hex digits of every byte, what a byte shows in
+// the character field of a hex row, and what it gives in a text row.
+constexpr uint8_t kStop = 0;  // a line feed or ^Z ends the row
+constexpr uint8_t kSkip = 1;  // a carriage return (not shown) gives nothing
+
+struct Tables {
+    std::array<char, 512> pairs{};
+    std::array<char, 256> shown{};
+    std::array<uint8_t, 256> text{};
+    Tables() {
+        const char digits[] = "0123456789ABCDEF";
+        for (unsigned b = 0; b < 256; ++b) {
+            pairs[2 * b] = digits[b >> 4];
+            pairs[2 * b + 1] = digits[b & 15];
+            shown[b] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
+            const bool kept = (b >= 32 && b <= 126) || (b >= 179 && b <= 218);
+            text[b] = kept ? static_cast<uint8_t>(b) : ' ';
+        }
+        text['\n'] = kStop;
+        text[26] = kStop;
+        text['\r'] = kSkip;
+        text['\t'] = '\t';
+    }
+};
+const Tables kTables;
+
+// A hex row: offset "XXXX:XXXX", sixteen pairs of digits ("00" past the data), sixteen
+// characters ("." past the data), NUL.
+void HexRowByTable(const Document& d, uint32_t row, char* out) {
+    const char* digits = "0123456789ABCDEF";
+    const uint32_t first = row * 16;
+    const uint32_t end = EndOf(d);
+    for (int i = 0; i < 4; ++i) out[i] = digits[(first >> (28 - 4 * i)) & 15];
+    out[4] = ':';
+    for (int i = 0; i < 4; ++i) out[5 + i] = digits[(first >> (12 - 4 * i)) & 15];
+    for (uint32_t i = 0; i < 16; ++i) {
+        const uint8_t b = first + i < end ? d.buffer[first + i] : 0;  // 0 shows "00" and "."
+        std::memcpy(out + 9 + 2 * i, &kTables.pairs[2 * b], 2);
+        out[41 + i] = kTables.shown[b];
+    }
+    out[57] = 0;
+}
+
+// A text row with line numbers: the number right-aligned in six, TAB, the line's bytes through
+// the table up to the budget of 247, NUL.
+void TextRowByTable(const Document& d, uint32_t line, char* out) {
+    uint32_t number = line + 1;
+    char* digit = out + 6;
+    do {
+        *--digit = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0 && digit > out);
+    while (digit > out) *--digit = ' ';
+    out[6] = '\t';
+    const uint32_t start = EntryOffset(d.lineTable[line]);
+    const uint32_t next = EntryOffset(d.lineTable[line + 1]);
+    const uint32_t end = EndOf(d);
+    const uint32_t limit = next < end ? next : end;
+    uint32_t n = 7;
+    for (uint32_t at = start; at < limit && n < 7 + 247; ++at) {
+        const uint8_t shown = kTables.text[d.buffer[at]];
+        if (shown == kStop) break;
+        if (shown == kSkip) continue;
+        out[n++] = static_cast<char>(shown);
+    }
+    out[n] = 0;
+}
+
+// The hex row by one snprintf, as a hex-dump tool might write it.
 void HexRowBySnprintf(const Document& d, uint32_t row, char* out) {
     const uint32_t first = row * 16;
     const uint32_t end = EndOf(d);
     unsigned v[16];
     char chars[17];
     for (uint32_t i = 0; i < 16; ++i) {
-        const uint32_t position = first + i;
-        const uint8_t b = position < end ? d.buffer[position] : 0;
-        v[i] = position < end ? b : 0;
-        chars[i] = position < end && b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
+        const uint8_t b = first + i < end ? d.buffer[first + i] : 0;
+        v[i] = b;
+        chars[i] = kTables.shown[b];
     }
     chars[16] = 0;
     std::snprintf(out, kRowTextSize,
                   "%04X:%04X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%s",
                   first >> 16, first & 0xFFFF, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
                   v[9], v[10], v[11], v[12], v[13], v[14], v[15], chars);
-}
-
-char FilterForBaseline(uint8_t b) {
-    return (b >= 32 && b <= 126) || (b >= 179 && b <= 218) ? static_cast<char>(b) : ' ';
-}
-
-// Calls visit(character) for each character of a text row (line numbers on, CR hidden).
-template <typename Visit>
-void WalkTextRow(const Document& d, uint32_t line, Visit visit) {
-    const uint32_t start = EntryOffset(d.lineTable[line]);
-    const uint32_t next = EntryOffset(d.lineTable[line + 1]);
-    const uint32_t end = EndOf(d);
-    int produced = 0;
-    for (uint32_t p = start; p < end && p < next && produced < 247; ++p) {
-        const uint8_t b = d.buffer[p];
-        if (b == 10 || b == 26) break;
-        if (b == 13) continue;
-        visit(b == 9 ? '\t' : FilterForBaseline(b));
-        ++produced;
-    }
-}
-
-void TextRowByCharSnprintf(const Document& d, uint32_t line, char* out) {
-    int n = std::snprintf(out, kRowTextSize, "%6u\t", line + 1);
-    WalkTextRow(d, line, [&](char c) {
-        n += std::snprintf(out + n, static_cast<size_t>(kRowTextSize - n), "%c", c);
-    });
-}
-
-void TextRowByRowSnprintf(const Document& d, uint32_t line, char* out) {
-    char text[247 + 1];  // the budget of a numbered row
-    int n = 0;
-    WalkTextRow(d, line, [&](char c) { text[n++] = c; });
-    text[n] = 0;
-    std::snprintf(out, kRowTextSize, "%6hu\t%s", static_cast<unsigned short>(line + 1), text);
 }
 
 // The prose file as the global document, for FormatRow.
@@ -221,138 +229,88 @@ void SetHexDisplay() {
     g_options.lineNumbers = 0;
 }
 
-template <typename Row>
-void RunRows(benchmark::State& state, uint32_t rows, Row row) {
-    char text[kRowTextSize + 1];
-    for (auto _ : state) {
-        for (uint32_t r = 0; r < rows; ++r) {
-            row(r, text);
-            benchmark::DoNotOptimize(text);
-            benchmark::ClobberMemory();
-        }
-    }
-    state.counters["rows"] = rows;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
-}
-
 void CallFormatRow(uint32_t r, char* text) {
     uint16_t column = 0, count = 0;
     benchmark::DoNotOptimize(FormatRow(static_cast<uint16_t>(r), text, &column, &count));
 }
 
-void FormatHex(benchmark::State& state) {
-    FormatSetup setup;
-    SetHexDisplay();
-    RunRows(state, setup.HexRows(), CallFormatRow);
-}
-
-void SnprintfHex(benchmark::State& state) {
-    FormatSetup setup;
-    RunRows(state, setup.HexRows(),
-            [&](uint32_t r, char* text) { HexRowBySnprintf(setup.doc.document, r, text); });
-}
-
-void FormatText(benchmark::State& state) {
-    FormatSetup setup;
-    SetTextDisplay();
-    RunRows(state, setup.TextRows(), CallFormatRow);
-}
-
-void SnprintfTextPerChar(benchmark::State& state) {
-    FormatSetup setup;
-    RunRows(state, setup.TextRows(),
-            [&](uint32_t r, char* text) { TextRowByCharSnprintf(setup.doc.document, r, text); });
-}
-
-void SnprintfTextPerRow(benchmark::State& state) {
-    FormatSetup setup;
-    RunRows(state, setup.TextRows(),
-            [&](uint32_t r, char* text) { TextRowByRowSnprintf(setup.doc.document, r, text); });
-}
-
-BENCHMARK(FormatHex);
-BENCHMARK(SnprintfHex);
-BENCHMARK(FormatText);
-BENCHMARK(SnprintfTextPerChar);
-BENCHMARK(SnprintfTextPerRow);
-
-// The baselines must build the very rows the formatter builds, or the comparison means nothing.
-bool BaselinesAgree() {
-    FormatSetup setup;
-    const Document& d = setup.doc.document;
-    char mine[kRowTextSize + 1], theirs[kRowTextSize + 1];
-    SetHexDisplay();
-    for (uint32_t r = 0; r < setup.HexRows(); ++r) {
-        CallFormatRow(r, mine);
-        HexRowBySnprintf(d, r, theirs);
-        if (std::strcmp(mine, theirs) != 0) {
-            std::fprintf(stderr, "hex row %u differs:\n%s\n%s\n", r, mine, theirs);
-            return false;
-        }
+// Every row once, into one buffer, each row seen by the optimiser as used.
+template <typename Row>
+void AllRows(uint32_t rows, Row row) {
+    char text[kRowTextSize + 1];
+    for (uint32_t r = 0; r < rows; ++r) {
+        row(r, text);
+        benchmark::DoNotOptimize(text);
+        benchmark::ClobberMemory();
     }
+}
+
+void BM_FormatHex(benchmark::State& state) {
+    FormatSetup setup;
+    SetHexDisplay();
+    const Document& d = setup.doc.document;
+    TimeInTurn(
+        state, "format every hex row (FormatRow / table loop)", 1.0,
+        [&] { AllRows(setup.HexRows(), CallFormatRow); },
+        [&] { AllRows(setup.HexRows(), [&](uint32_t r, char* t) { HexRowByTable(d, r, t); }); });
+    state.counters["rows"] = setup.HexRows();
+}
+
+void BM_FormatText(benchmark::State& state) {
+    FormatSetup setup;
     SetTextDisplay();
-    for (uint32_t r = 0; r < setup.TextRows(); ++r) {
+    const Document& d = setup.doc.document;
+    TimeInTurn(
+        state, "format every text row, numbered (FormatRow / table loop)", 1.0,
+        [&] { AllRows(setup.TextRows(), CallFormatRow); },
+        [&] { AllRows(setup.TextRows(), [&](uint32_t r, char* t) { TextRowByTable(d, r, t); }); });
+    state.counters["rows"] = setup.TextRows();
+}
+
+void BM_FormatHexAgainstSnprintf(benchmark::State& state) {
+    FormatSetup setup;
+    SetHexDisplay();
+    const Document& d = setup.doc.document;
+    TimeInTurn(
+        state, "format every hex row (FormatRow / one snprintf a row)", 0,
+        [&] { AllRows(setup.HexRows(), CallFormatRow); },
+        [&] { AllRows(setup.HexRows(), [&](uint32_t r, char* t) { HexRowBySnprintf(d, r, t); }); });
+}
+
+BENCHMARK(BM_FormatHex);
+BENCHMARK(BM_FormatText);
+BENCHMARK(BM_FormatHexAgainstSnprintf);
+
+// Row by row, byte for byte with the NUL, or the comparison means nothing.
+template <typename Row>
+bool RowsAgree(const char* kind, uint32_t rows, Row baseline) {
+    char mine[kRowTextSize + 1], theirs[kRowTextSize + 1];
+    for (uint32_t r = 0; r < rows; ++r) {
+        std::memset(mine, '#', sizeof mine);
+        std::memset(theirs, '#', sizeof theirs);
         CallFormatRow(r, mine);
-        TextRowByCharSnprintf(d, r, theirs);
-        char other[kRowTextSize + 1];
-        TextRowByRowSnprintf(d, r, other);
-        if (std::strcmp(mine, theirs) != 0 || std::strcmp(mine, other) != 0) {
-            std::fprintf(stderr, "text row %u differs:\n%s\n%s\n%s\n", r, mine, theirs, other);
+        baseline(r, theirs);
+        if (std::memcmp(mine, theirs, sizeof mine) != 0) {
+            std::fprintf(stderr, "%s row %u differs:\n%s\n%s\n", kind, r, mine, theirs);
             return false;
         }
     }
     return true;
 }
 
-// Keeps the time per iteration of every run (the median when repetitions are asked for).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && times_.count(name) == 0) {
-                times_[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times_[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void PrintRatio(const char* label, const char* mine, const char* baseline, double target,
-                    bool atMost) const {
-        const auto a = times_.find(mine);
-        const auto b = times_.find(baseline);
-        if (a == times_.end() || b == times_.end() || b->second == 0) return;
-        const double ratio = a->second / b->second;
-        std::printf("%s: %.3f (target %s %.3f)\n", label, ratio, atMost ? "<=" : ">=", target);
-    }
+bool BaselinesAgree() {
+    FormatSetup setup;
+    const Document& d = setup.doc.document;
+    SetHexDisplay();
+    if (!RowsAgree("hex", setup.HexRows(), [&](uint32_t r, char* t) { HexRowByTable(d, r, t); }) ||
+        !RowsAgree("hex", setup.HexRows(), [&](uint32_t r, char* t) { HexRowBySnprintf(d, r, t); }))
+        return false;
+    SetTextDisplay();
+    return RowsAgree("text", setup.TextRows(),
+                     [&](uint32_t r, char* t) { TextRowByTable(d, r, t); });
+}
 
-  private:
-    std::map<std::string, double> times_;
-};
+const bool kChecked =
+    RegisterBenchCheck("the formatting baselines write FormatRow's rows", BaselinesAgree);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!BaselinesAgree()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("\n");
-    reporter.PrintRatio("index ratio prose (index / memchr count)", "IndexProse", "MemchrProse",
-                        2.0, true);
-    reporter.PrintRatio("index ratio short lines (index / memchr count)", "IndexShortLines",
-                        "MemchrShortLines", 2.0, true);
-    reporter.PrintRatio("index ratio one line (index / memchr count)", "IndexOneLine",
-                        "MemchrOneLine", 2.0, true);
-    reporter.PrintRatio("format ratio hex (FormatRow / snprintf per row)", "FormatHex",
-                        "SnprintfHex", 0.2, true);
-    reporter.PrintRatio("format ratio text (FormatRow / snprintf per character)", "FormatText",
-                        "SnprintfTextPerChar", 0.2, true);
-    reporter.PrintRatio("format ratio text (FormatRow / one snprintf per row)", "FormatText",
-                        "SnprintfTextPerRow", 0.2, true);
-    return 0;
-}

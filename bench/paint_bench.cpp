@@ -2,15 +2,15 @@
 // runs in-process on the headless back end with the host's real fonts, a 64 KB file of prose
 // loaded and a 1024 x 768 client area in System Proportional 12. BM_FullRepaint invalidates the
 // client and paints it; BM_GlyphRunsOnly draws the very runs that paint drew (same text, places,
-// increments, colour and clip, into the same picture) straight through the font layer. After the
-// runs the ratio of the two is printed.
+// increments, colour and clip, into the same picture) straight through the font layer.
+// BM_RepaintAgainstRuns times the two in turn and gives the ratio printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +33,8 @@
 #include "viewer/fonts.h"
 #include "viewer/paint.h"
 #include "viewer/scroll.h"
+
+#include "bench/ratios.h"
 
 namespace {
 
@@ -211,61 +213,6 @@ PaintSetup& Setup() {
     return setup;
 }
 
-// What the runs measured, printed at exit. The framework calls each benchmark several times
-// while it settles the iteration count; every call whose loop ran at least a quarter as long as
-// the longest one counts, and the median of those is taken.
-struct Samples {
-    struct Sample {
-        double weight;  // how long the loop ran, ns
-        double value;
-    };
-    std::vector<Sample> all;
-
-    void Add(double weight, double value) { all.push_back(Sample{weight, value}); }
-    bool empty() const { return all.empty(); }
-    double Median() const {
-        double longest = 0;
-        for (const Sample& s : all) longest = std::max(longest, s.weight);
-        std::vector<double> kept;
-        for (const Sample& s : all)
-            if (s.weight >= longest / 4) kept.push_back(s.value);
-        std::sort(kept.begin(), kept.end());
-        return kept[kept.size() / 2];
-    }
-};
-
-struct PaintReport {
-    Samples repaint, runs;   // ns per iteration of BM_FullRepaint and BM_GlyphRunsOnly
-    Samples paired;          // BM_RepaintAgainstRuns: the median ratio of one run
-    Samples pairedRepaint, pairedRuns;   // and its median times, ns
-
-    ~PaintReport() {
-        if (!repaint.empty() && !runs.empty()) {
-            std::printf("paint ratio (full repaint / glyph runs only, separate runs): %.3f "
-                        "(target <= 1.500; %.1f us / %.1f us)\n",
-                        repaint.Median() / runs.Median(), repaint.Median() / 1000,
-                        runs.Median() / 1000);
-        }
-        if (!paired.empty()) {
-            std::printf("paint ratio (full repaint / glyph runs only, alternating): %.3f "
-                        "(target <= 1.500; %.1f us / %.1f us)\n",
-                        paired.Median(), pairedRepaint.Median() / 1000, pairedRuns.Median() / 1000);
-        }
-    }
-};
-PaintReport g_report;
-
-using Clock = std::chrono::steady_clock;
-
-double Nanoseconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
-
-double MedianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void Describe(benchmark::State& state, const PaintSetup& s) {
     state.counters["runs"] = static_cast<double>(s.runs.size());
     state.counters["chars"] = static_cast<double>(s.characters);
@@ -273,66 +220,105 @@ void Describe(benchmark::State& state, const PaintSetup& s) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.characters));
 }
 
-// Runs body once per iteration and notes the time per iteration in samples.
+// Runs body once per iteration.
 template <typename Body>
-void Measure(benchmark::State& state, Samples& samples, Body body) {
+void Measure(benchmark::State& state, Body body) {
     PaintSetup& s = Setup();
     if (!s.ready) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         body(s);
         benchmark::ClobberMemory();
     }
-    const double ns = Nanoseconds(start, Clock::now());
-    if (state.iterations() > 0) samples.Add(ns, ns / static_cast<double>(state.iterations()));
     Describe(state, s);
 }
 
 void BM_FullRepaint(benchmark::State& state) {
-    Measure(state, g_report.repaint, [](PaintSetup& s) { s.Repaint(); });
+    Measure(state, [](PaintSetup& s) { s.Repaint(); });
 }
 
 void BM_GlyphRunsOnly(benchmark::State& state) {
-    Measure(state, g_report.runs, [](const PaintSetup& s) { s.DrawRuns(); });
+    Measure(state, [](const PaintSetup& s) { s.DrawRuns(); });
 }
 
-// The two in turn, each timed by itself, so that a change in the machine's load between two
-// separate runs does not enter the ratio: the ratio is the median of the iterations' ratios.
+constexpr const char* kRatioLabel = "full repaint of a 1024 x 768 view (repaint / its glyph runs alone)";
+
+// The two in turn, each timed by itself; the ratio printed at the end comes from here.
 void BM_RepaintAgainstRuns(benchmark::State& state) {
     PaintSetup& s = Setup();
     if (!s.ready) {
+        NoteSkipped(kRatioLabel, 1.5, s.error);
         state.SkipWithError(s.error.c_str());
         return;
     }
-    std::vector<double> repaint, runs, ratio;
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        s.Repaint();
-        benchmark::ClobberMemory();
-        const Clock::time_point t1 = Clock::now();
-        s.DrawRuns();
-        benchmark::ClobberMemory();
-        const Clock::time_point t2 = Clock::now();
-        repaint.push_back(Nanoseconds(t0, t1));
-        runs.push_back(Nanoseconds(t1, t2));
-        ratio.push_back(repaint.back() / runs.back());
-    }
-    const double ns = Nanoseconds(start, Clock::now());
-    if (!ratio.empty()) {
-        g_report.paired.Add(ns, MedianOf(ratio));
-        g_report.pairedRepaint.Add(ns, MedianOf(repaint));
-        g_report.pairedRuns.Add(ns, MedianOf(runs));
-        state.counters["ratio"] = MedianOf(ratio);
-    }
+    TimeInTurn(state, kRatioLabel, 1.5, [&] { s.Repaint(); }, [&] { s.DrawRuns(); });
     Describe(state, s);
+}
+
+// Heap bytes asked for while a scroll runs: the whole bench counts them, the scroll reads them.
+std::atomic<size_t> g_heapBytes{0};
+
+// One line down and one up again, in turn, against moving the same rows of the client's pixels
+// with memmove, the least that moving them costs. The scroll only moves: the uncovered row is
+// painted later, by itself. Any heap block the scroll asks for (a copy of the client area, say)
+// is counted.
+void BM_ScrollOneRow(benchmark::State& state) {
+    static const std::string label = "scroll one row of a 1024 x 768 view (scroll / memmove of its rows)";
+    PaintSetup& s = Setup();
+    if (!s.ready) {
+        NoteSkipped(label, 1.5, s.error);
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    const int32_t line = g_fontMetrics.lineHeight;
+    pm::Surface& picture = s.Picture();
+    const size_t rowBytes = static_cast<size_t>(s.client.width()) * sizeof(pm::Rgb);
+    const int32_t moved = s.client.height() - line;
+    int32_t direction = 1;
+    size_t heap = 0;
+    TimeInTurn(
+        state, label, 1.5,
+        [&] {
+            const size_t before = g_heapBytes.load();
+            pm::scroll_window(g_app.mainClient, 0, direction * line, true);
+            heap = std::max(heap, g_heapBytes.load() - before);
+            pm::validate(g_app.mainClient);
+        },
+        [&] {
+            pm::Rgb* base = &picture.pixels[static_cast<size_t>(s.client.bottom) * picture.width +
+                                            s.client.left];
+            for (int32_t i = 0; i < moved; ++i) {
+                const int32_t y = direction > 0 ? moved - 1 - i : i;
+                const int32_t from = direction > 0 ? y : y + line;
+                const int32_t to = direction > 0 ? y + line : y;
+                std::memmove(base + static_cast<size_t>(to) * picture.width,
+                             base + static_cast<size_t>(from) * picture.width, rowBytes);
+            }
+            direction = -direction;
+        });
+    NoteFigure("heap allocated by a one-row scroll of a 1024 x 768 view", static_cast<double>(heap),
+               "bytes", 0);
+    s.Repaint();
 }
 
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlyphRunsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintAgainstRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Counts every heap block the bench asks for (see BM_ScrollOneRow).
+void* operator new(size_t size) {
+    g_heapBytes.fetch_add(size, std::memory_order_relaxed);
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) std::abort();
+    return block;
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }

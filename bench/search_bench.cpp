@@ -1,27 +1,38 @@
-// Speed of a search through a whole 64 KB buffer for a phrase that is not there, forward from
-// the first line and backward from the last, matching case and ignoring it; and the worst
-// case for the phrase comparison, where every byte starts a candidate that fails late.
+// Speed of a search through a whole 64 KB buffer for a phrase that is not there, against glibc's
+// memmem over the same bytes: forward from the first line and backward from the last, matching
+// case and ignoring it, on prose with CR LF line ends, with a phrase that begins with a space,
+// and on the worst case for the phrase comparison (every byte starts a candidate that fails only
+// at the phrase's last character). memmem matches case and knows no line breaks standing for
+// spaces: it is the floor that the search is held to.
 #include <benchmark/benchmark.h>
+#include <string.h>  // memmem
 
 #include <cstdint>
-#include <cstring>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "bench/bench_files.h"
+#include "bench/ratios.h"
 #include "document/document.h"
 #include "document/line_index.h"
 #include "resources/ids.h"
 #include "search/search.h"
 #include "viewer/scroll.h"
 
-#include "bench/bench_files.h"
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes ProseFile() { return ::ProseFile(4242, "\r\n"); }
+const Bytes& Prose() {
+    static const Bytes file = ::ProseFile(4242, "\r\n");
+    return file;
+}
+
+const Bytes& AllA() {
+    static const Bytes file(65535, 'a');
+    return file;
+}
 
 // Puts the bytes into the one document as the loader would, without files or windows.
 struct BenchDocument {
@@ -33,8 +44,9 @@ struct BenchDocument {
         g_document.buffer = buffer.data();
         g_document.lineTable = lines.data();
         g_document.dataSize = static_cast<uint32_t>(file.size());
-        IndexLines(&g_document, static_cast<uint32_t>(file.size()), static_cast<uint32_t>(file.size()),
-                   MaxLineLength(g_options.tabInterval), g_options.tabInterval);
+        IndexLines(&g_document, static_cast<uint32_t>(file.size()),
+                   static_cast<uint32_t>(file.size()), MaxLineLength(g_options.tabInterval),
+                   g_options.tabInterval);
         // The view: the first line on top, ten rows; a line height of 1 keeps the rows simple.
         g_mainView = ScrollState{};
         g_mainView.clientHeight = 10;
@@ -43,58 +55,63 @@ struct BenchDocument {
     ~BenchDocument() { g_document = Document{}; }
 };
 
-void Search(benchmark::State& state, const Bytes& file, const char* phrase, uint16_t direction,
-            uint16_t caseFlag) {
-    BenchDocument document(file);
-    if (direction == 0) g_mainView.vPos = static_cast<int16_t>(g_document.lineCount - 1);
-    for (auto _ : state) {
-        int found = StartSearch(phrase, direction, caseFlag);
-        benchmark::DoNotOptimize(found);
-        if (found) state.SkipWithError("the phrase was found");
+struct SearchCase {
+    const char* name;  // for the benchmark and the ratio
+    const Bytes& (*file)();
+    const char* phrase;  // as typed; absent from the file in every case
+    uint16_t direction;  // 1 forward, 0 backward
+    uint16_t caseFlag;   // 1 match case, 0 ignore it
+};
+
+std::string Lower(const char* text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+void Search(benchmark::State& state, const SearchCase& c) {
+    BenchDocument document(c.file());
+    if (c.direction == 0) g_mainView.vPos = static_cast<int16_t>(g_document.lineCount - 1);
+    // memmem looks for the phrase as it stands in the file's case.
+    const std::string needle = Lower(c.phrase);
+    const uint8_t* bytes = document.buffer.data();
+    const size_t size = document.buffer.size();
+    bool found = false;
+    const std::string label = std::string("search ") + c.name + " (search / memmem)";
+    TimeInTurn(
+        state, label, c.caseFlag == 1 ? 2.0 : 3.0,
+        [&] { found |= StartSearch(c.phrase, c.direction, c.caseFlag) != 0; },
+        [&] { benchmark::DoNotOptimize(memmem(bytes, size, needle.data(), needle.size())); });
+    if (found) state.SkipWithError("the phrase was found");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 65535);
+}
+
+constexpr const char* kQuixotic = "Quixotic Zephyr";
+constexpr const char* kSpaced = " Quixotic Zephyr";
+constexpr const char* kWorst = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab";
+
+const SearchCase kCases[] = {
+    {"prose forward, case matched", Prose, "quixotic zephyr", 1, 1},
+    {"prose backward, case matched", Prose, "quixotic zephyr", 0, 1},
+    {"prose forward, case ignored", Prose, kQuixotic, 1, 0},
+    {"prose backward, case ignored", Prose, kQuixotic, 0, 0},
+    {"leading space forward, case matched", Prose, " quixotic zephyr", 1, 1},
+    {"leading space backward, case matched", Prose, " quixotic zephyr", 0, 1},
+    {"leading space forward, case ignored", Prose, kSpaced, 1, 0},
+    {"leading space backward, case ignored", Prose, kSpaced, 0, 0},
+    {"worst case forward, case matched", AllA, kWorst, 1, 1},
+    {"worst case backward, case matched", AllA, kWorst, 0, 1},
+    {"worst case forward, case ignored", AllA, kWorst, 1, 0},
+    {"worst case backward, case ignored", AllA, kWorst, 0, 0},
+};
+
+const bool kRegistered = [] {
+    for (const SearchCase& c : kCases) {
+        benchmark::RegisterBenchmark((std::string("BM_Search/") + c.name).c_str(),
+                                     [&c](benchmark::State& s) { Search(s, c); });
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 65535);
-}
-
-void BM_SearchAbsentForward(benchmark::State& state) {
-    static const Bytes file = ProseFile();
-    Search(state, file, "quixotic zephyr", 1, 1);
-}
-BENCHMARK(BM_SearchAbsentForward);
-
-void BM_SearchAbsentBackward(benchmark::State& state) {
-    static const Bytes file = ProseFile();
-    Search(state, file, "quixotic zephyr", 0, 1);
-}
-BENCHMARK(BM_SearchAbsentBackward);
-
-void BM_SearchAbsentForwardIgnoringCase(benchmark::State& state) {
-    static const Bytes file = ProseFile();
-    Search(state, file, "Quixotic Zephyr", 1, 0);
-}
-BENCHMARK(BM_SearchAbsentForwardIgnoringCase);
-
-void BM_SearchAbsentBackwardIgnoringCase(benchmark::State& state) {
-    static const Bytes file = ProseFile();
-    Search(state, file, "Quixotic Zephyr", 0, 0);
-}
-BENCHMARK(BM_SearchAbsentBackwardIgnoringCase);
-
-// Every byte is the phrase's first character and the comparison fails only at its 31st: the
-// cost stays proportional to the buffer times the phrase, never to the buffer squared.
-void BM_SearchEveryByteACandidate(benchmark::State& state) {
-    static const Bytes file(65535, 'a');
-    Search(state, file, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 1, 1);
-}
-BENCHMARK(BM_SearchEveryByteACandidate);
-
-// The baseline: the library's substring search over the same bytes, case matched, no line
-// breaks standing for spaces.
-void BM_BaselineStringViewFind(benchmark::State& state) {
-    static const Bytes file = ProseFile();
-    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-    for (auto _ : state) benchmark::DoNotOptimize(text.find("quixotic zephyr"));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 65535);
-}
-BENCHMARK(BM_BaselineStringViewFind);
+    return true;
+}();
 
 }  // namespace

@@ -2,7 +2,9 @@
 # Start-up cost of the headless program: from launch with a 64 KB file of prose on the command
 # line until its queue is first idle (an empty script then closes the main window and the
 # program ends), with its peak memory. Median of several runs, after one run that is not
-# counted (it warms the file cache and writes the settings record of the first start).
+# counted (it warms the file cache, writes the settings record of the first start and measures
+# the fonts into the font list kept between runs). Then the first start after the fonts
+# changed: the same with the font list measured afresh each time.
 #   bench/startup.sh [PAGREL_BINARY [RUNS]]
 # The binary defaults to build-release/pagrel; configure a Release build for it (a Debug or
 # sanitizer build measures those).
@@ -44,6 +46,7 @@ export PAGREL_BACKEND=headless
 export PAGREL_SCRIPT="$work/empty.script"
 export PAGREL_PROFILE="$work/OS2.INI"
 export PAGREL_DRIVES="C=$work"
+export XDG_CACHE_HOME="$work/cache"
 unset PAGREL_SNAPSHOT PAGREL_SCREEN
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
@@ -80,3 +83,16 @@ ms_list=$(printf '%s\n' "${times[@]}" | awk '{printf "%.1f ", $1 / 1000}')
 echo "runs: $runs (file of 65,535 bytes, headless, until the queue is first idle)"
 echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (median; runs: ${ms_list% })"
 echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (median of the maximum resident set size)"
+
+# The first start after the fonts changed: the list is measured again (fontconfig, every face's
+# files opened) and written down.
+cold=()
+cold_peaks=()
+for _ in $(seq "$(( (runs + 2) / 3 ))"); do
+  rm -rf "$XDG_CACHE_HOME"
+  read -r us kb < <(one_run)
+  cold+=("$us")
+  cold_peaks+=("$kb")
+done
+echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms," \
+     "$(printf '%s\n' "${cold_peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB peak (median of ${#cold[@]})"

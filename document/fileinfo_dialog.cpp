@@ -1,7 +1,5 @@
 #include "document/fileinfo_dialog.h"
 
-#include <cstring>
-
 #include "app/message_box.h"
 #include "document/document.h"
 #include "platform/base/text.h"
@@ -13,7 +11,6 @@
 namespace {
 
 constexpr size_t kNumberSize = 12;              // a 32-bit unsigned number and the NUL
-constexpr uint8_t kSearchMask = 0x07;           // read-only, hidden and system entries too
 constexpr uint16_t kDateMonthBits = 0x01E0;     // a date without a month is no date
 
 struct AttributeName {
@@ -33,29 +30,10 @@ void PutTwoDigits(char* at, unsigned value) {
     at[1] = static_cast<char>('0' + value % 10);
 }
 
-// The name part of a full path: what follows the last backslash or the drive's colon.
-const char* NamePart(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == ':') name = p + 1;
-    }
-    return name;
-}
-
-// The directory entry of the open file. The search matches names without regard to case, so
-// among the entries it finds the one spelled exactly as the path is preferred; it is the one the
-// loader opened. False when there is no file open or the file is gone.
+// The directory entry of the open file, looked up by its path exactly as the loader opened it
+// (a '*' or '?' in the name is no wildcard). False when there is no file open or it is gone.
 bool FindOpenFile(pm::DirEntry* entry) {
-    if (g_document.path[0] == 0) return false;
-    pm::SearchHandle search = pm::find_first(g_document.path, kSearchMask, entry);
-    if (search == pm::kNoSearch) return false;
-    const char* name = NamePart(g_document.path);
-    pm::DirEntry next;
-    while (std::strcmp(entry->name, name) != 0 && pm::find_next(search, &next)) {
-        if (std::strcmp(next.name, name) == 0) *entry = next;
-    }
-    pm::find_close(search);
-    return true;
+    return g_document.path[0] != 0 && pm::query_path_entry(g_document.path, entry);
 }
 
 void ShowNumber(pm::Hwnd dialog, int32_t id, uint32_t value) {

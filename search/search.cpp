@@ -1,15 +1,15 @@
-// Starting and repeating a search: where it begins, the scan for the phrase's first character,
-// and what a match leaves behind (the document's match and the centred row).
+// Starting and repeating a search: where it begins, the scan for the positions where the phrase
+// may begin, and what a match leaves behind (the document's match and the centred row).
 #include "search/search.h"
 
-#include <string.h>   // memrchr
-
+#include <bit>
 #include <cstring>
 
 #include "app/settings.h"
 #include "document/document.h"
 #include "platform/base/text.h"
 #include "resources/ids.h"
+#include "search/candidates.h"
 #include "viewer/scroll.h"
 
 SearchState g_search;
@@ -33,73 +33,123 @@ int32_t StartingPosition(uint16_t startMode) {
     return PositionOffset(d, d.matchPosition);
 }
 
-// The last position forward movement reaches from p: the data's last byte, or the byte before
-// the first ^Z after p.
-uint16_t ForwardLimit(uint16_t p) {
-    const Document& d = g_document;
-    if (d.dataSize == 0 || p >= d.dataSize - 1) return p;
-    const void* mark = std::memchr(d.buffer + p + 1, kEndMark, d.dataSize - 1u - p);
-    if (mark == nullptr) return static_cast<uint16_t>(d.dataSize - 1);
-    return static_cast<uint16_t>(static_cast<const uint8_t*>(mark) - d.buffer - 1);
-}
-
-// The bytes that, compared, equal the phrase's first character: one, or both cases of a letter.
-struct FirstCharacter {
-    uint8_t one;     // the phrase's first character as held
-    uint8_t other;   // its lower case when case is ignored, else the same
-};
-
-FirstCharacter FirstCharacterOf() {
-    const uint8_t c = static_cast<uint8_t>(g_search.pattern[0]);
-    const bool letter = g_search.caseFlag == 0 && c >= 'A' && c <= 'Z';
-    return {c, letter ? static_cast<uint8_t>(c + ('a' - 'A')) : c};
-}
-
 // The end mark is never part of a match, also when a line starts on it.
-bool Candidate(uint16_t p) {
-    return g_document.buffer + p < g_document.endPosition && MatchAt(p);
+bool Candidate(uint32_t p) {
+    return g_document.buffer + p < g_document.endPosition && MatchAt(static_cast<uint16_t>(p));
 }
 
-// The next position from q up to last that holds the first character, or kNoPosition.
-int32_t NextFirst(const uint8_t* buffer, uint32_t q, uint16_t last, FirstCharacter first) {
-    if (first.one == first.other) {
-        if (q > last) return kNoPosition;
-        const void* hit = std::memchr(buffer + q, first.one, last + 1u - q);
-        return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - buffer) : kNoPosition;
+// at, when forward movement from p reaches it: no ^Z stands after p up to at. Looked at only
+// for a match, so that a search that finds nothing never reads the bytes for it.
+int32_t Reachable(uint32_t p, uint32_t at) {
+    if (at == p) return static_cast<int32_t>(at);
+    const void* mark = std::memchr(g_document.buffer + p + 1, kEndMark, at - p);
+    return mark == nullptr ? static_cast<int32_t>(at) : kNoPosition;
+}
+
+// The filter's tests for one position, at the edges of the data where a block would read past
+// it; a test that would read past the data is left to the comparison.
+bool MayBeginAt(const uint8_t* buffer, uint32_t size, uint32_t p, const PhraseFilter& filter) {
+    if (!Passes(filter.first, buffer[p])) return false;
+    if (p + 1 >= size) return true;
+    if (!Passes(filter.second, buffer[p + 1]) && !IsSearchBreak(buffer[p + 1])) return false;
+    if (filter.lastOffset == 0 || p + filter.lastOffset >= size) return true;
+    return Passes(filter.last, buffer[p + filter.lastOffset]) ||
+           HasSearchBreak(buffer + p + 1, filter.lastOffset);
+}
+
+// The candidates among the sixteen positions from block whose first two characters passed
+// (mask): the last character is tested only where no break lies between the first and it.
+uint32_t WithLast(const uint8_t* buffer, uint32_t block, uint32_t mask, const PhraseFilter& filter) {
+    if (mask == 0 || filter.lastOffset == 0 ||
+        HasSearchBreak(buffer + block + 1, 15 + filter.lastOffset))
+        return mask;
+    return mask & ByteMask(buffer + block + filter.lastOffset, filter.last);
+}
+
+PhraseFilter CurrentFilter() {
+    return FilterForPhrase(g_search.pattern, g_search.patternLength, g_search.caseFlag == 0);
+}
+
+// Positions from q upward as StepPosition reaches them from p: 64 at a step while all the bytes a
+// step reads lie in the data, looked at closer sixteen at a time where the first two characters
+// stand; then sixteen at a step, the last few one at a time.
+int32_t ScanForward(uint32_t p, uint32_t q) {
+    const uint8_t* buffer = g_document.buffer;
+    const uint32_t size = g_document.dataSize;
+    const PhraseFilter filter = CurrentFilter();
+    // The first match among the sixteen positions from block whose first two characters passed.
+    auto block = [&](uint32_t from, uint32_t passed) {
+        for (uint32_t m = WithLast(buffer, from, passed, filter); m != 0; m &= m - 1) {
+            const uint32_t at = from + static_cast<uint32_t>(std::countr_zero(m));
+            if (Candidate(at)) return Reachable(p, at);
+        }
+        return kNoPosition;
+    };
+    if (q + 64 + filter.reach <= size) {
+        const uint32_t last = size - 64 - filter.reach;
+        uint64_t passed = 0;
+        while ((q = NextLikelyStep(buffer, q, last, filter, &passed)) <= last) {
+            for (uint32_t k = 0; k < 64; k += 16) {
+                const int32_t found = block(q + k, static_cast<uint16_t>(passed >> k));
+                if (found != kNoPosition) return found;
+            }
+            q += 64;
+        }
     }
-    for (; q <= last; ++q)
-        if (buffer[q] == first.one || buffer[q] == first.other) return static_cast<int32_t>(q);
+    for (; q + 16 + filter.reach <= size; q += 16)
+        if (const int32_t found = block(q, FirstTwoMask(buffer + q, filter)); found != kNoPosition)
+            return found;
+    for (; q < size; ++q)
+        if (MayBeginAt(buffer, size, q, filter) && Candidate(q)) return Reachable(p, q);
     return kNoPosition;
 }
 
-// The nearest position from q down to 0 that holds the first character, or kNoPosition.
-int32_t PreviousFirst(const uint8_t* buffer, int32_t q, FirstCharacter first) {
-    if (q < 0) return kNoPosition;
-    if (first.one == first.other) {
-        const void* hit = memrchr(buffer, first.one, static_cast<size_t>(q) + 1);
-        return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - buffer) : kNoPosition;
+// Positions from q down to 0: the top ones, whose block would read past the data, one at a time,
+// then 64 and sixteen at a step as forward, the lowest few one at a time.
+int32_t ScanBackward(int32_t q) {
+    const uint8_t* buffer = g_document.buffer;
+    const uint32_t size = g_document.dataSize;
+    const PhraseFilter filter = CurrentFilter();
+    for (; q >= 0 && static_cast<uint32_t>(q) + 1 + filter.reach > size; --q)
+        if (MayBeginAt(buffer, size, static_cast<uint32_t>(q), filter) && Candidate(q)) return q;
+    // The last match among the sixteen positions from block whose first two characters passed.
+    auto block = [&](uint32_t from, uint32_t passed) {
+        for (uint32_t m = WithLast(buffer, from, passed, filter); m != 0;) {
+            const uint32_t bit = 31u - static_cast<uint32_t>(std::countl_zero(m));
+            if (Candidate(from + bit)) return static_cast<int32_t>(from + bit);
+            m &= ~(1u << bit);
+        }
+        return kNoPosition;
+    };
+    while (q >= 63) {
+        uint64_t passed = 0;
+        const int32_t low = PreviousLikelyStep(buffer, q - 63, filter, &passed);
+        if (low < 0) {
+            q = (q - 63) % 64 - 1;   // below the lowest step, which held nothing either
+            break;
+        }
+        for (int32_t k = 48; k >= 0; k -= 16) {
+            const int32_t found =
+                block(static_cast<uint32_t>(low + k), static_cast<uint16_t>(passed >> k));
+            if (found != kNoPosition) return found;
+        }
+        q = low - 1;
+    }
+    for (; q >= 15; q -= 16) {
+        const uint32_t from = static_cast<uint32_t>(q) - 15;
+        if (const int32_t found = block(from, FirstTwoMask(buffer + from, filter)); found != kNoPosition)
+            return found;
     }
     for (; q >= 0; --q)
-        if (buffer[q] == first.one || buffer[q] == first.other) return q;
+        if (MayBeginAt(buffer, size, static_cast<uint32_t>(q), filter) && Candidate(q)) return q;
     return kNoPosition;
 }
 
 // Positions in the direction as StepPosition reaches them, the start itself when asked; only
-// those holding the phrase's first character are compared. The forward run never passes a ^Z.
+// candidates are compared. Forward movement never passes a ^Z.
 int32_t Scan(uint16_t p, bool tryStart) {
-    const uint8_t* buffer = g_document.buffer;
-    const FirstCharacter first = FirstCharacterOf();
-    if (g_search.direction == 1) {
-        const uint16_t last = ForwardLimit(p);
-        uint32_t q = tryStart ? p : p + 1u;
-        for (int32_t hit; (hit = NextFirst(buffer, q, last, first)) != kNoPosition; q = hit + 1u)
-            if (Candidate(static_cast<uint16_t>(hit))) return hit;
-        return kNoPosition;
-    }
-    for (int32_t q = tryStart ? p : p - 1, hit; (hit = PreviousFirst(buffer, q, first)) != kNoPosition;
-         q = hit - 1)
-        if (Candidate(static_cast<uint16_t>(hit))) return hit;
-    return kNoPosition;
+    if (g_search.direction == 1) return ScanForward(p, tryStart ? p : p + 1u);
+    return ScanBackward(tryStart ? p : p - 1);
 }
 
 // The last line whose start is at or before p.

@@ -97,36 +97,75 @@ struct MatchTally {
     }
 };
 
+// The match characters of a hex row: the row's positions below the end position that lie in the
+// match, in the character field from column 41.
+void TallyHexMatch(const MatchRange& match, uint32_t first, uint32_t end, MatchTally* tally) {
+    if (match.length == 0) return;
+    uint32_t low = match.start > first ? match.start : first;
+    uint32_t high = match.start + match.length;
+    if (high > first + 16) high = first + 16;
+    if (high > end) high = end;
+    if (low >= high) return;
+    tally->column = static_cast<uint16_t>(kHexCharColumn + (low - first));
+    tally->count = static_cast<uint16_t>(high - low);
+}
+
+#if defined(PAGREL_LINE_SCAN_SSE2)
+// Sixteen nibbles as hex digits: 0-9 plus "0", then 7 more from 10 up.
+inline __m128i HexDigits(__m128i nibbles) {
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8(7));
+    return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
+}
+
+// A row of sixteen bytes below the end position: both digits of each byte, high nibble first,
+// then the character field, written straight to out.
+void WriteHexBytes(const uint8_t* bytes, char* out) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i low4 = _mm_set1_epi8(15);
+    const __m128i high = HexDigits(_mm_and_si128(_mm_srli_epi16(v, 4), low4));
+    const __m128i low = HexDigits(_mm_and_si128(v, low4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
+    // 0x20-0x7E: the byte less 0x20 is at most 0x5E, unsigned.
+    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i shown = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x7E - 0x20)), x);
+    const __m128i chars =
+        _mm_or_si128(_mm_and_si128(shown, v), _mm_andnot_si128(shown, _mm_set1_epi8('.')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), chars);
+}
+#endif
+
 // Offset field: the row's byte offset 16 x row as four hex digits, ":", four hex digits. The row
 // number is written as seven digits padded with "0", a ":" goes in after the fourth, and the
-// final "0" is the low nibble of the offset.
-uint16_t FormatHexRow(const Document& document, uint16_t row, char* work, MatchTally* tally) {
+// final "0" is the low nibble of the offset. The 57 characters go straight to out, which the
+// caller's 255 bytes hold with the NUL; nothing is written behind it.
+void FormatHexRow(const Document& document, uint16_t row, char* out, MatchTally* tally) {
     const uint32_t rowNumber = row;
-    for (int i = 0; i < 4; ++i) work[i] = HexDigitOf((rowNumber >> (4 * (6 - i))) & 15);
-    work[4] = ':';
-    for (int i = 4; i < 7; ++i) work[i + 1] = HexDigitOf((rowNumber >> (4 * (6 - i))) & 15);
-    work[8] = '0';
+    for (int i = 0; i < 4; ++i) out[i] = HexDigitOf((rowNumber >> (4 * (6 - i))) & 15);
+    out[4] = ':';
+    for (int i = 4; i < 7; ++i) out[i + 1] = HexDigitOf((rowNumber >> (4 * (6 - i))) & 15);
+    out[8] = '0';
+    out[kHexRowLength] = 0;
 
     const uint32_t first = rowNumber * 16;
     const uint32_t end = EndOffset(document);
-    const MatchRange match = CurrentMatch(document);
+    TallyHexMatch(CurrentMatch(document), first, end, tally);
     const uint8_t* bytes = document.buffer;
-    char* hex = work + 9;
-    char* chars = work + kHexCharColumn;
+    char* hex = out + 9;
+    char* chars = out + kHexCharColumn;
+#if defined(PAGREL_LINE_SCAN_SSE2)
+    if (first + 16 <= end) {
+        WriteHexBytes(bytes + first, hex);
+        return;
+    }
+#endif
     for (uint32_t i = 0; i < 16; ++i) {
         const uint32_t position = first + i;
-        if (position < end) {
-            const uint8_t b = bytes[position];
-            std::memcpy(hex + 2 * i, &kHexPairs[2 * b], 2);
-            chars[i] = IsHexPrintable(b) ? static_cast<char>(b) : '.';
-            if (InMatch(match, position)) tally->Note(static_cast<uint16_t>(kHexCharColumn + i));
-        } else {
-            hex[2 * i] = '0';
-            hex[2 * i + 1] = '0';
-            chars[i] = '.';
-        }
+        const uint8_t b = position < end ? bytes[position] : 0;   // past the data: "00" and "."
+        std::memcpy(hex + 2 * i, &kHexPairs[2 * b], 2);
+        chars[i] = IsHexPrintable(b) ? static_cast<char>(b) : '.';
     }
-    return kHexRowLength;
 }
 
 // The line number n + 1, right-aligned with spaces in six characters, then a TAB.
@@ -313,14 +352,17 @@ uint16_t FormatRow(uint16_t row, char* rowText, uint16_t* matchColumn, uint16_t*
         *matchColumn = 0;
         return 0;
     }
-    char work[kWorkSize];
-    std::memset(work, ' ', kWorkSize - 1);
     MatchTally tally;
-    const uint16_t length = (g_options.displayMode & DM_HEX) != 0
-                                ? FormatHexRow(document, row, work, &tally)
-                                : FormatTextRow(document, row, work, &tally);
-    work[length] = 0;
-    CopyRowText(rowText, work, length + 1u);
+    if ((g_options.displayMode & DM_HEX) != 0) {
+        FormatHexRow(document, row, rowText, &tally);
+    } else {
+        // Only the row text up to its NUL is copied, so what the rest of the buffer holds does
+        // not matter and it is not filled.
+        char work[kWorkSize];
+        const uint16_t length = FormatTextRow(document, row, work, &tally);
+        work[length] = 0;
+        CopyRowText(rowText, work, length + 1u);
+    }
     *matchColumn = tally.column;
     *matchCount = tally.count;
     return tally.count != 0 ? 1 : 0;

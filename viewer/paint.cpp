@@ -55,10 +55,7 @@ void WidenHorizontalRange(int32_t widest) {
                                              g_fontMetrics.emInc);
     if (candidate <= v.hLimit) return;
     v.hLimit = candidate;
-    if (v.hScroll == pm::kNoWindow) return;
-    pm::send(v.hScroll, pm::ScrollMsg::SetScrollBar, pm::make_param(static_cast<uint16_t>(v.hPos), 0),
-             pm::make_param(0, static_cast<uint16_t>(v.hLimit)));
-    pm::enable_window(v.hScroll, v.hLimit > 0);
+    ShowHorizontalRange(v);
 }
 
 }  // namespace

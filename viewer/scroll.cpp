@@ -31,13 +31,19 @@ int16_t VerticalLimit(const ScrollState& v) {
     return limit < 0 ? 0 : limit;
 }
 
-// Range 0 ... limit with the thumb at pos; a bar without room to move is disabled.
-void SetBar(pm::Hwnd bar, int16_t pos, int16_t limit) {
+// Range 0 ... limit with the thumb at pos; a bar without room to move is disabled. The thumb
+// is as long against the shaft as the visible part (rows or pixels) is against the whole.
+void SetBar(pm::Hwnd bar, int16_t pos, int16_t limit, int16_t visible) {
     if (bar == pm::kNoWindow) return;
     pm::send(bar, pm::ScrollMsg::SetScrollBar, pm::make_param(static_cast<uint16_t>(pos), 0),
              pm::make_param(0, static_cast<uint16_t>(limit)));
+    uint16_t shown = static_cast<uint16_t>(std::max<int16_t>(visible, 0));
+    uint16_t whole = static_cast<uint16_t>(std::max<int16_t>(limit, 0) + shown);
+    pm::send(bar, pm::ScrollMsg::SetThumbSize, pm::make_param(shown, whole));
     pm::enable_window(bar, limit > 0);
 }
+
+int16_t RowsShown(const ScrollState& v) { return S16(v.clientHeight / LineHeight()); }
 
 void SetThumb(pm::Hwnd bar, int16_t pos) {
     if (bar == pm::kNoWindow) return;
@@ -86,9 +92,13 @@ void SetViewExtent(int16_t rows, int16_t widest, bool reset) {
     v.widestRow = widest;
     v.hLimit = HorizontalLimit(v);
     pm::invalidate(g_app.mainClient, nullptr, false);
-    SetBar(v.hScroll, v.hPos, v.hLimit);
+    ShowHorizontalRange(v);
     v.vLimit = VerticalLimit(v);
-    SetBar(v.vScroll, v.vPos, v.vLimit);
+    SetBar(v.vScroll, v.vPos, v.vLimit, RowsShown(v));
+}
+
+void ShowHorizontalRange(const ScrollState& v) {
+    SetBar(v.hScroll, v.hPos, v.hLimit, v.clientWidth);
 }
 
 void SetViewExtentForDisplay(bool reset) {
@@ -104,10 +114,10 @@ void ResizeView(pm::Hwnd window, int16_t width, int16_t height, ScrollState* vie
     v.clientHeight = height;
     v.hLimit = HorizontalLimit(v);
     v.hPos = std::min(v.hPos, v.hLimit);
-    SetBar(v.hScroll, v.hPos, v.hLimit);
+    ShowHorizontalRange(v);
     v.vLimit = VerticalLimit(v);
     v.vPos = std::min(v.vPos, v.vLimit);
-    SetBar(v.vScroll, v.vPos, v.vLimit);
+    SetBar(v.vScroll, v.vPos, v.vLimit, RowsShown(v));
     pm::invalidate(window, nullptr, true);
 }
 

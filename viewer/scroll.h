@@ -29,6 +29,8 @@ void SetViewExtent(int16_t rows, int16_t widest, bool reset);
 // characters in hex display, otherwise the document's lines and widest line.
 void SetViewExtentForDisplay(bool reset);
 void ResizeView(pm::Hwnd window, int16_t width, int16_t height, ScrollState* view);
+// The horizontal bar's range, thumb size (the client's width of the whole) and enabled state.
+void ShowHorizontalRange(const ScrollState& v);
 void ScrollVertically(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState* view);
 void ScrollHorizontally(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState* view);
 void CentreRow(int16_t row);

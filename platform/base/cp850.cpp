@@ -55,6 +55,61 @@ const std::array<Reverse, 128>& reverse_table() {
 
 constexpr uint32_t kBadSequence = 0xFFFFFFFF;
 
+// The combining accents that letters of the code page take, in the order of the columns below.
+constexpr uint16_t kAccents[] = {0x0300, 0x0301, 0x0302, 0x0303, 0x0308, 0x030A, 0x0327};
+constexpr size_t kAccentCount = sizeof kAccents / sizeof kAccents[0];
+
+// A letter and what it becomes with each accent: U+00xx, 0 where the code page has no such
+// letter (every accented letter of the code page lies in U+00C0-U+00FF).
+struct AccentedLetters {
+    char letter;
+    uint8_t with[kAccentCount];  // grave, acute, circumflex, tilde, diaeresis, ring, cedilla
+};
+constexpr AccentedLetters kAccentedLetters[] = {
+    {'A', {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0}},
+    {'C', {0, 0, 0, 0, 0, 0, 0xC7}},
+    {'E', {0xC8, 0xC9, 0xCA, 0, 0xCB, 0, 0}},
+    {'I', {0xCC, 0xCD, 0xCE, 0, 0xCF, 0, 0}},
+    {'N', {0, 0, 0, 0xD1, 0, 0, 0}},
+    {'O', {0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0, 0}},
+    {'U', {0xD9, 0xDA, 0xDB, 0, 0xDC, 0, 0}},
+    {'Y', {0, 0xDD, 0, 0, 0, 0, 0}},
+    {'a', {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0}},
+    {'c', {0, 0, 0, 0, 0, 0, 0xE7}},
+    {'e', {0xE8, 0xE9, 0xEA, 0, 0xEB, 0, 0}},
+    {'i', {0xEC, 0xED, 0xEE, 0, 0xEF, 0, 0}},
+    {'n', {0, 0, 0, 0xF1, 0, 0, 0}},
+    {'o', {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0, 0}},
+    {'u', {0xF9, 0xFA, 0xFB, 0, 0xFC, 0, 0}},
+    {'y', {0, 0xFD, 0, 0, 0xFF, 0, 0}},
+};
+
+// Characters that the composed form (NFC) replaces by another one whatever surrounds them, where
+// that one is in the code page or is an accent above.
+struct Replacement {
+    uint16_t from, to;
+};
+constexpr Replacement kComposedReplacements[] = {
+    {0x0340, 0x0300}, {0x0341, 0x0301}, {0x037E, 0x003B}, {0x0387, 0x00B7},
+    {0x1FEF, 0x0060}, {0x1FFD, 0x00B4}, {0x212A, 0x004B}, {0x212B, 0x00C5},
+};
+
+uint32_t composed_replacement(uint32_t code) {
+    for (const Replacement& r : kComposedReplacements)
+        if (r.from == code) return r.to;
+    return code;
+}
+
+// The accented letter that a letter and a combining accent make, or 0.
+uint32_t accented_letter(uint32_t letter, uint32_t accent) {
+    size_t column = 0;
+    while (column < kAccentCount && kAccents[column] != accent) ++column;
+    if (column == kAccentCount) return 0;
+    for (const AccentedLetters& row : kAccentedLetters)
+        if (static_cast<uint32_t>(row.letter) == letter) return row.with[column];
+    return 0;
+}
+
 // Decodes one UTF-8 character from s (avail bytes, avail > 0). Returns the bytes used; a
 // malformed, overlong or surrogate sequence uses one byte and yields kBadSequence.
 size_t decode_utf8(const unsigned char* s, size_t avail, uint32_t* code) {
@@ -109,9 +164,25 @@ size_t encode_utf8(uint32_t c, char* out) {
     return 3;  // every character of the code page lies in the basic plane
 }
 
-uint8_t cp850_of_utf8(const unsigned char* s, size_t avail, size_t* used) {
+// One character of s in its composed form: a letter directly followed by a combining accent
+// that the code page has an accented letter for is that letter, both taken together.
+uint32_t decode_composed(const unsigned char* s, size_t avail, size_t* used) {
     uint32_t code;
     *used = decode_utf8(s, avail, &code);
+    if (code == kBadSequence) return code;
+    code = composed_replacement(code);
+    if (*used >= avail) return code;
+    uint32_t accent;
+    size_t accent_bytes = decode_utf8(s + *used, avail - *used, &accent);
+    if (accent == kBadSequence) return code;
+    uint32_t letter = accented_letter(code, composed_replacement(accent));
+    if (letter == 0) return code;
+    *used += accent_bytes;
+    return letter;
+}
+
+uint8_t cp850_of_utf8(const unsigned char* s, size_t avail, size_t* used) {
+    uint32_t code = decode_composed(s, avail, used);
     int byte = code == kBadSequence ? -1 : unicode_to_cp850(code);
     return byte < 0 ? kCp850Substitute : static_cast<uint8_t>(byte);
 }

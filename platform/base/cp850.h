@@ -9,6 +9,11 @@
 // one substitute byte 0xA8 (an inverted question mark). It is not '?' on purpose: '?' is a
 // wildcard of the directory search and of the Open dialog, so a name shown with a substitute can
 // still be picked, typed back and opened.
+//
+// UTF-8 is read in its composed form (NFC) as far as the code page goes: a letter followed by a
+// combining accent (a decomposed "é") is the accented letter when the code page has it, and the
+// few characters that composing replaces on their own (the Angstrom sign, the Kelvin sign, ...)
+// are the characters that replace them.
 #pragma once
 #include <cstddef>
 #include <cstdint>

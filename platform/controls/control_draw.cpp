@@ -43,6 +43,17 @@ void split_mnemonic(const char* text, MnemonicText* out) {
     out->shown[out->length] = 0;
 }
 
+void plain_text(const char* text, MnemonicText* out) {
+    *out = MnemonicText{};
+    if (!text) return;
+    const int32_t room = static_cast<int32_t>(sizeof out->shown) - 1;
+    while (text[out->length] && out->length < room) {
+        out->shown[out->length] = text[out->length];
+        ++out->length;
+    }
+    out->shown[out->length] = 0;
+}
+
 uint8_t mnemonic_letter(const char* text) {
     MnemonicText t;
     split_mnemonic(text, &t);
@@ -61,19 +72,20 @@ int32_t draw_mnemonic_text(Ps ps, Point baseline, const MnemonicText& text, Rgb 
     return system_text_width(text.shown, text.length);
 }
 
+uint8_t control_mnemonic(Hwnd control) {
+    const char* cls = class_of(control);
+    bool takes = std::strcmp(cls, kButtonClass) == 0 ||
+                 (std::strcmp(cls, kStaticClass) == 0 && (style_of(control) & kStaticMnemonic));
+    if (!takes) return 0;
+    char text[256];
+    window_text(control, text, sizeof text);
+    return mnemonic_letter(text);
+}
+
 void draw_edges(Ps ps, const Rect& r, bool sunken, int32_t width) {
     Rgb light = system_colour(SysColour::ButtonLight);
     Rgb dark = system_colour(SysColour::ButtonDark);
-    Rgb top_left = sunken ? dark : light;
-    Rgb bottom_right = sunken ? light : dark;
-    for (int32_t i = 0; i < width; ++i) {
-        Rect e{r.left + i, r.bottom + i, r.right - i, r.top - i};
-        if (e.empty()) return;
-        gpi_fill_rect(ps, Rect{e.left, e.top - 1, e.right, e.top}, top_left);
-        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.left + 1, e.top}, top_left);
-        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.right, e.bottom + 1}, bottom_right);
-        gpi_fill_rect(ps, Rect{e.right - 1, e.bottom, e.right, e.top}, bottom_right);
-    }
+    gpi_bevel(ps, r, sunken ? dark : light, sunken ? light : dark, width);
 }
 
 void draw_focus_outline(Ps ps, const Rect& r, Rgb colour) {

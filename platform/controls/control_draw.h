@@ -28,8 +28,13 @@ struct MnemonicText {
     int32_t mnemonic = -1;  // index in shown of the underlined character, -1 none
 };
 void split_mnemonic(const char* text, MnemonicText* out);
+// A text that takes no mnemonic: shown as it is, "~" included.
+void plain_text(const char* text, MnemonicText* out);
 // The mnemonic letter of a text folded to lower case, 0 when it has none.
 uint8_t mnemonic_letter(const char* text);
+// The mnemonic letter of a control, folded: a button's, or a static's with kStaticMnemonic; 0
+// for every other control and for a text without one.
+uint8_t control_mnemonic(Hwnd control);
 // Draws shown from the baseline point with the mnemonic underlined; returns the width.
 int32_t draw_mnemonic_text(Ps ps, Point baseline, const MnemonicText& text, Rgb colour);
 

@@ -5,8 +5,9 @@
 //
 // The class bits of a control (the low 16 bits of its style) choose its kind and look; the
 // window-system bits kStyleGroup and kStyleTabStop (window.h) place it in the dialog's keyboard
-// order. Texts are code page 850; "~" in a button's or static's text marks the mnemonic letter,
-// which is drawn underlined.
+// order. Texts are code page 850; "~" in a button's text marks the mnemonic letter, which is
+// drawn underlined ("~~" shows one tilde). A static text or group box takes a mnemonic only with
+// kStaticMnemonic; without it the text shows exactly as it is, "~" and all, as a message must.
 //
 // A key a control does not use goes on to its owner as the same Msg::Char, so the dialog can
 // move the focus (Tab, arrows), press the default button (Enter) and cancel (Esc).
@@ -34,7 +35,8 @@ inline constexpr const char* kListBoxClass = "#listbox";
 // and a line that only partly fits is cut there. A static icon shows its picture centred in the
 // control: at creation the picture of icon resource N when the text is "#N", later whatever
 // StaticMsg::SetIcon gives it. A group box is a frame with its text in the top edge.
-// Statics never take the focus.
+// Statics never take the focus; the mnemonic of a label (kStaticMnemonic) moves the focus to the
+// control after it.
 inline constexpr uint32_t kStaticText = 0x0000;
 inline constexpr uint32_t kStaticIcon = 0x0001;
 inline constexpr uint32_t kStaticGroupBox = 0x0002;
@@ -44,6 +46,7 @@ inline constexpr uint32_t kStaticCentre = 0x0100;
 inline constexpr uint32_t kStaticRight = 0x0200;
 inline constexpr uint32_t kStaticAlignMask = 0x0300;
 inline constexpr uint32_t kStaticWordBreak = 0x0400;
+inline constexpr uint32_t kStaticMnemonic = 0x0800;   // "~" marks the mnemonic letter
 namespace StaticMsg {
 // p1 = ptr_param(const Icon*) (null: none). Returns the previous picture.
 inline constexpr MsgId SetIcon = Msg::ControlBase + 0xE0;
@@ -117,9 +120,15 @@ inline constexpr uint16_t kEntryChanged = 4;     // the user changed the text
 // item that begins with it; a click selects; a double-click or Enter tells the owner kListEnter.
 // A selection made by ListMsg::SelectItem is told to the owner as kListSelect just like one the
 // user makes.
+// A list holds as many items as memory allows, up to kListMaxItems. Indices are 32-bit wherever
+// a message takes an index alone (p1 = index) and in what the messages return. Where an index
+// shares p1 with another value it is the 16-bit half, read without sign: 0 to 65,534 reach the
+// first 65,535 items and 0xFFFF (kListNone as 16 bits) none; ListMsg::QueryItemTextAt and
+// list_item_text reach every item. The scroll bar's 16-bit range stands for the whole list, so
+// every item can be scrolled to.
 namespace ListMsg {
 // p1 = the index to insert at, kListEnd or kListSortAscending; p2 = ptr_param(const char*).
-// Returns the index of the new item, or kListError (too many items).
+// Returns the index of the new item, or kListError (the list is full).
 inline constexpr MsgId InsertItem = Msg::ControlBase + 0xC0;
 inline constexpr MsgId DeleteAll = Msg::ControlBase + 0xC1;
 // p1 = index; p2 = 1 select, 0 deselect. Returns 1, or 0 for an index out of range.
@@ -129,6 +138,8 @@ inline constexpr MsgId QuerySelection = Msg::ControlBase + 0xC3;
 // p1 = make_param(index, buffer size); p2 = ptr_param(char*). Copies the item's text cut to fit
 // and NUL-terminated; returns its length (0 for a bad index, with an empty text).
 inline constexpr MsgId QueryItemText = Msg::ControlBase + 0xC4;
+// The same for any index: p1 = index; p2 = ptr_param(ListItemBuffer*).
+inline constexpr MsgId QueryItemTextAt = Msg::ControlBase + 0xCC;
 // p1 = index. Returns the length of the item's text (0 for a bad index).
 inline constexpr MsgId QueryItemTextLength = Msg::ControlBase + 0xC5;
 inline constexpr MsgId QueryItemCount = Msg::ControlBase + 0xC6;
@@ -147,7 +158,12 @@ inline constexpr Param kListEnd = -1;
 inline constexpr Param kListSortAscending = -2;
 inline constexpr Result kListNone = -1;
 inline constexpr Result kListError = -1;
-inline constexpr int32_t kListMaxItems = 32767;
+inline constexpr int32_t kListMaxItems = 0x7FFFFFFE;   // every index and count fits 32 bits
+// Where ListMsg::QueryItemTextAt copies an item's text.
+struct ListItemBuffer {
+    char* text = nullptr;   // receives the text, NUL-terminated
+    size_t size = 0;        // bytes at text
+};
 // ListMsg::SearchString flags: 0 finds an item equal to the text, case-sensitive.
 inline constexpr uint16_t kListSearchPrefix = 0x0002;       // an item that begins with the text
 inline constexpr uint16_t kListSearchIgnoreCase = 0x0004;   // without regard to case

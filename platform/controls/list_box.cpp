@@ -59,6 +59,9 @@ int32_t max_top(Hwnd window, const ListData& d) {
     return m > 0 ? m : 0;
 }
 
+// An index given as the 16-bit half of a parameter: 0xFFFF is none, the rest count from 0.
+int32_t half_index(uint16_t half) { return half == 0xFFFF ? -1 : static_cast<int32_t>(half); }
+
 // The item under a point, or -1. With clamp a point above or below the rows gives the item
 // just beyond them (so dragging there scrolls), and the result always names an item.
 int32_t item_at(Hwnd window, const ListData& d, Point p, bool clamp) {
@@ -78,14 +81,40 @@ int32_t item_at(Hwnd window, const ListData& d, Point p, bool clamp) {
 
 // ---- the scroll bar and the view ------------------------------------------------------------
 
+// The scroll bar's positions are 16-bit: a list whose top goes further is spread over them.
+constexpr int32_t kBarLast = 32767;
+
+int32_t bar_last(int32_t last_top) { return std::min(last_top, kBarLast); }
+
+int32_t bar_pos_of(int32_t top, int32_t last_top) {
+    if (last_top <= kBarLast) return top;
+    return static_cast<int32_t>((int64_t{top} * kBarLast + last_top / 2) / last_top);
+}
+
+int32_t top_of_bar_pos(int32_t pos, int32_t last_top) {
+    if (last_top <= kBarLast) return pos;
+    return static_cast<int32_t>((int64_t{pos} * last_top + kBarLast / 2) / kBarLast);
+}
+
+// The thumb's share, visible of total, scaled down alike when the count passes 16 bits.
+Param thumb_share(int32_t rows, int32_t count) {
+    int64_t visible = rows, total = count;
+    if (total > 0xFFFF) {
+        visible = visible * 0xFFFF / total;
+        total = 0xFFFF;
+    }
+    return make_param(static_cast<uint16_t>(std::min<int64_t>(visible, 0xFFFF)),
+                      static_cast<uint16_t>(total));
+}
+
 void update_bar(Hwnd window, ListData* d) {
     if (d->bar == kNoWindow || !d->redraw) return;
     int32_t rows = full_rows(window);
     int32_t last = max_top(window, *d);
-    send(d->bar, ScrollMsg::SetScrollBar, make_param(static_cast<uint16_t>(d->top), 0),
-         make_param(0, static_cast<uint16_t>(last)));
-    send(d->bar, ScrollMsg::SetThumbSize,
-         make_param(static_cast<uint16_t>(rows), static_cast<uint16_t>(count_of(*d))));
+    send(d->bar, ScrollMsg::SetScrollBar,
+         make_param(static_cast<uint16_t>(bar_pos_of(d->top, last)), 0),
+         make_param(0, static_cast<uint16_t>(bar_last(last))));
+    send(d->bar, ScrollMsg::SetThumbSize, thumb_share(rows, count_of(*d)));
     enable_window(d->bar, count_of(*d) > rows);
 }
 
@@ -263,7 +292,9 @@ void scrolled(Hwnd window, ListData* d, Param p2) {
     case SB_PAGEUP: top -= page; break;
     case SB_PAGEDOWN: top += page; break;
     case SB_SLIDERTRACK:
-    case SB_SLIDERPOSITION: top = static_cast<int16_t>(param_low(p2)); break;
+    case SB_SLIDERPOSITION:
+        top = top_of_bar_pos(static_cast<int16_t>(param_low(p2)), max_top(window, *d));
+        break;
     default: return;
     }
     int32_t before = d->top;
@@ -341,15 +372,17 @@ Result select_item(Hwnd window, ListData* d, Param index, bool on) {
     return 1;
 }
 
-Result item_text(const ListData& d, Param p1, char* out) {
-    int32_t index = static_cast<int16_t>(param_low(p1));
-    size_t size = param_high(p1);
+Result item_text(const ListData& d, Param index, char* out, size_t size) {
     if (!out || size == 0) return 0;
     if (index < 0 || index >= count_of(d)) {
         out[0] = 0;
         return 0;
     }
     return static_cast<Result>(copy_text(out, size, d.items[static_cast<size_t>(index)].c_str()));
+}
+
+Result item_text_at(const ListData& d, Param index, const ListItemBuffer* buffer) {
+    return buffer ? item_text(d, index, buffer->text, buffer->size) : 0;
 }
 
 bool matches(const std::string& item, const char* text, uint16_t flags) {
@@ -370,7 +403,7 @@ bool matches(const std::string& item, const char* text, uint16_t flags) {
 Result search(const ListData& d, Param p1, const char* text) {
     if (!text) return kListNone;
     uint16_t flags = param_low(p1);
-    int32_t start = static_cast<int16_t>(param_high(p1));
+    int32_t start = half_index(param_high(p1));
     for (int32_t i = start < 0 ? 0 : start; i < count_of(d); ++i) {
         if (matches(d.items[static_cast<size_t>(i)], text, flags)) return i;
     }
@@ -427,7 +460,10 @@ Result list_message(Hwnd window, ListData* d, MsgId msg, Param p1, Param p2) {
     case ListMsg::DeleteItem: return delete_item(window, d, p1);
     case ListMsg::SelectItem: return select_item(window, d, p1, p2 != 0);
     case ListMsg::QuerySelection: return d->selected;
-    case ListMsg::QueryItemText: return item_text(*d, p1, param_ptr<char>(p2));
+    case ListMsg::QueryItemText:
+        return item_text(*d, half_index(param_low(p1)), param_ptr<char>(p2), param_high(p1));
+    case ListMsg::QueryItemTextAt:
+        return item_text_at(*d, p1, param_ptr<const ListItemBuffer>(p2));
     case ListMsg::QueryItemTextLength:
         return p1 >= 0 && p1 < count_of(*d)
                    ? static_cast<Result>(d->items[static_cast<size_t>(p1)].size())
@@ -435,7 +471,9 @@ Result list_message(Hwnd window, ListData* d, MsgId msg, Param p1, Param p2) {
     case ListMsg::QueryItemCount: return count_of(*d);
     case ListMsg::SearchString: return search(*d, p1, param_ptr<const char>(p2));
     case ListMsg::SetRedraw: set_redraw(window, d, p1 != 0); return 1;
-    case ListMsg::SetTopIndex: set_top(window, d, static_cast<int32_t>(p1)); return 1;
+    case ListMsg::SetTopIndex:
+        set_top(window, d, static_cast<int32_t>(std::clamp<Param>(p1, 0, kListMaxItems)));
+        return 1;
     case ListMsg::QueryTopIndex: return d->top;
     default: return default_window_proc(window, msg, p1, p2);
     }
@@ -480,10 +518,8 @@ int32_t list_item_count(Hwnd list) {
 size_t list_item_text(Hwnd list, int32_t index, char* out, size_t size) {
     if (!out || size == 0) return 0;
     out[0] = 0;
-    if (size > 0xFFFF) size = 0xFFFF;
-    return static_cast<size_t>(send(
-        list, ListMsg::QueryItemText,
-        make_param(static_cast<uint16_t>(index), static_cast<uint16_t>(size)), ptr_param(out)));
+    ListItemBuffer buffer{out, size};
+    return static_cast<size_t>(send(list, ListMsg::QueryItemTextAt, index, ptr_param(&buffer)));
 }
 
 }  // namespace pm

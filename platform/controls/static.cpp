@@ -35,6 +35,13 @@ std::string text_of(Hwnd window) {
     return text;
 }
 
+// The text as the control shows it: its mnemonic taken out only when its style asks for one.
+void shown_text(Hwnd window, MnemonicText* out) {
+    std::string raw = text_of(window);
+    if (style_of(window) & kStaticMnemonic) split_mnemonic(raw.c_str(), out);
+    else plain_text(raw.c_str(), out);
+}
+
 // "#N" names icon resource N.
 const Icon* icon_from_text(const char* text) {
     if (!text || text[0] != '#') return nullptr;
@@ -70,8 +77,7 @@ void paint_text(Hwnd window, Ps ps) {
     Rgb colour = system_colour(SysColour::WindowStaticText);
     FontCell cell = system_font_cell();
     MnemonicText text;
-    std::string raw = text_of(window);
-    split_mnemonic(raw.c_str(), &text);
+    shown_text(window, &text);
     std::vector<TextLine> lines;
     if (style & kStaticWordBreak) {
         lines = break_lines(text.shown, text.length, client.width(), system_font()->widths);
@@ -108,8 +114,7 @@ void paint_group_box(Hwnd window, Ps ps) {
     gpi_frame_rect(ps, Rect{frame.left + 1, frame.bottom, frame.right, frame.top - 1}, light);
     gpi_frame_rect(ps, Rect{frame.left, frame.bottom + 1, frame.right - 1, frame.top}, dark);
     MnemonicText text;
-    std::string raw = text_of(window);
-    split_mnemonic(raw.c_str(), &text);
+    shown_text(window, &text);
     if (text.length == 0) return;
     int32_t width = system_text_width(text.shown, text.length);
     Rect gap{kGroupTextIndent - kGroupTextGap, client.top - cell.height,

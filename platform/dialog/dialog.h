@@ -23,9 +23,10 @@ inline constexpr const char* kDialogClass = "#dialog";
 
 // The kinds of control a template can hold; each is a class of controls.h with its kind bits.
 enum class ControlKind : uint8_t {
-    StaticText,       // kStaticClass, text (kStaticLeft/Centre/Right, kStaticWordBreak)
+    StaticText,       // kStaticClass, text (kStaticLeft/Centre/Right, kStaticWordBreak,
+                      // kStaticMnemonic for a label whose "~" marks its mnemonic)
     StaticIcon,       // kStaticClass, icon; text "#N" names icon resource N
-    GroupBox,         // kStaticClass, group box
+    GroupBox,         // kStaticClass, group box (kStaticMnemonic as for a static text)
     PushButton,       // kButtonClass (kButtonDefault)
     CheckBox,         // kButtonClass, the owner checks it
     AutoCheckBox,     // kButtonClass, toggles itself
@@ -96,7 +97,8 @@ bool dismiss_dialog(Hwnd dialog, Result result);
 //     within the group (wrapping) and choose automatic radio buttons; Enter presses the push
 //     button that has the focus, else the first default button; Esc sends Msg::Command 2;
 //     a letter (with Alt, or when the focus control takes no characters) presses the button
-//     whose text has it as mnemonic, or moves to the control after a static text that has it.
+//     whose text has it as mnemonic, or moves to the control after a static text that has it
+//     (only a static with kStaticMnemonic has one).
 //   Msg::Command: dismisses the dialog with the command id as result.
 //   Msg::Close: sends Msg::Command 2.
 //   Msg::Paint: the dialog face and its border; Msg::SysColorChange repaints it and its controls.

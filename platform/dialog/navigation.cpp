@@ -90,10 +90,7 @@ bool use_mnemonic(Hwnd dialog, Hwnd item, uint8_t character) {
     uint8_t want = cp850_fold(character);
     std::vector<Hwnd> items = children_of(dialog);
     auto has_it = [&](Hwnd w) {
-        if (!is_visible(w) || !is_enabled(w)) return false;
-        char text[256];
-        window_text(w, text, sizeof text);
-        return mnemonic_letter(text) == want;
+        return is_visible(w) && is_enabled(w) && control_mnemonic(w) == want;
     };
     Hwnd hit = step_through(items, item, false, has_it);
     if (hit == kNoWindow) return false;

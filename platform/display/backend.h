@@ -2,13 +2,15 @@
 // memory, a manual clock, scripted input). The window system talks to one of them.
 //
 // A back end shows the platform in one of two ways. Most show the composed screen: the window
-// system presents changed areas of it. One that shows windows (shows_windows()) gives every
+// system presents changed areas of it, or composes them straight into the back end's own
+// picture when it gives one (screen_target). One that shows windows (shows_windows()) gives every
 // visible top-level window a host window of its own: the window system then composes no screen;
 // it tells the back end which top-level windows there are, where, in which order and which is
 // active (arrange_windows), and presents the changed areas of each window's own picture.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/base/types.h"
 #include "platform/display/surface.h"
@@ -33,6 +35,7 @@ struct InputEvent {
         Restore,      // the host restored iconified window
         Minimize,     // the host iconified window by itself
         Moved,        // the host put window elsewhere: its lower-left corner is now position
+        Drop,         // a file dropped on one of the host windows: path
     };
     Kind kind = Kind::None;
     uint16_t vkey = 0;          // VKey, 0 when none
@@ -45,6 +48,7 @@ struct InputEvent {
     int wheel_lines = 0;
     Hwnd window = kNoWindow;    // the top-level window a window event is about
     Point size;                 // ScreenSize: the new width and height
+    std::string path;           // Drop: the host path of the file, as the host gave it (UTF-8)
 };
 
 // How a back end that shows windows shows a top-level window.
@@ -67,11 +71,27 @@ struct TopWindow {
     const char* title = "";     // code page 850: the window-list title, else the window's text
 };
 
+// Where the window system composes the screen when a back end shows it from a picture of its
+// own (the SDL window's surface): then the window system keeps no raster of the screen. Areas
+// are in screen coordinates.
+class ScreenTarget {
+public:
+    virtual ~ScreenTarget() = default;
+    virtual void fill(const Rect& area, Rgb colour) = 0;
+    // The part of area that picture covers, the picture's lower-left corner at at.
+    virtual void copy(const Surface& picture, Point at, const Rect& area) = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
-    // The screen's picture changed in area; show it.
+    // The screen's picture changed in area; show it. Not called while the back end gives a
+    // screen target (what is composed into it is shown).
     virtual void present(const Surface& screen, const Rect& area) = 0;
+    // The back end's own picture of the screen to compose into, or null for a raster kept by
+    // the window system. When the back end loses what was composed (a new window size) it
+    // reports an Expose, and the whole screen is composed again.
+    virtual ScreenTarget* screen_target() { return nullptr; }
     // Waits at most timeout_ms (or not at all with 0) for input; true with an event.
     virtual bool wait_input(uint64_t timeout_ms, InputEvent* event) = 0;
     // The platform clock in milliseconds.
@@ -102,8 +122,9 @@ public:
 };
 
 // Creates the back end that the environment asks for (PAGREL_BACKEND); null after one line on
-// stderr when it cannot (no display). size_given: the screen's size was set (PAGREL_SCREEN), so
-// the back end keeps it rather than fitting the screen to the host.
+// stderr that says why when it cannot (an unknown back end, no display, a display that cannot be
+// reached). size_given: the screen's size was set (PAGREL_SCREEN), so the back end keeps it
+// rather than fitting the screen to the host.
 Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);

@@ -1,4 +1,5 @@
 // The back end the environment asks for: PAGREL_BACKEND=headless, otherwise the SDL display.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,10 +9,14 @@ namespace pm {
 
 Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_given) {
     const char* choice = std::getenv("PAGREL_BACKEND");
-    if (choice && std::strcmp(choice, "headless") == 0) {
+    if (choice == nullptr || *choice == 0)
+        return create_sdl_backend(screen_width, screen_height, size_given);
+    if (std::strcmp(choice, "headless") == 0) {
         return create_headless_backend(screen_width, screen_height);
     }
-    return create_sdl_backend(screen_width, screen_height, size_given);
+    // A misspelt name must not open a window the user did not ask for, nor blame the display.
+    std::fprintf(stderr, "unknown back end '%s'; use headless\n", choice);
+    return nullptr;
 }
 
 }  // namespace pm

@@ -94,6 +94,13 @@ void click(Point screen, int button, bool double_click) {
     inject(e);
 }
 
+void drop_file(const char* host_path) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Drop;
+    e.path = host_path ? host_path : "";
+    inject(e);
+}
+
 void advance_clock(uint64_t ms) {
     if (HeadlessBackend* h = headless()) h->advance(ms);
 }

@@ -21,6 +21,8 @@ void type_text(const char* cp850_text);
 // A mouse click at a screen point (origin lower left): down and up; a double click is a click
 // followed by a double-click and up, as the host reports it.
 void click(Point screen, int button = 1, bool double_click = false);
+// A file dropped from the host on one of the windows: host_path as the host gives it (UTF-8).
+void drop_file(const char* host_path);
 // Moves the manual clock on; timers that become due fire when the queue runs next.
 void advance_clock(uint64_t ms);
 // Moves the clock on by ms in steps, from one due timer to the next, running the queue until

@@ -22,7 +22,12 @@ struct File {
 void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
-bool write_rows(FILE* f, const Surface& s) {
+// Fills the 8-bit samples of one file row (row 0 at the top) of the picture.
+using RowFill = void (*)(const void* picture, int32_t top_row, png_byte* out);
+
+// The picture as a PNG of width x height pixels with the given colour type (RGB or RGBA).
+bool write_rows(FILE* f, int32_t width, int32_t height, int colour_type, RowFill fill,
+                const void* picture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -30,28 +35,64 @@ bool write_rows(FILE* f, const Surface& s) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(s.width) * 3);
+    size_t channels = colour_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+    std::vector<png_byte> row(static_cast<size_t>(width) * channels);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int32_t y = s.height - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < s.width; ++x) {
-            Rgb c = s.at(x, y);
-            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(c >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
-        }
+    for (int32_t y = 0; y < height; ++y) {
+        fill(picture, y, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+void fill_surface_row(const void* picture, int32_t top_row, png_byte* out) {
+    const auto& s = *static_cast<const Surface*>(picture);
+    int32_t y = s.height - 1 - top_row;
+    for (int32_t x = 0; x < s.width; ++x) {
+        Rgb c = s.at(x, y);
+        out[static_cast<size_t>(x) * 3] = static_cast<png_byte>(c >> 16);
+        out[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
+        out[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
+    }
+}
+
+struct ArgbPicture {
+    const uint32_t* pixels;   // 0xAARRGGBB, row 0 at the top
+    int32_t width;
+};
+
+void fill_argb_row(const void* picture, int32_t top_row, png_byte* out) {
+    const auto& p = *static_cast<const ArgbPicture*>(picture);
+    const uint32_t* row = p.pixels + static_cast<size_t>(top_row) * static_cast<size_t>(p.width);
+    for (int32_t x = 0; x < p.width; ++x) {
+        png_byte* o = out + static_cast<size_t>(x) * 4;
+        o[0] = static_cast<png_byte>(row[x] >> 16);
+        o[1] = static_cast<png_byte>(row[x] >> 8);
+        o[2] = static_cast<png_byte>(row[x]);
+        o[3] = static_cast<png_byte>(row[x] >> 24);
+    }
+}
+
+// Writes the file at path with write, closing it; one line on stderr when anything fails.
+template <typename Write>
+bool write_file(const char* path, Write write) {
+    File file;
+    file.f = std::fopen(path, "wb");
+    bool ok = file.f && write(file.f);
+    if (file.f && std::fclose(file.f) != 0) ok = false;
+    file.f = nullptr;
+    if (!ok) std::fprintf(stderr, "pagrel: cannot write the picture %s\n", path);
+    return ok;
 }
 
 bool read_rows(FILE* f, Surface* out) {
@@ -98,13 +139,19 @@ bool read_rows(FILE* f, Surface* out) {
 
 bool write_png_file(const Surface& surface, const char* path) {
     if (!path || surface.width <= 0 || surface.height <= 0) return false;
-    File file;
-    file.f = std::fopen(path, "wb");
-    bool ok = file.f && write_rows(file.f, surface);
-    if (file.f && std::fclose(file.f) != 0) ok = false;
-    file.f = nullptr;
-    if (!ok) std::fprintf(stderr, "pagrel: cannot write the picture %s\n", path);
-    return ok;
+    return write_file(path, [&](FILE* f) {
+        return write_rows(f, surface.width, surface.height, PNG_COLOR_TYPE_RGB, fill_surface_row,
+                          &surface);
+    });
+}
+
+bool write_argb_png_file(const uint32_t* argb_top_down, int32_t width, int32_t height,
+                         const char* path) {
+    if (!path || !argb_top_down || width <= 0 || height <= 0) return false;
+    ArgbPicture picture{argb_top_down, width};
+    return write_file(path, [&](FILE* f) {
+        return write_rows(f, width, height, PNG_COLOR_TYPE_RGB_ALPHA, fill_argb_row, &picture);
+    });
 }
 
 bool read_png_file(const char* path, Surface* out) {

@@ -47,6 +47,15 @@ struct Prefix {
 };
 constexpr Prefix kPrefixes[] = {{"Ctrl+", kKeyCtrl}, {"Shift+", kKeyShift}, {"Alt+", kKeyAlt}};
 
+// Steps whose argument is a file name, the rest of the line.
+struct PathStep {
+    const char* word;
+    ScriptStep::Kind kind;
+};
+constexpr PathStep kPathSteps[] = {{"snapshot", ScriptStep::Kind::Snapshot},
+                                   {"dump", ScriptStep::Kind::Dump},
+                                   {"drop", ScriptStep::Kind::Drop}};
+
 bool same_text_any_case(const std::string& a, const char* b) {
     if (a.size() != std::strlen(b)) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -165,6 +174,7 @@ bool run_next_step(void* context) {
             break;
         case ScriptStep::Kind::Snapshot: write_png(screen_surface(), s.text.c_str()); break;
         case ScriptStep::Kind::Dump: write_dump(s.text.c_str()); break;
+        case ScriptStep::Kind::Drop: drop_file(s.text.c_str()); return true;
         }
     }
     if (!r.snapshot.empty() && !r.snapshot_written) {
@@ -221,8 +231,9 @@ int parse_script_line(const std::string& raw, ScriptStep* step, std::string* err
         step->ms = static_cast<uint64_t>(v[0]);
         return 1;
     }
-    if (word == "snapshot" || word == "dump") {
-        step->kind = word == "snapshot" ? ScriptStep::Kind::Snapshot : ScriptStep::Kind::Dump;
+    for (const PathStep& p : kPathSteps) {
+        if (word != p.word) continue;
+        step->kind = p.kind;
         step->text = trim(args);
         if (step->text.empty()) {
             *error = word + " needs a file name";

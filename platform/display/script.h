@@ -9,6 +9,7 @@
 //   wait MS         the clock moves on MS milliseconds, due timers firing in order on the way
 //   snapshot PATH   the screen as a PNG file
 //   dump PATH       the window tree as JSON (dump.h)
+//   drop PATH       the host file PATH dropped on the program's window, as from a file manager
 // A line whose first non-blank character is '#' is a comment, and so is a blank line; on the
 // lines of click, dblclick and wait a '#' after the numbers starts a comment too (elsewhere it
 // may be the character meant). The file is UTF-8; typed text and characters become code page
@@ -25,12 +26,12 @@
 namespace pm {
 
 struct ScriptStep {
-    enum class Kind : uint8_t { Key, Type, Click, DoubleClick, Wait, Snapshot, Dump };
+    enum class Kind : uint8_t { Key, Type, Click, DoubleClick, Wait, Snapshot, Dump, Drop };
     Kind kind = Kind::Key;
     uint16_t vkey = 0;          // Key: the VKey, 0 for a character
     uint8_t character = 0;      // Key: code page 850 character, 0 for none
     uint16_t modifiers = 0;     // Key: kKeyShift | kKeyCtrl | kKeyAlt
-    std::string text;           // Type: code page 850; Snapshot, Dump: the path
+    std::string text;           // Type: code page 850; Snapshot, Dump, Drop: the path (UTF-8)
     Point point;                // Click, DoubleClick
     uint64_t ms = 0;            // Wait
     int line = 0;               // line number in the file, from 1

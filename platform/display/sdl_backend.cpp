@@ -1,12 +1,15 @@
 // The SDL2 back end: starting it, host events, and the desktop in one host window
 // (PAGREL_DESKTOP=window, or where the host cannot place windows), whose screen follows the host
-// window's size. The host windows of the top-level windows are in sdl_windows.cpp.
+// window's size and is composed straight into that window's surface. The host windows of the
+// top-level windows are in sdl_windows.cpp.
 #include "platform/display/sdl_backend.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 #include "platform/base/cp850.h"
 #include "platform/display/sdl_present.h"
@@ -49,7 +52,7 @@ Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y, 
         // A release outside every window of ours, or a button of a window that may have moved
         // under the pointer: where the pointer is on the host.
         int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
+        b->sdl_.GetGlobalMouseState(&gx, &gy);
         return b->screen_point(gx, gy);
     }
     if (host->window == kNoWindow) {
@@ -58,8 +61,8 @@ Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y, 
     return b->screen_point(host->place.x + x, host->place.y + y);
 }
 
-SdlBackend::SdlBackend(int32_t width, int32_t height, bool size_given)
-    : width_(width), height_(height), size_given_(size_given) {
+SdlBackend::SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given)
+    : sdl_(sdl), width_(width), height_(height), size_given_(size_given) {
     input_.screen_height = height;
     input_.to_screen = sdl_screen_point;
     input_.to_screen_context = this;
@@ -67,21 +70,22 @@ SdlBackend::SdlBackend(int32_t width, int32_t height, bool size_given)
 
 SdlBackend::~SdlBackend() {
     for (SDL_Cursor*& cursor : cursors_) {
-        if (cursor != nullptr) SDL_FreeCursor(cursor);
+        if (cursor != nullptr) sdl_.FreeCursor(cursor);
         cursor = nullptr;
     }
+    wait_populated();
     for (auto& host : hosts_) {
-        if (host->sdl != nullptr) SDL_DestroyWindow(host->sdl);
+        if (host->sdl != nullptr) sdl_.DestroyWindow(host->sdl);
     }
     hosts_.clear();
-    SDL_Quit();
+    sdl_.Quit();
 }
 
 // The scale as today's rule gives it for the screen asked for (or the default one), and the
 // screen that fills the host: its usable area, less the decorations around the one window.
 void SdlBackend::choose_sizes() {
-    if (SDL_GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0) {
-        if (SDL_GetDisplayBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, width_, height_};
+    if (sdl_.GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0) {
+        if (sdl_.GetDisplayBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, width_, height_};
     }
     scale_ = sdl_window_scale(width_, height_);
     if (size_given_) return;
@@ -99,14 +103,14 @@ bool SdlBackend::open_screen_window() {
     auto host = std::make_unique<HostWindow>();
     host->width = bounded_host_side(static_cast<int64_t>(width_) * scale_);
     host->height = bounded_host_side(static_cast<int64_t>(height_) * scale_);
-    host->sdl = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, host->width,
-                                 host->height, SDL_WINDOW_RESIZABLE);
+    host->sdl = sdl_.CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, host->width,
+                                  host->height, SDL_WINDOW_RESIZABLE);
     if (host->sdl == nullptr) return false;
-    host->id = SDL_GetWindowID(host->sdl);
+    host->id = sdl_.GetWindowID(host->sdl);
     host->mapped = true;
     host->rect = Rect{0, 0, width_, height_};
-    SDL_SetWindowMinimumSize(host->sdl, 1, 1);
-    SDL_SetWindowMaximumSize(host->sdl, kLargestHostSide, kLargestHostSide);
+    sdl_.SetWindowMinimumSize(host->sdl, 1, 1);
+    sdl_.SetWindowMaximumSize(host->sdl, kLargestHostSide, kLargestHostSide);
     if (surface_of(*host) == nullptr) return false;
     hosts_.push_back(std::move(host));
     return true;
@@ -116,9 +120,9 @@ bool SdlBackend::open() {
     windows_on_host_ = sdl_windows_on_host_desktop();
     choose_sizes();
     // A click that brings a window of ours to the front is also a click in it.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl_.SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!windows_on_host_ && !open_screen_window()) return false;
-    SDL_StartTextInput();
+    sdl_.StartTextInput();
     return true;
 }
 
@@ -141,36 +145,98 @@ HostWindow* SdlBackend::host_of(Hwnd window) {
     return nullptr;
 }
 
+// A new surface's memory costs its first writer some 3 ms a screenful while the kernel gives it
+// pages (on X11 it is shared with the server): another thread asks for them all at once while
+// the program starts or goes on. It only calls the kernel; the pixels are the caller's alone.
+void SdlBackend::start_populating(const SDL_Surface* surface) {
+    wait_populated();
+    constexpr uintptr_t kPage = 4096;
+    uintptr_t first = reinterpret_cast<uintptr_t>(surface->pixels) & ~(kPage - 1);
+    uintptr_t end = reinterpret_cast<uintptr_t>(surface->pixels) +
+                    static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
+    end = (end + kPage - 1) & ~(kPage - 1);
+#ifdef MADV_POPULATE_WRITE
+    populating_ = std::thread([first, end] {
+        // Kernels before 5.14 do not know the advice: the first writes then take the pages.
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)first;
+    (void)end;
+#endif
+}
+
+// SDL frees a surface when it gives a new one or the window goes: never under the thread.
+void SdlBackend::wait_populated() {
+    if (populating_.joinable()) populating_.join();
+}
+
 SDL_Surface* SdlBackend::surface_of(HostWindow& host) {
     if (host.surface != nullptr) return host.surface;
-    host.surface = SDL_GetWindowSurface(host.sdl);
+    wait_populated();
+    host.surface = sdl_.GetWindowSurface(host.sdl);
     if (host.surface == nullptr && !surface_failed_said_) {
         surface_failed_said_ = true;
-        std::fprintf(stderr, "pagrel: cannot draw into a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "pagrel: cannot draw into a window: %s\n", sdl_.GetError());
     }
+    if (host.surface != nullptr && host.surface->pixels != nullptr) start_populating(host.surface);
     return host.surface;
 }
 
-void SdlBackend::present(const Surface& screen, const Rect& area) {
-    if (windows_on_host_ || hosts_.empty()) return;
-    HostWindow& host = *hosts_.front();
-    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
-    SDL_Surface* surface = surface_of(host);
-    if (surface != nullptr && area.contains(Point{0, height_ - 1})) {
-        // The strip a window size not a multiple of the scale leaves takes the screen's
-        // top-left colour (the desktop's, or a maximised frame's border).
-        fill_outside(surface, width_ * scale_, height_ * scale_, screen.at(0, height_ - 1));
-        host.pending.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+void SdlBackend::add_pending(HostWindow& host, const SDL_Rect& written) {
+    if (written.w <= 0 || written.h <= 0) return;
+    if (host.pending.size() >= kMostPendingRects) {
+        host.pending.assign(1, SDL_Rect{0, 0, host.width, host.height});
+        return;
     }
-    SDL_Rect written = copy_to_host(surface, screen, area, scale_, 0, 0);
-    if (written.w > 0 && written.h > 0) host.pending.push_back(written);
+    host.pending.push_back(written);
+}
+
+// The strip a window size not a multiple of the scale leaves takes the colour of the screen's
+// top-left pixel (the desktop's, or a maximised frame's border).
+void SdlBackend::fill_screen_edge(Rgb colour) {
+    HostWindow& host = *hosts_.front();
+    SDL_Surface* surface = surface_of(host);
+    if (surface == nullptr) return;
+    const int w = width_ * scale_;
+    const int h = height_ * scale_;
+    add_pending(host, fill_host(sdl_, surface, SDL_Rect{w, 0, surface->w - w, surface->h}, colour));
+    add_pending(host, fill_host(sdl_, surface,
+                                SDL_Rect{0, h, std::min(w, surface->w), surface->h - h}, colour));
+}
+
+void SdlBackend::fill(const Rect& area, Rgb colour) {
+    Rect r = intersect(area, Rect{0, 0, width_, height_});
+    if (windows_on_host_ || hosts_.empty() || r.empty()) return;
+    HostWindow& host = *hosts_.front();
+    SDL_Rect rect{r.left * scale_, (height_ - r.top) * scale_, r.width() * scale_,
+                  r.height() * scale_};
+    add_pending(host, fill_host(sdl_, surface_of(host), rect, colour));
+    if (r.contains(Point{0, height_ - 1})) fill_screen_edge(colour);
+}
+
+void SdlBackend::copy(const Surface& picture, Point at, const Rect& area) {
+    Rect r = intersect(intersect(area, Rect{0, 0, width_, height_}),
+                       Rect::from_size(at.x, at.y, picture.width, picture.height));
+    if (windows_on_host_ || hosts_.empty() || r.empty()) return;
+    HostWindow& host = *hosts_.front();
+    const int left = at.x * scale_;
+    const int top = (height_ - at.y - picture.height) * scale_;
+    add_pending(host, copy_to_host(sdl_, surface_of(host), picture, offset(r, -at.x, -at.y), scale_,
+                                   left, top));
+    if (r.contains(Point{0, height_ - 1})) fill_screen_edge(picture.at(-at.x, height_ - 1 - at.y));
+}
+
+void SdlBackend::present(const Surface& screen, const Rect& area) {
+    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
+    copy(screen, Point{0, 0}, area);
 }
 
 void SdlBackend::update_shown(HostWindow& host) {
     if (host.pending.empty()) return;
     if (host.surface != nullptr && host.mapped && !host.show_pending) {
-        SDL_UpdateWindowSurfaceRects(host.sdl, host.pending.data(),
-                                     static_cast<int>(host.pending.size()));
+        sdl_.UpdateWindowSurfaceRects(host.sdl, host.pending.data(),
+                                      static_cast<int>(host.pending.size()));
         if (!first_frame_shown_) {
             first_frame_shown_ = true;
             sdl_report_first_frame();
@@ -186,7 +252,7 @@ void SdlBackend::flush() {
         for (auto& host : hosts_) {
             if (!host->show_pending) continue;
             host->show_pending = false;
-            SDL_ShowWindow(host->sdl);
+            sdl_.ShowWindow(host->sdl);
             host->mapped = true;
             lent_focus_ = true;
             // Everything presented before it was mapped is shown now.
@@ -203,18 +269,18 @@ void SdlBackend::flush() {
 // Takes the next host event before the deadline (an SDL_GetTicks64 time); false when none came.
 bool SdlBackend::next_host_event(uint64_t deadline, SDL_Event* event) {
     for (;;) {
-        uint64_t now = SDL_GetTicks64();
-        if (now >= deadline) return SDL_PollEvent(event) == 1;
+        uint64_t now = sdl_.GetTicks64();
+        if (now >= deadline) return sdl_.PollEvent(event) == 1;
         uint64_t wait = deadline - now;
         if (wait > kLongestWait) wait = kLongestWait;
-        if (SDL_WaitEventTimeout(event, static_cast<int>(wait)) == 1) return true;
+        if (sdl_.WaitEventTimeout(event, static_cast<int>(wait)) == 1) return true;
     }
 }
 
 void SdlBackend::follow_capture(uint32_t buttons_before) {
     // While a button is held the pointer stays ours outside the window too, as a drag needs.
-    if (buttons_before == 0 && input_.buttons_down != 0) SDL_CaptureMouse(SDL_TRUE);
-    if (buttons_before != 0 && input_.buttons_down == 0) SDL_CaptureMouse(SDL_FALSE);
+    if (buttons_before == 0 && input_.buttons_down != 0) sdl_.CaptureMouse(SDL_TRUE);
+    if (buttons_before != 0 && input_.buttons_down == 0) sdl_.CaptureMouse(SDL_FALSE);
 }
 
 void SdlBackend::queue_about(InputEvent::Kind kind, Hwnd window) {
@@ -229,9 +295,9 @@ void SdlBackend::queue_about(InputEvent::Kind kind, Hwnd window) {
 void SdlBackend::follow_screen_window(int width, int height) {
     HostWindow& host = *hosts_.front();
     if (width > kLargestHostSide || height > kLargestHostSide) {
-        SDL_SetWindowSize(host.sdl, std::min(width, kLargestHostSide),
-                          std::min(height, kLargestHostSide));
-        SDL_GetWindowSize(host.sdl, &width, &height);
+        sdl_.SetWindowSize(host.sdl, std::min(width, kLargestHostSide),
+                           std::min(height, kLargestHostSide));
+        sdl_.GetWindowSize(host.sdl, &width, &height);
     }
     host.width = bounded_host_side(width);
     host.height = bounded_host_side(height);
@@ -269,7 +335,7 @@ void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
     host.surface = nullptr;
     host.pending.clear();
     if (width > kLargestHostSide || height > kLargestHostSide)
-        SDL_SetWindowSize(host.sdl, host.width, host.height);
+        sdl_.SetWindowSize(host.sdl, host.width, host.height);
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 
@@ -310,7 +376,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: on_focus_gained(*host); return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Between two windows of ours the keyboard is nowhere for a moment: look again later.
-        focus_check_ = SDL_GetTicks64() + kFocusSettle;
+        focus_check_ = sdl_.GetTicks64() + kFocusSettle;
         return;
     default: return;
     }
@@ -319,10 +385,10 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
 void SdlBackend::handle_host_event(const SDL_Event& event) {
     SDL_Event next;
     const SDL_Event* text = nullptr;
-    int pending = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int pending = sdl_.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (event.type == SDL_KEYDOWN && pending == 1 && next.type == SDL_TEXTINPUT) {
         // The head of the queue is that text event, so this takes exactly it.
-        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        sdl_.PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         text = &next;
     }
     // A run of pointer motion is worth only its last position.
@@ -330,13 +396,14 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
 
     uint32_t buttons_before = input_.buttons_down;
     SdlAction action = translate_sdl_event(input_, event, text);
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) sdl_.free(event.drop.file);
     follow_capture(buttons_before);
     if (action == SdlAction::Window) handle_window_event(event.window);
 }
 
 bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
     flush();
-    uint64_t now = SDL_GetTicks64();
+    uint64_t now = sdl_.GetTicks64();
     uint64_t deadline = timeout_ms > UINT64_MAX - now ? UINT64_MAX : now + timeout_ms;
     while (!take_input(input_, event)) {
         uint64_t own = next_deadline();
@@ -346,7 +413,7 @@ bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
             flush();
             continue;
         }
-        if (SDL_GetTicks64() >= own) {
+        if (sdl_.GetTicks64() >= own) {
             check_deadlines();
             continue;
         }
@@ -358,18 +425,18 @@ bool SdlBackend::wait_input(uint64_t timeout_ms, InputEvent* event) {
 void SdlBackend::set_title(const char* cp850_title) {
     if (windows_on_host_ || hosts_.empty()) return;   // each window's title comes arranged
     std::string title = cp850_to_utf8(std::string_view(cp850_title != nullptr ? cp850_title : ""));
-    SDL_SetWindowTitle(hosts_.front()->sdl, title.c_str());
+    sdl_.SetWindowTitle(hosts_.front()->sdl, title.c_str());
 }
 
 void SdlBackend::apply_icon(SDL_Window* window) {
     if (icon_pixels_.empty()) return;
     // SDL only reads the pixels and copies them for the host.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+    SDL_Surface* icon = sdl_.CreateRGBSurfaceWithFormatFrom(
         icon_pixels_.data(), icon_width_, icon_height_, 32, icon_width_ * 4,
         SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    sdl_.SetWindowIcon(window, icon);
+    sdl_.FreeSurface(icon);
 }
 
 void SdlBackend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) {
@@ -387,22 +454,25 @@ void SdlBackend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t 
 void SdlBackend::set_pointer_shape(int pointer) {
     if (pointer < 0 || pointer >= kPointerCount) pointer = static_cast<int>(Pointer::Arrow);
     if (cursors_[pointer] == nullptr) {
-        cursors_[pointer] = SDL_CreateSystemCursor(system_cursor(pointer));
+        cursors_[pointer] = sdl_.CreateSystemCursor(system_cursor(pointer));
         if (cursors_[pointer] == nullptr) return;
     }
-    SDL_SetCursor(cursors_[pointer]);
+    sdl_.SetCursor(cursors_[pointer]);
 }
 
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool size_given) {
-    if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video()) {
-        SDL_Quit();
-        sdl_say_no_display();
+    std::string why = "the screen has no size";
+    const SdlLibrary* sdl = sdl_library();
+    if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video(&why)) {
+        if (sdl != nullptr) sdl->Quit();
+        std::fprintf(stderr, "%s\n", why.c_str());
         return nullptr;
     }
-    auto* backend = new SdlBackend(screen_width, screen_height, size_given);
+    auto* backend = new SdlBackend(*sdl, screen_width, screen_height, size_given);
     if (!backend->open()) {
+        why = sdl->GetError();
         delete backend;   // also ends SDL
-        sdl_say_no_display();
+        std::fprintf(stderr, "cannot open a window on the display: %s\n", why.c_str());
         return nullptr;
     }
     return backend;

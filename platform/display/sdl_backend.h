@@ -4,17 +4,21 @@
 // Every host window is drawn through its window surface: the changed areas of a picture are
 // copied into the surface, each screen pixel a square of scale x scale host pixels, and just
 // those rectangles are shown when the window system next asks for input (which it does after
-// every message, and always before it waits).
+// every message, and always before it waits). The desktop in one window is the window system's
+// screen target: it composes the screen straight into that window's surface, which is the one
+// copy of the screen. There is no renderer or texture.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/backend.h"
 #include "platform/display/sdl_input.h"
+#include "platform/display/sdl_library.h"
 #include "platform/window/window.h"
 
 namespace pm {
@@ -23,6 +27,8 @@ namespace pm {
 // overflow, so the back end never keeps one larger.
 inline constexpr int kLargestHostSide = 8192;
 inline constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
+// More changed rectangles of one host window than this are shown as the whole window.
+inline constexpr size_t kMostPendingRects = 32;
 
 // Whether the host iconifies a window asked to (a window manager does; a bare X server not).
 enum class Iconifies : uint8_t { Unknown, Yes, No };
@@ -53,15 +59,18 @@ struct HostWindow {
     std::string title;                // UTF-8, as last set
 };
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, public ScreenTarget {
 public:
-    SdlBackend(int32_t width, int32_t height, bool size_given);
+    SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given);
     ~SdlBackend() override;
     bool open();
 
     void present(const Surface& screen, const Rect& area) override;
+    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
+    void fill(const Rect& area, Rgb colour) override;
+    void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    uint64_t now_ms() override { return SDL_GetTicks64(); }
+    uint64_t now_ms() override { return sdl_.GetTicks64(); }
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
@@ -90,6 +99,10 @@ private:
     void follow_screen_window(int width, int height);
     void queue_about(InputEvent::Kind kind, Hwnd window);
     SDL_Surface* surface_of(HostWindow& host);
+    void start_populating(const SDL_Surface* surface);
+    void wait_populated();
+    void add_pending(HostWindow& host, const SDL_Rect& written);
+    void fill_screen_edge(Rgb colour);
     void update_shown(HostWindow& host);
     void apply_icon(SDL_Window* window);
     HostWindow* host_by_id(uint32_t id);
@@ -112,6 +125,7 @@ private:
     SDL_Rect host_rect(const Rect& screen_rect) const;
     Point screen_point(int32_t host_x, int32_t host_y) const;
 
+    const SdlLibrary& sdl_;                  // the library's functions
     int32_t width_;                          // the screen's size in screen pixels
     int32_t height_;
     bool size_given_;                        // PAGREL_SCREEN set it: keep it
@@ -137,6 +151,7 @@ private:
     SdlInput input_;                         // input translation state and queue
     bool first_frame_shown_ = false;         // for the opt-in first-frame report
     bool surface_failed_said_ = false;       // the failure to get a surface was reported
+    std::thread populating_;                 // makes a new surface's pages present meanwhile
 };
 
 }  // namespace pm

@@ -162,6 +162,16 @@ void translate_wheel(SdlInput& input, const SDL_MouseWheelEvent& wheel) {
     queue_input(input, event);
 }
 
+void translate_drop(SdlInput& input, const SDL_DropEvent& drop) {
+    if (input.drop_taken || drop.file == nullptr || drop.file[0] == 0) return;
+    input.drop_taken = true;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Drop;
+    event.path = drop.file;
+    event.modifiers = input.modifiers;
+    queue_input(input, event);
+}
+
 void queue_close(SdlInput& input) {
     InputEvent event;
     event.kind = InputEvent::Kind::CloseRequest;
@@ -232,6 +242,13 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
         return SdlAction::None;
     case SDL_WINDOWEVENT:
         return SdlAction::Window;
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        input.drop_taken = false;
+        return SdlAction::None;
+    case SDL_DROPFILE:
+        translate_drop(input, event.drop);
+        return SdlAction::None;
     case SDL_QUIT:
         queue_close(input);
         return SdlAction::None;

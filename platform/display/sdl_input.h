@@ -11,6 +11,10 @@
 // Enter, Tab, Backspace and Esc carry their virtual key only. A key-up carries the virtual key and
 // the character its key-down carried. A key with neither (a dead key, a character the code page
 // lacks) gives no event at all.
+//
+// Files dropped from the host. One drop of several files comes as a run of drop-file events
+// between a drop-begin and a drop-complete; only the first file of the run becomes a Drop event,
+// since the program shows one file at a time. Dropped text is not a file and is left.
 #pragma once
 #include <SDL.h>
 
@@ -45,13 +49,15 @@ struct SdlInput {
     uint32_t buttons_down = 0;           // bit n set while platform button n is held
     uint16_t modifiers = 0;              // Shift/Ctrl/Alt as the latest key event left them
     uint8_t key_character[SDL_NUM_SCANCODES] = {};   // what each held key's key-down carried
+    bool drop_taken = false;             // the drop under way has given its first file already
     InputEvent queue[kSdlQueueSize];     // translated events not yet handed out (a ring)
     int head = 0;                        // index of the oldest queued event
     int count = 0;                       // queued events
 };
 
 // Translates one host event into queued input events. For a key-down, text is the text-input
-// event that immediately follows it in the host queue (or null).
+// event that immediately follows it in the host queue (or null). The file name of a drop event
+// stays the caller's to free.
 SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL_Event* text);
 // Queues an event of the back end's own (dropped when the queue is full).
 void queue_input(SdlInput& input, const InputEvent& event);

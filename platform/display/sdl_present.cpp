@@ -16,15 +16,16 @@ void widen_row(const Rgb* from, int count, int scale, uint32_t* to) {
 }
 
 // The host row as the target's format has it, when that is not the picture's own.
-void convert_row(const uint32_t* row, int width, SDL_Surface* target, uint8_t* out) {
-    SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row, width * 4, target->format->format,
-                      out, target->pitch);
+void convert_row(const SdlLibrary& sdl, const uint32_t* row, int width, SDL_Surface* target,
+                 uint8_t* out) {
+    sdl.ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row, width * 4, target->format->format, out,
+                      target->pitch);
 }
 
 }  // namespace
 
-SDL_Rect copy_to_host(SDL_Surface* target, const Surface& picture, const Rect& area, int scale,
-                      int left, int top) {
+SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface& picture,
+                      const Rect& area, int scale, int left, int top) {
     SDL_Rect none{0, 0, 0, 0};
     Rect r = intersect(area, picture.bounds());
     if (target == nullptr || r.empty() || scale < 1) return none;
@@ -45,7 +46,7 @@ SDL_Rect copy_to_host(SDL_Surface* target, const Surface& picture, const Rect& a
     if (scale > 1 || !same_format) row.resize(static_cast<size_t>(pixel_count) * scale);
     const int lead = static_cast<int>((x0 - hx) % scale);   // host pixels of the first to skip
     const int width = x1 - x0;
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    if (SDL_MUSTLOCK(target)) sdl.LockSurface(target);
     auto* pixels = static_cast<uint8_t*>(target->pixels);
     for (int y = y0; y < y1; ++y) {
         const int picture_row = picture.height - 1 - static_cast<int>((y - top) / scale);
@@ -63,21 +64,26 @@ SDL_Rect copy_to_host(SDL_Surface* target, const Surface& picture, const Rect& a
         } else {
             uint8_t* start = pixels + static_cast<size_t>(y) * target->pitch +
                              static_cast<size_t>(x0) * target->format->BytesPerPixel;
-            convert_row(row.data() + lead, width, target, start);
+            convert_row(sdl, row.data() + lead, width, target, start);
         }
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (SDL_MUSTLOCK(target)) sdl.UnlockSurface(target);
     return SDL_Rect{x0, y0, width, y1 - y0};
 }
 
-void fill_outside(SDL_Surface* target, int width, int height, Rgb colour) {
-    if (target == nullptr) return;
-    Uint32 pixel = SDL_MapRGB(target->format, static_cast<uint8_t>(colour >> 16),
+SDL_Rect fill_host(const SdlLibrary& sdl, SDL_Surface* target, const SDL_Rect& rect, Rgb colour) {
+    SDL_Rect none{0, 0, 0, 0};
+    if (target == nullptr) return none;
+    const int x0 = std::max(rect.x, 0);
+    const int y0 = std::max(rect.y, 0);
+    const int x1 = static_cast<int>(std::min<int64_t>(int64_t{rect.x} + rect.w, target->w));
+    const int y1 = static_cast<int>(std::min<int64_t>(int64_t{rect.y} + rect.h, target->h));
+    if (x1 <= x0 || y1 <= y0) return none;
+    SDL_Rect cut{x0, y0, x1 - x0, y1 - y0};
+    Uint32 pixel = sdl.MapRGB(target->format, static_cast<uint8_t>(colour >> 16),
                               static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour));
-    SDL_Rect right{width, 0, target->w - width, target->h};
-    SDL_Rect below{0, height, std::min(width, target->w), target->h - height};
-    if (right.w > 0 && right.h > 0) SDL_FillRect(target, &right, pixel);
-    if (below.w > 0 && below.h > 0) SDL_FillRect(target, &below, pixel);
+    sdl.FillRect(target, &cut, pixel);
+    return cut;
 }
 
 }  // namespace pm

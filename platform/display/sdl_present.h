@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/base/types.h"
+#include "platform/display/sdl_library.h"
 #include "platform/display/surface.h"
 
 namespace pm {
@@ -11,10 +12,9 @@ namespace pm {
 // Copies area (picture coordinates, clipped to the picture) to the target with the picture's
 // top-left corner at host pixel (left, top), cut to the target. Returns the host rectangle
 // written, w or h 0 when nothing was.
-SDL_Rect copy_to_host(SDL_Surface* target, const Surface& picture, const Rect& area, int scale,
-                      int left, int top);
-// Fills the host pixels of the target outside the rectangle at (0, 0) of width x height with a
-// colour (the strip that a window size not a multiple of the scale leaves).
-void fill_outside(SDL_Surface* target, int width, int height, Rgb colour);
-
+SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface& picture,
+                      const Rect& area, int scale, int left, int top);
+// Fills the host rectangle, cut to the target, with a colour. Returns the host rectangle
+// written, w or h 0 when nothing was.
+SDL_Rect fill_host(const SdlLibrary& sdl, SDL_Surface* target, const SDL_Rect& rect, Rgb colour);
 }  // namespace pm

@@ -1,17 +1,16 @@
 #include "platform/display/sdl_setup.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <unistd.h>
+
+#include "platform/display/sdl_library.h"
 
 namespace pm {
 namespace {
-
-constexpr int kLargestScale = 16;
 
 bool is_set(const char* name) {
     const char* value = std::getenv(name);
@@ -42,6 +41,11 @@ long long process_age_ms() {
     return now_ms - static_cast<long long>(start_ticks * 1000 / ticks_per_second);
 }
 
+const char* value_of(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
 // Wayland is worth trying only when its socket can be found: a relative WAYLAND_DISPLAY lives
 // in XDG_RUNTIME_DIR, and without that the Wayland library would only complain on stderr.
 bool wayland_reachable() {
@@ -50,39 +54,65 @@ bool wayland_reachable() {
     return name[0] == '/' || is_set("XDG_RUNTIME_DIR");
 }
 
-bool start_driver(const char* name) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+bool start_driver(const SdlLibrary& sdl, const char* name) {
+    sdl.SetHint(SDL_HINT_VIDEODRIVER, name);
+    return sdl.InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Adds one display that could not be opened to the list in *tried.
+void add_tried(std::string* tried, const std::string& display) {
+    if (!tried->empty()) *tried += " or ";
+    *tried += display;
 }
 
 }  // namespace
 
-bool sdl_start_video() {
+bool sdl_start_video(std::string* why) {
+    const SdlLibrary* library = sdl_library();
+    if (library == nullptr) {
+        *why = "cannot load the SDL2 library (Debian package libsdl2-2.0-0)";
+        return false;
+    }
+    const SdlLibrary& sdl = *library;
     // No GPU probing behind the windows' surfaces: pictures are copied into them, and Mesa alone
-    // would cost some 90 MB and 150 ms. The environment wins.
+    // would cost some 90 MB and 150 ms. Where the display has no window surface of its own
+    // (Wayland), SDL makes one from a renderer, the software one. The environment wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
     const bool own_acceleration = !is_set("SDL_FRAMEBUFFER_ACCELERATION");
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Closing the window is one close request, not a second one as SDL's quit event.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A viewer left open lets the screen saver start: SDL keeps it off by default, for games.
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        *why = std::string("cannot start the SDL video driver ") + value_of("SDL_VIDEODRIVER") +
+               ": " + sdl.GetError();
+        return false;
     }
     // Only the drivers of a real display, in SDL's own order; never its silent fallback to an
     // invisible one.
-    if (is_set("DISPLAY") && start_driver("x11")) return true;
-    if (wayland_reachable() && start_driver("wayland")) {
-        // Wayland gives a window surface only through the GPU.
-        if (own_acceleration) setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
-        return true;
+    std::string tried;
+    if (is_set("DISPLAY")) {
+        if (start_driver(sdl, "x11")) return true;
+        add_tried(&tried, std::string("display ") + value_of("DISPLAY"));
     }
+    if (wayland_reachable()) {
+        if (start_driver(sdl, "wayland")) {
+            // Wayland gives a window surface only through that renderer.
+            if (own_acceleration) setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+            return true;
+        }
+        add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY"));
+    } else if (is_set("WAYLAND_DISPLAY")) {
+        add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY") +
+                              " (XDG_RUNTIME_DIR is not set)");
+    }
+    *why = tried.empty()
+               ? "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless"
+               : "cannot open " + tried;
     return false;
-}
-
-void sdl_say_no_display() {
-    std::fputs("no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n",
-               stderr);
 }
 
 int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_width,
@@ -90,7 +120,7 @@ int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_wid
     // In tenths, to stay in whole numbers: n x size fits when 10 n size <= 9 usable.
     auto fits = [](int64_t n, int64_t size, int64_t usable) { return n * size * 10 <= usable * 9; };
     int scale = 1;
-    while (scale < kLargestScale && fits(scale + 1, screen_width, usable_width) &&
+    while (scale < kSdlLargestScale && fits(scale + 1, screen_width, usable_width) &&
            fits(scale + 1, screen_height, usable_height)) {
         ++scale;
     }
@@ -102,12 +132,13 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
     if (asked != nullptr && *asked != 0) {
         char* end = nullptr;
         long scale = std::strtol(asked, &end, 10);
-        if (*end == 0 && scale >= 1 && scale <= kLargestScale) return static_cast<int>(scale);
+        if (*end == 0 && scale >= 1 && scale <= kSdlLargestScale) return static_cast<int>(scale);
         std::fprintf(stderr, "PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
-                             "display suggests\n", kLargestScale);
+                             "display suggests\n", kSdlLargestScale);
     }
+    const SdlLibrary* sdl = sdl_library();
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (sdl == nullptr || sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return choose_scale(screen_width, screen_height, usable.w, usable.h);
 }
 
@@ -119,7 +150,8 @@ bool sdl_windows_on_host_desktop() {
     }
     // Wayland leaves the places of windows to the compositor: a program cannot put a pull-down
     // under its menu bar there.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const SdlLibrary* sdl = sdl_library();
+    const char* driver = sdl != nullptr ? sdl->GetCurrentVideoDriver() : nullptr;
     if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
         std::fputs("this display cannot place windows: showing the desktop in one window\n",
                    stderr);

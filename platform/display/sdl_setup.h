@@ -2,14 +2,18 @@
 // whole-number scale, and the opt-in report of the first presented frame.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pm {
 
+// The largest whole-number scale of the host windows.
+inline constexpr int kSdlLargestScale = 16;
+
 // Starts SDL's video on a real display (the driver SDL_VIDEODRIVER names, else x11 with DISPLAY,
-// then wayland with WAYLAND_DISPLAY). Returns false when there is none.
-bool sdl_start_video();
-// The one line that says there is no display.
-void sdl_say_no_display();
+// then wayland with WAYLAND_DISPLAY). Returns false when there is none, with the line that says
+// why in *why: no display named at all, the displays named that cannot be opened, or the driver
+// asked for that does not start.
+bool sdl_start_video(std::string* why);
 // The host window's scale: PAGREL_SCALE=N when given, else the largest whole number that keeps
 // the scaled screen inside 90% of the display's usable area, at least 1.
 int sdl_window_scale(int32_t screen_width, int32_t screen_height);

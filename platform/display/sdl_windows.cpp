@@ -24,7 +24,6 @@ constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a windo
 constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
                                             // showed
 constexpr int kMostOffsetTries = 2;
-constexpr size_t kMostPendingRects = 32;    // more changed rectangles are shown as one
 
 int32_t floor_div(int64_t a, int b) {
     int64_t q = a / b;
@@ -81,12 +80,12 @@ Point SdlBackend::screen_point(int32_t host_x, int32_t host_y) const {
 
 HostWindow* SdlBackend::make_host(const TopWindow& top) {
     SDL_Rect r = host_rect(top.rect);
-    SDL_Window* sdl = SDL_CreateWindow("", r.x, r.y, r.w, r.h,
-                                       SDL_WINDOW_HIDDEN | creation_flags(top.role));
+    SDL_Window* sdl =
+        sdl_.CreateWindow("", r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | creation_flags(top.role));
     if (sdl == nullptr) return nullptr;
     auto host = std::make_unique<HostWindow>();
     host->sdl = sdl;
-    host->id = SDL_GetWindowID(sdl);
+    host->id = sdl_.GetWindowID(sdl);
     host->window = top.window;
     host->role = top.role;
     host->rect = top.rect;
@@ -104,7 +103,8 @@ void SdlBackend::drop_host(size_t index) {
     for (auto& other : hosts_) {
         if (other->owner == host.window) other->owner = kNoWindow;
     }
-    SDL_DestroyWindow(host.sdl);
+    wait_populated();
+    sdl_.DestroyWindow(host.sdl);
     hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(index));
     lent_focus_ = true;   // the keyboard may have been in it
 }
@@ -116,10 +116,10 @@ void SdlBackend::ask_place(HostWindow& host, Point want) {
     host.place = want;
     for (;;) {
         Point asked{want.x - host.offset.x, want.y - host.offset.y};
-        SDL_SetWindowPosition(host.sdl, asked.x, asked.y);
+        sdl_.SetWindowPosition(host.sdl, asked.x, asked.y);
         if (!host.mapped || host.iconified) return;   // no frame of the host's around it now
         Point got;
-        SDL_GetWindowPosition(host.sdl, &got.x, &got.y);
+        sdl_.GetWindowPosition(host.sdl, &got.x, &got.y);
         if (same(got, want) || host.offset_tries >= kMostOffsetTries) return;
         host.offset = Point{got.x - asked.x, got.y - asked.y};
         ++host.offset_tries;
@@ -130,7 +130,7 @@ void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     SDL_Rect r = host_rect(rect);
     host.rect = rect;
     if (r.w != host.width || r.h != host.height) {
-        SDL_SetWindowSize(host.sdl, r.w, r.h);
+        sdl_.SetWindowSize(host.sdl, r.w, r.h);
         host.width = r.w;
         host.height = r.h;
         host.surface = nullptr;
@@ -142,8 +142,8 @@ void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     if (input_.buttons_down != 0) {
         // Pointer motion already on its way is relative to where the window was: a drag would
         // count it twice.
-        SDL_PumpEvents();
-        SDL_FlushEvent(SDL_MOUSEMOTION);
+        sdl_.PumpEvents();
+        sdl_.FlushEvent(SDL_MOUSEMOTION);
     }
 }
 
@@ -151,8 +151,8 @@ void SdlBackend::show_host(HostWindow& host, bool show) {
     if (show) {
         if (host.iconified) {
             // Restoring alone leaves SDL believing the window hidden; showing mends that.
-            SDL_RestoreWindow(host.sdl);
-            SDL_ShowWindow(host.sdl);
+            sdl_.RestoreWindow(host.sdl);
+            sdl_.ShowWindow(host.sdl);
             host.iconified = false;
             lent_focus_ = true;
             return;
@@ -160,13 +160,13 @@ void SdlBackend::show_host(HostWindow& host, bool show) {
         if (host.mapped || host.show_pending) return;
         host.show_pending = true;
         host.move_pending = true;
-        host.move_deadline = SDL_GetTicks64() + kMoveAnswerWait;
+        host.move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
         return;
     }
     host.show_pending = false;
     host.minimise_asked = false;
     if (!host.mapped) return;
-    SDL_HideWindow(host.sdl);
+    sdl_.HideWindow(host.sdl);
     host.mapped = false;
     host.iconified = false;
     lent_focus_ = true;
@@ -180,13 +180,13 @@ void SdlBackend::iconify_host(HostWindow& host, Hwnd icon) {
         show_host(host, false);
         return;
     }
-    SDL_MinimizeWindow(host.sdl);
+    sdl_.MinimizeWindow(host.sdl);
     host.minimise_asked = true;
-    host.minimise_deadline = SDL_GetTicks64() + kMinimiseWait;
+    host.minimise_deadline = sdl_.GetTicks64() + kMinimiseWait;
 }
 
 void SdlBackend::moved_by_host(HostWindow& host, Point place) {
-    const bool just_shown = host.move_pending && SDL_GetTicks64() < host.move_deadline;
+    const bool just_shown = host.move_pending && sdl_.GetTicks64() < host.move_deadline;
     host.move_pending = false;
     if (same(place, host.place)) return;
     if (just_shown && host.offset_tries < kMostOffsetTries) {
@@ -253,11 +253,11 @@ void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
     const char* title = top.title != nullptr ? top.title : "";
     if (host->title != title) {
         host->title = title;
-        SDL_SetWindowTitle(host->sdl, cp850_to_utf8(std::string_view(host->title)).c_str());
+        sdl_.SetWindowTitle(host->sdl, cp850_to_utf8(std::string_view(host->title)).c_str());
     }
     if (top.role == HostRole::Dialog && top.owner != host->owner) {
         HostWindow* owner = host_of(top.owner);
-        if (owner != nullptr) SDL_SetWindowModalFor(host->sdl, owner->sdl);
+        if (owner != nullptr) sdl_.SetWindowModalFor(host->sdl, owner->sdl);
         host->owner = owner != nullptr ? top.owner : kNoWindow;
     }
     place_host(*host, top.rect);
@@ -269,13 +269,7 @@ void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
 void SdlBackend::present_window(Hwnd window, const Surface& picture, const Rect& area) {
     HostWindow* host = host_of(window);
     if (host == nullptr || (!host->mapped && !host->show_pending)) return;
-    SDL_Rect written = copy_to_host(surface_of(*host), picture, area, scale_, 0, 0);
-    if (written.w <= 0 || written.h <= 0) return;
-    if (host->pending.size() >= kMostPendingRects) {
-        host->pending.assign(1, SDL_Rect{0, 0, host->width, host->height});
-        return;
-    }
-    host->pending.push_back(written);
+    add_pending(*host, copy_to_host(sdl_, surface_of(*host), picture, area, scale_, 0, 0));
 }
 
 // The host's stacking follows the platform's z-order: from the first window out of place up,
@@ -295,7 +289,7 @@ void SdlBackend::restack_hosts() {
     }
     for (size_t i = first; i < order.size(); ++i) {
         HostWindow* host = host_by_id(order[i]);
-        if (host != nullptr) SDL_RaiseWindow(host->sdl);
+        if (host != nullptr) sdl_.RaiseWindow(host->sdl);
     }
     stacked_ = order;
 }
@@ -310,7 +304,7 @@ void SdlBackend::keep_focus() {
     HostWindow* host = host_of(active_);
     if (host == nullptr || !host->mapped || host->iconified || host->role == HostRole::Popup)
         return;
-    SDL_SetWindowInputFocus(host->sdl);
+    sdl_.SetWindowInputFocus(host->sdl);
 }
 
 uint64_t SdlBackend::next_deadline() const {
@@ -323,10 +317,10 @@ uint64_t SdlBackend::next_deadline() const {
 }
 
 void SdlBackend::check_deadlines() {
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = sdl_.GetTicks64();
     if (focus_check_ != 0 && now >= focus_check_) {
         focus_check_ = 0;
-        if (SDL_GetKeyboardFocus() == nullptr && !deactivated_ && windows_on_host_) {
+        if (sdl_.GetKeyboardFocus() == nullptr && !deactivated_ && windows_on_host_) {
             deactivated_ = true;
             queue_about(InputEvent::Kind::Deactivate, kNoWindow);
         }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/text.h"
+#include "platform/fonts/font_cache.h"
 #include "platform/fonts/freetype_strike.h"
 #include "platform/fonts/layer.h"
 #include "platform/fonts/test_fonts.h"
@@ -142,7 +143,12 @@ std::shared_ptr<const Strike> variant_strike(PublicFont& font, int variant) {
 
 bool fonts_start(const FontSources& sources) {
     std::vector<PublicFont> fonts;
-    find_host_fonts(sources, &fonts);
+    const std::string cache = font_cache_path();
+    if (!read_font_cache(cache, sources, &fonts)) {
+        std::vector<std::string> read;
+        find_host_fonts(sources, &fonts, &read);
+        write_font_cache(cache, sources, fonts, read);
+    }
     if (fonts.empty()) {
         std::fprintf(stderr,
                      "pagrel: no fonts found (xfonts-100dpi, fonts-liberation2); "

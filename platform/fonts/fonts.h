@@ -14,6 +14,10 @@
 // the outline font into a bitmap strike of that size. Without any host font the layer says so in
 // one line on stderr and uses the test font set (test_fonts.h).
 //
+// The enumeration is measured once and kept between runs in $XDG_CACHE_HOME/pagrel/fonts
+// (font_cache.h); a start finds it there and opens a font file only when one of its strikes is
+// first drawn with (or its glyphs' widths are asked for).
+//
 // Code page 850 bytes are drawn as follows, whatever the face:
 // - box-drawing characters (179, 180, 185-188, 191-197, 200-206, 217, 218), the shades
 //   (176-178), the blocks (219, 220, 223) and the square (254) are drawn by the platform and fill

@@ -108,7 +108,9 @@ void take_bitmap(FT_GlyphSlot slot, RawGlyph* g) {
 
 // Advance of a glyph index; fills the ink when asked.
 int32_t load_glyph(FT_Face face, FT_UInt index, FT_Int32 flags, bool rasterise, RawGlyph* g) {
-    if (FT_Load_Glyph(face, index, flags | (rasterise ? FT_LOAD_RENDER : 0)) != 0) return 0;
+    // Without the ink a bitmap strike is not even unpacked glyph by glyph.
+    FT_Int32 what = rasterise ? FT_LOAD_RENDER : FT_LOAD_BITMAP_METRICS_ONLY;
+    if (FT_Load_Glyph(face, index, flags | what) != 0) return 0;
     if (rasterise) take_bitmap(face->glyph, g);
     return pixels(face->glyph->advance.x);
 }

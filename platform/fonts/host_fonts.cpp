@@ -227,13 +227,23 @@ FcConfig* make_config(bool accept_pcf) {
     return config;
 }
 
+void add_paths(FcStrList* list, std::vector<std::string>* out) {
+    if (!list) return;
+    while (FcChar8* path = FcStrListNext(list)) out->push_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+}
+
 }  // namespace
 
-void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts) {
+void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts,
+                     std::vector<std::string>* read) {
     if (!sources.bitmap_fonts && !sources.outline_fonts) return;
     FcConfig* config = make_config(sources.bitmap_fonts);
     if (!config) return;
     for (int face = 0; face < kFaceCount; ++face) add_face(config, sources, face, fonts);
+    add_paths(FcConfigGetConfigFiles(config), read);
+    add_paths(FcConfigGetConfigDirs(config), read);
+    add_paths(FcConfigGetFontDirs(config), read);
     FcConfigDestroy(config);
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kRepeatTimer = 1;
 constexpr uint32_t kRepeatDelayMs = 350;    // before an arrow or the shaft starts repeating
 constexpr uint32_t kRepeatPeriodMs = 60;
-constexpr int32_t kMinThumb = 8;            // a proportional thumb never gets shorter
+constexpr int32_t kThumbBevel = 2;          // the thumb's raised edge, inside its outline
 
 enum class Part : uint8_t { None, ArrowBack, ArrowForward, PageBack, PageForward, Thumb };
 
@@ -62,11 +62,12 @@ Geometry geometry(Hwnd bar, const ScrollBarData* d, int16_t pos) {
     g.shaft_start = g.arrow;
     g.shaft_end = g.length - g.arrow;
     int32_t shaft = g.shaft_end - g.shaft_start;
+    // A proportional thumb is never shorter than the bar is thick, so it can always be grabbed.
     int32_t thumb = thickness;
     if (d->total > 0) {
         thumb = d->visible >= d->total ? shaft
                                        : static_cast<int32_t>(int64_t{shaft} * d->visible / d->total);
-        if (thumb < kMinThumb) thumb = kMinThumb;
+        if (thumb < thickness) thumb = thickness;
     }
     if (thumb > shaft) thumb = shaft;
     if (thumb < 0) thumb = 0;
@@ -135,6 +136,17 @@ void paint_arrow(Ps ps, const Rect& r, int direction, bool pressed, bool enabled
                           : system_colour(SysColour::MenuDisabledText));
 }
 
+// The thumb is a block raised out of the shaft: a dark outline, then light top and left edges
+// and dark bottom and right ones around its face, so it cannot be taken for an arrow button.
+void paint_thumb(Ps ps, const Rect& r) {
+    if (r.empty()) return;
+    gpi_fill_rect(ps, r, system_colour(SysColour::ButtonFace));
+    gpi_frame_rect(ps, r, system_colour(SysColour::FrameBorder));
+    gpi_bevel(ps, Rect{r.left + 1, r.bottom + 1, r.right - 1, r.top - 1},
+              system_colour(SysColour::ButtonLight), system_colour(SysColour::ButtonDark),
+              kThumbBevel);
+}
+
 void paint_bar(Hwnd bar, ScrollBarData* d) {
     Rect update;
     Ps ps = begin_paint(bar, &update);
@@ -159,7 +171,7 @@ void paint_bar(Hwnd bar, ScrollBarData* d) {
     paint_arrow(ps, stretch(d, client, g.length - g.arrow, g.length), d->vertical ? 1 : 3,
                 fwd_down, enabled);
     if (enabled && g.thumb_length > 0)
-        draw_bevel(ps, stretch(d, client, g.thumb_start, g.thumb_start + g.thumb_length), false);
+        paint_thumb(ps, stretch(d, client, g.thumb_start, g.thumb_start + g.thumb_length));
     gpi_frame_rect(ps, client, system_colour(SysColour::FrameBorder));
     end_paint(ps);
 }

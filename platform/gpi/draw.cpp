@@ -27,6 +27,7 @@ bool inside(const Rect& inner, const Rect& outer) {
 // it is.
 void fill_area(Ps ps, const Rect& area, Rgb colour) {
     if (area.empty()) return;
+    forget_runs_under(ps->window, offset(area, -ps->origin.x, -ps->origin.y));
     if (ps->filled_at == picture_change_count() && colour == ps->filled_colour &&
         inside(area, ps->filled))
         return;
@@ -57,6 +58,17 @@ void gpi_frame_rect(Ps ps, const Rect& r, Rgb colour) {
     gpi_fill_rect(ps, Rect{r.left, r.top - 1, r.right, r.top}, colour);
     gpi_fill_rect(ps, Rect{r.left, r.bottom, r.left + 1, r.top}, colour);
     gpi_fill_rect(ps, Rect{r.right - 1, r.bottom, r.right, r.top}, colour);
+}
+
+void gpi_bevel(Ps ps, const Rect& r, Rgb top_left, Rgb bottom_right, int32_t width) {
+    for (int32_t i = 0; i < width; ++i) {
+        Rect e{r.left + i, r.bottom + i, r.right - i, r.top - i};
+        if (e.empty()) return;
+        gpi_fill_rect(ps, Rect{e.left, e.top - 1, e.right, e.top}, top_left);
+        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.left + 1, e.top}, top_left);
+        gpi_fill_rect(ps, Rect{e.left, e.bottom, e.right, e.bottom + 1}, bottom_right);
+        gpi_fill_rect(ps, Rect{e.right - 1, e.bottom, e.right, e.top}, bottom_right);
+    }
 }
 
 namespace {

@@ -20,6 +20,9 @@ void gpi_erase(Ps ps);
 void gpi_fill_rect(Ps ps, const Rect& r, Rgb colour);
 // One-pixel outline of r.
 void gpi_frame_rect(Ps ps, const Rect& r, Rgb colour);
+// Raised or sunken edges inside r, `width` pixels thick: top and left in one colour, bottom and
+// right in the other.
+void gpi_bevel(Ps ps, const Rect& r, Rgb top_left, Rgb bottom_right, int32_t width);
 void gpi_line(Ps ps, Point from, Point to, Rgb colour);   // horizontal or vertical lines exactly
 
 void gpi_set_colour(Ps ps, Rgb colour);

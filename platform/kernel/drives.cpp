@@ -202,9 +202,11 @@ bool query_current_directory(int drive, char* out, size_t size) {
     if (drive == 0) drive = state().current_disk;
     if (!drive_ready(drive)) return false;
     std::string text;
+    std::vector<std::string> above;
     for (const auto& part : state().drives[drive - 1].current) {
         if (!text.empty()) text += '\\';
-        text += shown_name(part);
+        text += shown_name(host_path(drive, above), part);
+        above.push_back(part);
     }
     if (text.size() >= size) return false;
     copy_text(out, size, text.c_str());

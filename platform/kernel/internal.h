@@ -46,9 +46,25 @@ struct Resolved {
 // for components that are missing where `need` wants them.
 bool resolve_path(const char* path, Need need, Resolved* out);
 
-// A host name as the platform shows it, in code page 850. A '\' in it, which would split the
-// name in a path, shows as the substitute character, which path resolution matches back.
-std::string shown_name(const std::string& host_name);
+// A host name (or any host text) in the plain form the platform shows: composed, in code page
+// 850, with a '\' (which would split the name in a path) and control characters as the
+// substitute character.
+std::string plain_name(const std::string& host_name);
+
+// One entry of a host directory and the name the platform shows for it.
+struct NamedEntry {
+    std::string host;   // the host name
+    std::string shown;  // its plain form, numbered ("NAME~1.EXT") where another entry of the
+                        // directory has the same plain form without regard to case
+};
+// Lists a host directory ("." and ".." left out) and gives every entry its shown name; no two
+// shown names of a directory are the same without regard to case. False when it cannot be read.
+bool name_directory(const std::string& dir, std::vector<NamedEntry>* entries);
+// The shown name of the entry host_name of the host directory dir; its plain form when the
+// directory cannot be read or does not hold it.
+std::string shown_name(const std::string& dir, const std::string& host_name);
+// Finds the entry of the host directory dir that is shown as name, without regard to case.
+bool find_shown_name(const std::string& dir, const std::string& name, std::string* host_name);
 
 bool drive_configured(int drive);
 bool drive_ready(int drive);

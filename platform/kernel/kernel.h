@@ -22,12 +22,15 @@ void kernel_init();
 // exist gives the root.
 void kernel_configure(const char* drives, int current_drive, const char* current_dir);
 
-// Converts a command-line argument that is a host path to the platform's form:
-// "/etc/hosts" -> "C:\etc\hosts" (with the drive whose directory holds it), "docs/a.txt" ->
-// "docs\a.txt". An argument that begins with '-' is left as it is. The result is cut to fit.
-// In an absolute path "." and ".." are taken by their names, without asking the host; a
-// trailing '/' stays as a trailing backslash; a path that no drive holds is left as it is. Host
-// names come out in code page 850.
+// Converts a command-line argument that is a host path to the platform's form, so that it
+// names exactly that host file: "/etc/hosts" -> "C:\etc\hosts" (with the drive whose directory
+// holds it); a relative path is taken against the host working directory and stays relative
+// while it lies below the current place, which start-up took from there ("docs/a.txt" ->
+// "docs\a.txt"), else it gets its drive. Each component comes out as the name its directory
+// shows it by (a '\' in a host name is part of the name). An argument that begins with '-' is
+// left as it is. "." and ".." are taken by their names, without asking the host; a trailing '/'
+// stays as a trailing backslash. A path that no drive holds stays a host path beginning with
+// '/', in code page 850 as names are shown, which opens nothing. The result is cut to fit.
 void host_argument_to_path(const char* arg, char* out, size_t size);
 
 // ---- disks and directories ------------------------------------------------------------------
@@ -45,7 +48,8 @@ bool change_directory(const char* path);
 bool query_current_directory(int drive, char* out, size_t size);
 
 // Host path of a platform path (absolute, or relative to the current place), each component
-// matched without regard to case (an exact match first). Returns false when a drive is missing.
+// matched as the host writes it first, then by the names entries are shown by without regard
+// to case. Returns false when a drive is missing.
 // Also false when the drive is not ready, ".." would climb above the root, or the host path
 // does not fit; components that match nothing are taken as they are written.
 bool platform_to_host_path(const char* path, char* out, size_t size);
@@ -83,7 +87,12 @@ struct DirEntry {
     uint32_t size = 0;            // bytes of data (UINT32_MAX when larger)
     uint32_t allocated = 0;       // bytes the host really allocated (UINT32_MAX when larger)
     uint8_t attributes = 0;
-    char name[256] = {};          // code page 850; a character the code page lacks is a substitute
+    // The name the entry is shown by, code page 850: composed; a character the code page lacks,
+    // a '\' and a control character are the substitute; numbered ("NAME~1.EXT") where another
+    // entry of the directory would show the same name without regard to case. No two entries
+    // of a directory have names that are the same without regard to case, and each name opens
+    // its own entry.
+    char name[256] = {};
 };
 
 using SearchHandle = int32_t;
@@ -103,6 +112,11 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry);
 // (find_close on it does no harm).
 bool find_next(SearchHandle search, DirEntry* entry);
 void find_close(SearchHandle search);
+
+// The entry of the file or directory that path names, resolved as open_file resolves it: an
+// exact lookup, where '*' and '?' are characters of the name. False when there is none (or the
+// path names a drive's root).
+bool query_path_entry(const char* path, DirEntry* entry);
 
 // ---- memory blocks --------------------------------------------------------------------------
 

@@ -1,14 +1,16 @@
 // Platform paths (C:\DIR\NAME, code page 850) and the host paths behind them.
 //
-// Each component is looked up among the host directory's entries by the code page 850 form of
-// their names: an exact match first, then one without regard to case. So the upper-cased names
-// that the program's path resolution produces find the real files, and a name shown with a
-// substitute character opens too. ".." climbs one level of the platform path, never above the
-// drive's root.
-#include <dirent.h>
+// Each component is looked up as the host writes it first, then among the names the directory's
+// entries are shown by (names.cpp) without regard to case. Those are unique in a directory, so
+// the upper-cased names that the program's path resolution produces find the real files, and a
+// listed name (with a substitute character or a number) opens its own file and no other. ".."
+// climbs one level of the platform path, never above the drive's root.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/base/cp850.h"
@@ -22,17 +24,10 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 255;
 
-bool same_without_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (cp850_fold(static_cast<uint8_t>(a[i])) != cp850_fold(static_cast<uint8_t>(b[i])))
-            return false;
-    return true;
-}
-
-// Finds the entry of the host directory dir whose name, in code page 850, is component.
-// Among several entries that match equally well the smallest host name wins, so the choice does
-// not depend on the order the host lists them in.
+// Finds the entry of the host directory dir that component names. A component that is the
+// shown name of an entry is never the host name of another one (the entry whose plain form is
+// exact keeps that form), so the host name as written can be tried first; a directory that can
+// be entered but not read finds its entries that way only.
 bool find_entry(const std::string& dir, const std::string& component, std::string* name) {
     std::string direct = cp850_to_utf8(component);
     std::string path = dir == "/" ? "/" + direct : dir + "/" + direct;
@@ -41,25 +36,7 @@ bool find_entry(const std::string& dir, const std::string& component, std::strin
         *name = direct;
         return true;
     }
-    DIR* listing = opendir(dir.c_str());
-    if (!listing) return false;
-    std::string exact, folded;
-    bool have_exact = false, have_folded = false;
-    while (dirent* e = readdir(listing)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        std::string shown = shown_name(e->d_name);
-        if (shown == component) {
-            if (!have_exact || std::strcmp(e->d_name, exact.c_str()) < 0) exact = e->d_name;
-            have_exact = true;
-        } else if (!have_exact && same_without_case(shown, component)) {
-            if (!have_folded || std::strcmp(e->d_name, folded.c_str()) < 0) folded = e->d_name;
-            have_folded = true;
-        }
-    }
-    closedir(listing);
-    if (!have_exact && !have_folded) return false;
-    *name = have_exact ? exact : folded;
-    return true;
+    return find_shown_name(dir, component, name);
 }
 
 bool is_directory(const std::string& path) {
@@ -82,20 +59,71 @@ std::vector<std::string> split_components(const char* text) {
     return parts;
 }
 
-// A component no host name can be: it holds the host's separator or is too long.
+// A component that no shown name can be: it holds the host's separator or is too long. (Its
+// UTF-8 form may well be longer than a host name: a substitute stands for one stray byte.)
 bool impossible_name(const std::string& component) {
-    return component.find('/') != std::string::npos ||
-           cp850_to_utf8(component).size() > kMaxNameBytes;
+    return component.find('/') != std::string::npos || component.size() > kMaxNameBytes;
+}
+
+bool working_directory(std::string* dir) {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return false;
+    *dir = buffer;
+    return true;
+}
+
+// The shown names of parts[from...], each as the directory that the parts before it name shows
+// it, joined by backslashes, with one more for a directory named as one.
+std::string shown_parts(int drive, const std::vector<std::string>& parts, size_t from,
+                        bool trailing_slash) {
+    std::string text;
+    std::vector<std::string> above(parts.begin(), parts.begin() + static_cast<long>(from));
+    for (size_t i = from; i < parts.size(); ++i) {
+        if (i > from) text += '\\';
+        text += shown_name(host_path(drive, above), parts[i]);
+        above.push_back(parts[i]);
+    }
+    if (from < parts.size() && trailing_slash) text += '\\';
+    return text;
+}
+
+// How many leading parts of a path on drive are the current place (the current disk and its
+// current directory); -1 when the path does not lie below it.
+int depth_of_current_place(int drive, const std::vector<std::string>& parts) {
+    if (drive != state().current_disk) return -1;
+    const std::vector<std::string>& current = state().drives[drive - 1].current;
+    if (current.size() > parts.size()) return -1;
+    if (!std::equal(current.begin(), current.end(), parts.begin())) return -1;
+    return static_cast<int>(current.size());
+}
+
+// The platform's form of an absolute host path. A relative argument stays relative while it
+// lies below the current place (which start-up took from the host working directory), so that
+// it means to the program what it meant to the shell; otherwise the path gets its drive.
+std::string platform_form(const std::string& path, bool relative) {
+    std::vector<std::string> rest;
+    int drive = drive_of_host_path(path, &rest);
+    if (drive == 0) return plain_name(path);  // no drive holds it: a host path, which never opens
+    bool trailing_slash = path.back() == '/';
+    int depth = relative ? depth_of_current_place(drive, rest) : -1;
+    if (depth >= 0) {
+        std::string text = shown_parts(drive, rest, static_cast<size_t>(depth), trailing_slash);
+        return text.empty() ? "." : text;
+    }
+    return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\" +
+           shown_parts(drive, rest, 0, trailing_slash);
+}
+
+// Without a working directory a relative argument can only be taken against the current
+// place, as it is written.
+std::string relative_path(const char* arg) {
+    std::string text = plain_name(arg);
+    for (char& ch : text)
+        if (ch == '/') ch = '\\';
+    return text;
 }
 
 }  // namespace
-
-std::string shown_name(const std::string& host_name) {
-    std::string shown = utf8_to_cp850(host_name);
-    for (char& ch : shown)
-        if (ch == '\\') ch = static_cast<char>(kCp850Substitute);
-    return shown;
-}
 
 bool resolve_path(const char* path, Need need, Resolved* out) {
     if (!path) return false;
@@ -161,30 +189,21 @@ void host_argument_to_path(const char* arg, char* out, size_t size) {
         out[0] = 0;
         return;
     }
-    if (arg[0] != '/') {
-        // Options stay as they are; a relative path keeps its meaning against the current place,
-        // which start-up took from the host working directory.
-        std::string text = arg[0] == '-' ? std::string(arg) : utf8_to_cp850(arg);
-        if (arg[0] != '-')
-            for (char& ch : text)
-                if (ch == '/') ch = '\\';
-        copy_text(out, size, text.c_str());
-        return;
-    }
-    std::vector<std::string> rest;
-    int drive = drive_of_host_path(arg, &rest);
-    if (drive == 0) {  // no drive holds it: left as written, so it fails to open as it is
+    if (arg[0] == '-' || arg[0] == 0) {  // options stay as they are
         copy_text(out, size, arg);
         return;
     }
-    std::string text = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (i > 0) text += '\\';
-        text += shown_name(rest[i]);
+    std::string path = arg;
+    bool relative = arg[0] != '/';
+    if (relative) {
+        std::string cwd;
+        if (!working_directory(&cwd)) {
+            copy_text(out, size, relative_path(arg).c_str());
+            return;
+        }
+        path = (cwd == "/" ? cwd : cwd + "/") + path;
     }
-    size_t len = std::strlen(arg);
-    if (!rest.empty() && arg[len - 1] == '/') text += '\\';  // a directory named as one
-    copy_text(out, size, text.c_str());
+    copy_text(out, size, platform_form(path, relative).c_str());
 }
 
 }  // namespace pm

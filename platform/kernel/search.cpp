@@ -1,10 +1,10 @@
 // Directory search with the old file system's wildcards and attributes.
 //
 // A search lists the whole directory when it starts and hands the entries out one at a time, in
-// the byte order of their code page 850 names ("." and ".." first), so listings are the same on
-// every run. Only regular files and directories are listed (links followed): a FIFO, socket,
-// device or dangling link could not be opened anyway.
-#include <dirent.h>
+// the byte order of the names they are shown by ("." and ".." first, then names unique in the
+// directory, see names.cpp), so listings are the same on every run. Only regular files and
+// directories are listed (links followed): a FIFO, socket, device or dangling link could not be
+// opened anyway.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +104,7 @@ uint32_t saturate(uint64_t value) {
 // One listed entry with what orders it.
 struct Found {
     int rank;          // 0 for ".", 1 for "..", 2 for the rest
-    std::string host;  // the host name, the tie-break between equal shown names
+    std::string host;  // the host name
     DirEntry entry;
 };
 
@@ -153,18 +153,16 @@ void add_dot_entries(const Resolved& where, const std::string& pattern, uint8_t 
 bool list_directory(const Resolved& where, const std::string& pattern, uint8_t mask,
                     std::vector<Found>* found) {
     std::string dir = host_path(where.drive, where.parts);
-    DIR* listing = opendir(dir.c_str());
-    if (!listing) return false;
+    std::vector<NamedEntry> names;
+    if (!name_directory(dir, &names)) return false;
     add_dot_entries(where, pattern, mask, found);
-    while (dirent* d = readdir(listing)) {
-        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        std::string shown = shown_name(d->d_name);
-        if (!name_matches(pattern, shown.c_str())) continue;
-        Found f{2, d->d_name, {}};
+    for (const NamedEntry& name : names) {
+        if (!name_matches(pattern, name.shown.c_str())) continue;
+        Found f{2, name.host, {}};
         std::string path = dir == "/" ? "/" + f.host : dir + "/" + f.host;
-        if (describe(path, shown, false, &f.entry) && wanted(f.entry, mask)) found->push_back(f);
+        if (describe(path, name.shown, false, &f.entry) && wanted(f.entry, mask))
+            found->push_back(f);
     }
-    closedir(listing);
     std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         int c = std::strcmp(a.entry.name, b.entry.name);  // unsigned bytes, as strcmp compares
@@ -227,6 +225,14 @@ bool find_next(SearchHandle search, DirEntry* entry) {
 
 void find_close(SearchHandle search) {
     if (Search* s = find_search(search)) *s = Search{};
+}
+
+bool query_path_entry(const char* path, DirEntry* entry) {
+    Resolved where;
+    if (!entry || !resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return false;
+    std::vector<std::string> above(where.parts.begin(), where.parts.end() - 1);
+    std::string shown = shown_name(host_path(where.drive, above), where.parts.back());
+    return describe(host_path(where.drive, where.parts), shown, false, entry);
 }
 
 }  // namespace pm

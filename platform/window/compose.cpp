@@ -1,5 +1,7 @@
-// The screen: composed from the desktop's picture and the visible top-level windows' pictures in
-// z-order, only where something changed, when the queue goes idle or the screen is asked for.
+// The screen: composed from the desktop colour (or the desktop's picture, when something paints
+// on it) and the visible top-level windows' pictures in z-order, only where something changed,
+// when the queue goes idle or the screen is asked for; into the back end's own picture when it
+// gives one, else into the raster that is then presented.
 // A back end that shows windows gets no screen: each top-level window's changed areas are
 // presented from its own picture, after the back end has been told where the windows are.
 #include <algorithm>
@@ -19,26 +21,55 @@ bool touch(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
-void copy_picture(Surface& screen, const Surface& picture, Point at, const Rect& area) {
-    Rect r = intersect(area, Rect::from_size(at.x, at.y, picture.width, picture.height));
-    if (r.empty()) return;
-    for (int32_t y = r.bottom; y < r.top; ++y) {
-        const Rgb* from =
-            &picture.pixels[static_cast<size_t>(y - at.y) * picture.width + (r.left - at.x)];
-        Rgb* to = &screen.pixels[static_cast<size_t>(y) * screen.width + r.left];
-        std::copy(from, from + r.width(), to);
+// The screen raster as a target.
+class RasterTarget final : public ScreenTarget {
+public:
+    explicit RasterTarget(Surface& screen) : screen_(screen) {}
+    void fill(const Rect& area, Rgb colour) override { screen_.fill(area, colour); }
+    void copy(const Surface& picture, Point at, const Rect& area) override {
+        Rect r = intersect(intersect(area, screen_.bounds()),
+                           Rect::from_size(at.x, at.y, picture.width, picture.height));
+        if (r.empty()) return;
+        for (int32_t y = r.bottom; y < r.top; ++y) {
+            const Rgb* from =
+                &picture.pixels[static_cast<size_t>(y - at.y) * picture.width + (r.left - at.x)];
+            Rgb* to = &screen_.pixels[static_cast<size_t>(y) * screen_.width + r.left];
+            std::copy(from, from + r.width(), to);
+        }
     }
-}
 
-void compose_area(const Rect& area) {
-    WindowSystem& s = ws();
+private:
+    Surface& screen_;
+};
+
+void compose_area(ScreenTarget& target, const Rect& area) {
     WindowRecord* desktop = find_window(kDesktop);
     if (!desktop) return;
-    if (desktop->picture) copy_picture(s.screen, *desktop->picture, Point{0, 0}, area);
+    if (desktop->picture)
+        target.copy(*desktop->picture, Point{0, 0}, area);
+    else
+        target.fill(area, system_colour(SysColour::Desktop));
     for (Hwnd top : desktop->children) {
         WindowRecord* rec = find_window(top);
         if (!rec || !(rec->style & kStyleVisible) || !rec->picture) continue;
-        copy_picture(s.screen, *rec->picture, Point{rec->rect.left, rec->rect.bottom}, area);
+        target.copy(*rec->picture, Point{rec->rect.left, rec->rect.bottom}, area);
+    }
+}
+
+ScreenTarget* backend_target() {
+    Backend* backend = ws().backend;
+    return backend ? backend->screen_target() : nullptr;
+}
+
+// The screen raster at a size, or only the size where the back end holds the picture.
+void size_screen(int32_t width, int32_t height) {
+    WindowSystem& s = ws();
+    if (backend_target()) {
+        s.screen = Surface{};
+        s.screen.width = width;
+        s.screen.height = height;
+    } else {
+        s.screen.resize(width, height, system_colour(SysColour::Desktop));
     }
 }
 
@@ -46,7 +77,7 @@ void compose_area(const Rect& area) {
 
 void init_screen(int32_t width, int32_t height) {
     WindowSystem& s = ws();
-    s.screen.resize(width, height, system_colour(SysColour::Desktop));
+    size_screen(width, height);
     s.screen_dirty.clear();
     s.screen_dirty.push_back(s.screen.bounds());
 }
@@ -189,7 +220,12 @@ void compose_screen() {
     if (s.screen_dirty.empty()) return;
     std::vector<Rect> areas;
     areas.swap(s.screen_dirty);
-    for (const Rect& r : areas) compose_area(r);
+    if (ScreenTarget* target = backend_target()) {
+        for (const Rect& r : areas) compose_area(*target, r);
+        return;
+    }
+    RasterTarget raster(s.screen);
+    for (const Rect& r : areas) compose_area(raster, r);
     if (s.backend) {
         for (const Rect& r : areas) s.backend->present(s.screen, r);
     }
@@ -215,7 +251,7 @@ void resize_screen(int32_t width, int32_t height) {
     height = std::clamp(height, 1, kLargestScreenSide);
     if (!desktop || (width == s.screen.width && height == s.screen.height)) return;
     const int32_t dy = height - s.screen.height;
-    s.screen.resize(width, height, system_colour(SysColour::Desktop));
+    size_screen(width, height);
     s.screen_dirty.clear();
     mark_screen_dirty(s.screen.bounds());
     desktop->rect = Rect{0, 0, width, height};
@@ -232,7 +268,14 @@ void resize_screen(int32_t width, int32_t height) {
 
 const Surface& screen_surface() {
     compose_screen();
-    return ws().screen;
+    WindowSystem& s = ws();
+    if (backend_target()) {
+        // Asked for rarely where the back end holds the picture: composed whole each time.
+        s.screen.resize(s.screen.width, s.screen.height, system_colour(SysColour::Desktop));
+        RasterTarget raster(s.screen);
+        compose_area(raster, s.screen.bounds());
+    }
+    return s.screen;
 }
 
 }  // namespace pm

@@ -24,6 +24,8 @@ Result desktop_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     gpi_fill_rect(ps, update, system_colour(SysColour::Desktop));
     if (DesktopPainter painter = ws().desktop_painter) painter(ps, update);
     end_paint(ps);
+    // Without a picture the screen is filled in the desktop colour (a new one, perhaps) there.
+    mark_screen_dirty(update);
     return 0;
 }
 
@@ -33,6 +35,12 @@ void register_desktop_class() { register_class(kDesktopClass, desktop_proc, 0); 
 
 void set_desktop_painter(DesktopPainter painter) {
     ws().desktop_painter = painter;
+    if (WindowRecord* desktop = find_window(kDesktop)) {
+        if (painter)
+            give_picture(*desktop);
+        else
+            desktop->picture.reset();
+    }
     invalidate(kDesktop, nullptr, false);
 }
 

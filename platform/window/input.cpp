@@ -1,6 +1,7 @@
 // Input from the back end to the windows: keys to the focus window (after the accelerators), the
 // mouse to the capture window or the window under the pointer, the wheel as line scrolls, the
-// host's close request as the main frame's Close.
+// host's close request as the main frame's Close, a file dropped from the host as the main
+// window's Msg::DropFile.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +166,21 @@ void route_moved(const InputEvent& event) {
     set_window_pos(event.window, kNoWindow, event.position.x, event.position.y, 0, 0, kPosMove);
 }
 
+// One file is shown at a time, so a drop is the main window's whatever window it fell on. While a
+// modal dialog runs the program cannot take it, and it is not kept for later: the user would not
+// expect a file to open long after the drop.
+bool route_drop(const InputEvent& event, QueuedMsg* out) {
+    WindowSystem& s = ws();
+    Hwnd main = main_window_list_window();
+    if (event.path.empty() || main == kNoWindow || modal_depth() > 0) return false;
+    Hwnd client = child_by_id(main, kFidClient);
+    Hwnd target = client != kNoWindow ? client : main;
+    if (!takes_input(target)) return false;
+    s.dropped_path = event.path;
+    *out = QueuedMsg{target, Msg::DropFile, ptr_param(s.dropped_path.c_str()), 0, now_ms()};
+    return true;
+}
+
 }  // namespace
 
 Hwnd main_window_list_window() {
@@ -192,6 +208,7 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
     case Kind::Restore: route_frame_command(event.window, kSysCmdRestore); return false;
     case Kind::Minimize: route_frame_command(event.window, kSysCmdMinimize); return false;
     case Kind::Moved: route_moved(event); return false;
+    case Kind::Drop: return route_drop(event, out);
     case Kind::None: return false;
     }
     return false;

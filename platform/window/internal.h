@@ -30,9 +30,12 @@ struct DrawnRun {
     int32_t above = 0;      // pixels above it
     std::string text;       // code page 850
 };
-// Called by text drawing: replaces the runs of the window that the new run's cell overlaps.
+// Called by text drawing: the new run replaces the runs of the window that its cell covers
+// (a run whose cell it only overlaps stays, as its text still shows).
 void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
                       const char* text, int32_t count);
+// Called by filling: the runs that area (window coordinates) covers are painted over.
+void forget_runs_under(Hwnd window, const Rect& area);
 const std::vector<DrawnRun>& drawn_runs(Hwnd window);
 
 // Called by drawing: this area of a top-level window's picture (its own coordinates) changed.
@@ -89,9 +92,10 @@ void frames_follow_screen(int32_t dy);
 // not as the default: a dialog when it has an owner or no title bar, else a window of its own.
 void set_class_host_role(const char* class_name, HostRole role);
 
-// The desktop erases its picture (the screen's background) in the desktop colour when it paints
-// and then calls this painter, if one is set (minimised frames can draw their icons there).
-// Draw on the desktop outside painting with get_ps(kDesktop); invalidate(kDesktop, ...) repaints.
+// The desktop is the desktop colour wherever no window covers it. With a painter set it has a
+// picture of its own: it erases it in the desktop colour when it paints and then calls the
+// painter (minimised frames could draw their icons there). Draw on it outside painting with
+// get_ps(kDesktop); invalidate(kDesktop, ...) repaints. Setting no painter drops the picture.
 using DesktopPainter = void (*)(Ps ps, const Rect& update);
 void set_desktop_painter(DesktopPainter painter);
 
@@ -99,7 +103,7 @@ void set_desktop_painter(DesktopPainter painter);
 // Where the host window's close request and the end of a script send Msg::Close.
 Hwnd main_window_list_window();
 
-// The picture of a top-level window (or the desktop's, the screen background), null otherwise.
+// The picture of a shown top-level window (or the desktop's, when it has one), null otherwise.
 Surface* window_picture(Hwnd top_level);
 
 }  // namespace pm

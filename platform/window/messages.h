@@ -63,6 +63,10 @@ inline constexpr MsgId QueryDialogCode = 0x001F;
 inline constexpr MsgId MenuSelect = 0x0020;
 // Sent to a frame's owner/client when a menu pull-down opens: p1 = make_param(submenu id, 0).
 inline constexpr MsgId InitMenu = 0x0021;
+// A file dropped from the host on any of the program's windows, for the client of the window-list
+// entry's frame (or the frame itself). p1 = pointer to the host path (UTF-8, NUL-terminated),
+// valid while the message is being handled; p2 = 0. Not sent while a modal dialog runs.
+inline constexpr MsgId DropFile = 0x0022;
 
 // Control classes number their own messages from here (see frame.h, controls.h).
 inline constexpr MsgId ControlBase = 0x0100;

@@ -9,6 +9,7 @@
 // Drawing through get_ps does the same for the area it drew when the space is released. So the
 // picture always ends up with the children on top, as kStyleClipChildren asks.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gpi/ps.h"
 #include "platform/window/state.h"
@@ -26,6 +27,17 @@ Rect run_cell(const DrawnRun& r) {
 }
 
 Rect client_of(const WindowRecord& rec) { return Rect{0, 0, rec.rect.width(), rec.rect.height()}; }
+
+// Has area (window coordinates) painted over all of the run that the window shows? Cells of
+// neighbouring lines, and of a large font beside a small one, overlap by a pixel or more while
+// both texts stay readable, so only covering removes a run. A run without a cell is covered
+// where it starts.
+bool covers(const Rect& area, const WindowRecord& rec, const DrawnRun& r) {
+    Rect shown = intersect(run_cell(r), client_of(rec));
+    if (shown.empty()) return area.contains(r.start);
+    return area.left <= shown.left && shown.right <= area.right && area.bottom <= shown.bottom &&
+           shown.top <= area.top;
+}
 
 // The window's lower-left corner in its picture.
 Point picture_origin(Hwnd window) {
@@ -49,10 +61,10 @@ void invalidate_picture_area(Hwnd window, const Rect& area) {
     if (!local.empty()) invalidate(window, &local, true);
 }
 
-void drop_runs_meeting(WindowRecord& rec, const Rect& area) {
+void drop_runs_covered(WindowRecord& rec, const Rect& area) {
     auto& runs = rec.runs;
     runs.erase(std::remove_if(runs.begin(), runs.end(),
-                              [&](const DrawnRun& r) { return cells_meet(run_cell(r), area); }),
+                              [&](const DrawnRun& r) { return covers(area, rec, r); }),
                runs.end());
 }
 
@@ -92,7 +104,7 @@ Ps make_ps(Hwnd window, bool painting, Rect* update) {
         rec->invalid = Rect{};
         ++rec->paint_count;
         if (!area.empty()) {
-            drop_runs_meeting(*rec, area);
+            drop_runs_covered(*rec, area);
             invalidate_windows_above(window, area);
         }
         if (update) *update = area;
@@ -103,20 +115,22 @@ Ps make_ps(Hwnd window, bool painting, Rect* update) {
     return ps;
 }
 
-// Moves the pixels of area (picture coordinates) by dx, dy, keeping inside area.
+// Moves the pixels of area (picture coordinates) by dx, dy, keeping inside area, in place: the
+// rows go in the order that reads each source row before it is written over (from the top down
+// when the pixels move up), and each row is one overlapping move.
 void move_pixels(Surface& picture, const Rect& area, int32_t dx, int32_t dy) {
     Rect dest = intersect(offset(area, dx, dy), area);
     if (dest.empty()) return;
-    int32_t w = dest.width();
-    std::vector<Rgb> copy(static_cast<size_t>(w) * dest.height());
-    for (int32_t y = dest.bottom; y < dest.top; ++y) {
-        const Rgb* src = &picture.pixels[static_cast<size_t>(y - dy) * picture.width + dest.left - dx];
-        std::copy(src, src + w, &copy[static_cast<size_t>(y - dest.bottom) * w]);
-    }
-    for (int32_t y = dest.bottom; y < dest.top; ++y) {
+    const size_t bytes = static_cast<size_t>(dest.width()) * sizeof(Rgb);
+    auto move_row = [&](int32_t y) {
         Rgb* to = &picture.pixels[static_cast<size_t>(y) * picture.width + dest.left];
-        const Rgb* from = &copy[static_cast<size_t>(y - dest.bottom) * w];
-        std::copy(from, from + w, to);
+        const Rgb* from = &picture.pixels[static_cast<size_t>(y - dy) * picture.width + dest.left - dx];
+        std::memmove(to, from, bytes);
+    };
+    if (dy > 0) {
+        for (int32_t y = dest.top - 1; y >= dest.bottom; --y) move_row(y);
+    } else {
+        for (int32_t y = dest.bottom; y < dest.top; ++y) move_row(y);
     }
 }
 
@@ -295,7 +309,7 @@ void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovere
 }
 
 // A run that starts exactly where the last run on the same baseline ended continues it, so that
-// a row drawn in pieces reads as one run. Otherwise the new run replaces every run its cell meets.
+// a row drawn in pieces reads as one run. Either way the runs its cell covers are gone.
 void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
                       const char* text, int32_t count) {
     WindowRecord* rec = find_window(window);
@@ -307,7 +321,7 @@ void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, in
         if (it->start.x + it->width != start.x) break;
         size_t keep = static_cast<size_t>(std::distance(it, runs.rend()) - 1);
         for (size_t i = 0; i < runs.size();) {
-            if (i != keep && cells_meet(run_cell(runs[i]), cell)) {
+            if (i != keep && covers(cell, *rec, runs[i])) {
                 runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
                 if (i < keep) --keep;
             } else {
@@ -321,8 +335,12 @@ void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, in
         r.above = std::max(r.above, above);
         return;
     }
-    drop_runs_meeting(*rec, cell);
+    drop_runs_covered(*rec, cell);
     runs.push_back(DrawnRun{start, width, below, above, std::string(text, static_cast<size_t>(count))});
+}
+
+void forget_runs_under(Hwnd window, const Rect& area) {
+    if (WindowRecord* rec = find_window(window)) drop_runs_covered(*rec, area);
 }
 
 const std::vector<DrawnRun>& drawn_runs(Hwnd window) {

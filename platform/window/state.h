@@ -77,6 +77,7 @@ struct WindowSystem {
     std::vector<Hwnd> modal_windows;                   // the window of each modal loop running
                                                        // (innermost last; kNoWindow: none)
     bool idle_close_posted = false;                    // the idle policy sent its close
+    std::string dropped_path;                          // the file of the Msg::DropFile last routed
     Pointer pointer = Pointer::Arrow;                  // current pointer shape
     DesktopPainter desktop_painter = nullptr;          // draws on the desktop after its erase
     Rgb colours[static_cast<int>(SysColour::Count)] = {};   // the system colour table
@@ -88,6 +89,9 @@ WindowSystem& ws();
 // is destroyed, last created first.
 Hwnd create_desktop_window(int32_t width, int32_t height);
 void destroy_all_windows();
+// Gives a top-level window (or the desktop) its picture, at its size in the window background
+// colour, unless it has one.
+void give_picture(WindowRecord& rec);
 // What was behind the window (the parent's picture, or the screen) must show again.
 void expose_area_of(Hwnd window);
 

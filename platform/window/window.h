@@ -1,9 +1,11 @@
 // Windows, classes, window procedures, the message queue, timers, focus and activation,
 // invalidation and painting, and scrolling a window's contents.
 //
-// Every top-level window (a child of the desktop) has a picture of its own; child windows draw
-// into their top-level window's picture, and the screen is composed from the pictures in z-order.
-// So a covered window keeps its picture, and scrolling moves pixels only inside its own window.
+// Every shown top-level window (a child of the desktop) has a picture of its own; child windows
+// draw into their top-level window's picture, and the screen is composed from the pictures in
+// z-order over the desktop colour. So a covered window keeps its picture, and scrolling moves
+// pixels only inside its own window. A hidden window has no picture (what it draws shows
+// nowhere, and showing it paints it whole); the desktop has none unless something paints on it.
 #pragma once
 #include <cstddef>
 #include <cstdint>

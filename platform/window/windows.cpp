@@ -109,8 +109,6 @@ Hwnd create_desktop_window(int32_t width, int32_t height) {
     d.proc = it != s.classes.end() ? it->second.proc : default_window_proc;
     d.style = kStyleVisible;
     d.rect = Rect{0, 0, width, height};
-    d.picture = std::make_unique<Surface>();
-    d.picture->resize(width, height, system_colour(SysColour::Desktop));
     d.invalid = d.rect;
     return kDesktop;
 }
@@ -121,6 +119,13 @@ bool register_class(const char* name, WindowProc proc, uint32_t class_style) {
     c.proc = proc;
     c.style = class_style;
     return true;
+}
+
+void give_picture(WindowRecord& rec) {
+    if (rec.picture) return;
+    rec.picture = std::make_unique<Surface>();
+    rec.picture->resize(picture_side(rec.rect.width()), picture_side(rec.rect.height()),
+                        system_colour(SysColour::WindowBackground));
 }
 
 namespace {
@@ -144,11 +149,7 @@ Hwnd new_window_record(Hwnd parent, const std::string& class_name, WindowProc pr
     rec.text = text ? text : "";
     rec.rect = rect;
     rec.invalid = Rect{0, 0, rect.width(), rect.height()};
-    if (parent == kDesktop) {
-        rec.picture = std::make_unique<Surface>();
-        rec.picture->resize(picture_side(rect.width()), picture_side(rect.height()),
-                            system_colour(SysColour::WindowBackground));
-    }
+    if (parent == kDesktop && (style & kStyleVisible)) give_picture(rec);
     find_window(parent)->children.push_back(rec.handle);
     return rec.handle;
 }
@@ -325,6 +326,13 @@ bool show_window(Hwnd window, bool show) {
     if (shown == show) return true;
     if (!show) expose_area_of(window);
     rec->style = show ? (rec->style | kStyleVisible) : (rec->style & ~kStyleVisible);
+    // A hidden window's picture would be painted whole again before it shows.
+    if (rec->parent == kDesktop) {
+        if (show)
+            give_picture(*rec);
+        else
+            rec->picture.reset();
+    }
     if (show) {
         if (rec->parent == kDesktop && is_visible(window)) mark_screen_dirty(rec->rect);
         invalidate(window, nullptr, true);

@@ -20,6 +20,7 @@ class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
     def __init__(self, binary, files, script, args=("-js",), file=None, profile=None):
+        """In the steps and the file argument, {C} stands for drive C's host directory."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
         if profile is not None:
@@ -28,6 +29,9 @@ class Run:
         drive = os.path.join(self.dir, "c")
         os.mkdir(drive)
         for name, data in files.items():
+            if data is None:
+                os.mkdir(os.path.join(drive, name))
+                continue
             with open(os.path.join(drive, name), "wb") as f:
                 f.write(data if isinstance(data, bytes) else data.encode())
         self.dumps = []
@@ -43,13 +47,13 @@ class Run:
                 self.snapshots.append(path)
                 lines.append("snapshot " + path)
             else:
-                lines.append(step)
+                lines.append(step.replace("{C}", drive))
         script_path = os.path.join(self.dir, "script.txt")
         with open(script_path, "w") as f:
             f.write("\n".join(lines) + "\n")
         env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
                    PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=self.profile)
-        argv = [binary] + list(args) + ([file] if file else [])
+        argv = [binary] + list(args) + ([file.replace("{C}", drive)] if file else [])
         proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
         self.status = proc.returncode
         self.stderr = proc.stderr.decode(errors="replace")
@@ -465,6 +469,72 @@ def case_banner_then_main_window(binary):
     finally:
         run.close()
 
+DROP_FILES = {"notes.txt": "some notes\n", "\u00e4rger.txt": "umlaut\n", "back\\slash.txt": "b\n",
+              "sub": None, "b.txt": "bee\n"}
+
+
+def message_text(d):
+    box = message_box(d)
+    return control(d, box, 111)["text"] if box else None
+
+
+def case_a_dropped_file_opens_as_one_named_on_the_command_line(binary):
+    # The same host path named on the command line and dropped: the same title, the same message.
+    for name in ("notes.txt", "\u00e4rger.txt", "back\\slash.txt", "missing.txt", "sub", "sub/"):
+        path = "{C}/" + name
+        named = Run(binary, DROP_FILES, ["dump", "key Enter", "dump"], file=path)
+        dropped = Run(binary, DROP_FILES, ["drop " + path, "dump", "key Enter", "dump"])
+        try:
+            # Before the load the command line's title is not set yet; after it, both are.
+            for i in (0, 1):
+                a, b = named.dump(i), dropped.dump(i)
+                expect(message_text(a) == message_text(b), (name, message_text(a), message_text(b)))
+            a, b = named.dump(1), dropped.dump(1)
+            expect(a["windowList"] == b["windowList"], (name, a["windowList"], b["windowList"]))
+            expect(dropped.status == 1, dropped.status)
+        finally:
+            named.close()
+            dropped.close()
+    run = Run(binary, DROP_FILES, ["drop {C}/notes.txt", "dump"])
+    try:
+        expect(run.dump(0)["windowList"] == ["Pagrel - C:\\NOTES.TXT"], run.dump(0)["windowList"])
+        expect(rows(run.dump(0))[0] == "some notes", rows(run.dump(0)))
+    finally:
+        run.close()
+
+
+def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
+    steps = ["drop {C}/notes.txt", "drop {C}/b.txt", "dump",
+             "key F1", "drop {C}/notes.txt", "dump",            # the help window is no dialog
+             "key Alt+f", "key o", "drop {C}/b.txt", "dump", "key Esc", "dump",
+             "drop {C}/missing.txt", "drop {C}/b.txt", "dump", "key Enter", "dump"]
+    run = Run(binary, DROP_FILES, steps)
+    try:
+        expect(run.dump(0)["windowList"] == ["Pagrel - C:\\B.TXT"], run.dump(0)["windowList"])
+        expect(rows(run.dump(0))[0] == "bee", rows(run.dump(0)))
+        d1 = run.dump(1)
+        expect(windows(d1, "Pagrel Help"), "the help window is up")
+        expect(d1["windowList"] == ["Pagrel - C:\\NOTES.TXT"],
+               ("a drop with help up", d1["windowList"]))
+        d2 = run.dump(2)
+        expect(message_box(d2) is not None and message_box(d2)["id"] == 3,
+               "the Open File dialog is up")
+        expect(d2["windowList"] == ["Pagrel - C:\\NOTES.TXT"],
+               ("no load under the dialog", d2["windowList"]))
+        d3 = run.dump(3)
+        expect(message_box(d3) is None and d3["windowList"] == ["Pagrel - C:\\NOTES.TXT"],
+               ("the drop is not kept for after the dialog", d3["windowList"]))
+        d4 = run.dump(4)
+        expect(message_text(d4) == "Cannot open C:\\MISSING.TXT", message_text(d4))
+        d5 = run.dump(5)
+        expect(message_box(d5) is None, "Enter closed the box")
+        expect(d5["windowList"] == ["Pagrel (untitled)"],
+               ("no load under the message box", d5["windowList"]))
+        expect(rows(d5)[0] == "some notes", ("the failed load leaves the file on show", rows(d5)))
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
 
 def options_record(tab=8, numbers=0, mode=1, face=0, size=2):
     """The stored settings record, 50 bytes, as the profile's hex text."""
@@ -632,15 +702,107 @@ def case_retyping_after_an_error_replaces_the_text(binary):
         finally:
             run.close()
 
+def case_find_shows_a_tilde_as_typed(binary):
+    run = Run(binary, {"f.txt": LINES100}, ["key F7", "type a~b", "key Enter", "dump"],
+              file="f.txt")
+    try:
+        d0 = run.dump(0)
+        boxes = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"]
+                 and w["id"] in (8, 10)]
+        expect(boxes, "a phrase that is not there brings a message box over the Find dialog")
+        text = control(d0, boxes[0], 111)
+        expect(text["text"] == "Cannot find a~b", text["text"])
+        drawn = "".join(r["text"] for r in text["drawn"])
+        expect(drawn == "Cannot find a~b", ("the box shows the ~ it was given", text["drawn"]))
+    finally:
+        run.close()
+
+
+def case_a_host_path_no_drive_holds(binary):
+    # The drive map holds only the run's own directory: "/etc/hostname" lies outside it.
+    run = Run(binary, {}, ["dump", "key Enter", "dump"], file="/etc/hostname")
+    try:
+        d0 = run.dump(0)
+        box = message_box(d0)
+        expect(box is not None, "a message says the path cannot be opened")
+        text = control(d0, box, 111)["text"]
+        expect(text == "Cannot open /etc/hostname", text)
+        d1 = run.dump(1)
+        expect(message_box(d1) is None, "Enter closes the box")
+        expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+    # "/js" is a host path as well, never the option: the banner shows.
+    run = Run(binary, {}, ["dump"], args=(), file="/js")
+    try:
+        d0 = run.dump(0)
+        banner = frame_of_client(d0, "Introducing Pagrel")
+        expect(banner["visible"], "the banner is up")
+        texts = [control(d0, b, 111)["text"] for b in d0["windows"]
+                 if b["class"] == "#dialog" and b["visible"]]
+        expect(texts == ["Cannot open /js"], texts)
+    finally:
+        run.close()
+
+
+TWINS = {"LOWER.TXT": "upper\n", "lower.txt": "lower\n", "\u4e2d\u6587.txt": "zh\n",
+         "\u65e5\u672c.txt": "ja\n", "\u00bf\u00bf.txt": "real\n", "back\\slash.txt": "backslash\n"}
+
+
+def case_names_that_stand_for_two_files_by_argument(binary):
+    cases = [("lower.txt", "lower", "LOWER~1.TXT"), ("LOWER.TXT", "upper", "LOWER.TXT"),
+             ("\u65e5\u672c.txt", "ja", "\u00bf\u00bf~2.TXT"),
+             ("\u4e2d\u6587.txt", "zh", "\u00bf\u00bf~1.TXT"),
+             ("\u00bf\u00bf.txt", "real", "\u00bf\u00bf.TXT"),
+             ("back\\slash.txt", "backslash", "BACK\u00bfSLASH.TXT")]
+    for arg, row, name in cases:
+        run = Run(binary, TWINS, ["dump"], file=arg)
+        try:
+            d0 = run.dump(0)
+            expect(message_box(d0) is None, (arg, "opens without a message"))
+            expect(rows(d0)[0] == row, (arg, rows(d0)[:1]))
+            expect(d0["windowList"] == ["Pagrel - C:\\" + name], (arg, d0["windowList"]))
+        finally:
+            run.close()
+
+
+def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
+    steps = ["key Alt+f", "key o", "dump"]
+    for name in ("lower~1.txt", "\u00bf\u00bf~2.txt", "LOWER.TXT", "\u00bf\u00bf.txt"):
+        steps += ["type " + name, "key Enter", "dump", "key Alt+f", "key o"]
+    run = Run(binary, TWINS, steps + ["key Esc"])
+    try:
+        d0 = run.dump(0)
+        files = [w for w in d0["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+        listed = sorted(r["text"] for r in files["drawn"])
+        expect(listed == sorted(["LOWER.TXT", "lower~1.txt", "\u00bf\u00bf.txt", "\u00bf\u00bf~1.txt",
+                                 "\u00bf\u00bf~2.txt", "back\u00bfslash.txt"]), listed)
+        for i, row in enumerate(["lower", "ja", "upper", "real"]):
+            d = run.dump(i + 1)
+            expect(rows(d)[0] == row, (i, rows(d)[:1], d["windowList"]))
+        expect(run.status == 1, run.status)
+    finally:
+        run.close()
+
+
+
+
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
+         case_a_dropped_file_opens_as_one_named_on_the_command_line,
+         case_a_drop_replaces_the_file_and_waits_for_no_dialog,
          case_top_row_conversions, case_no_file_options, case_menus_by_mouse,
          case_minimise_and_exit, case_open_dialog_types_a_name, case_find_next_and_no_more, case_banner_then_main_window,
          case_line_numbers_mark_from_the_stored_record,
          case_hand_edited_profile_keeps_its_settings,
          case_error_box_at_start_up_over_the_banner,
          case_esc_from_a_pull_down_opened_by_the_mouse,
-         case_retyping_after_an_error_replaces_the_text]
+         case_retyping_after_an_error_replaces_the_text,
+         case_find_shows_a_tilde_as_typed,
+         case_a_host_path_no_drive_holds,
+         case_names_that_stand_for_two_files_by_argument,
+         case_names_that_stand_for_two_files_in_the_open_dialog]
 
 
 def main():

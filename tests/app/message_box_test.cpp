@@ -172,6 +172,15 @@ TEST_F(MessageBoxTest, TheShortBoxCentresItsOneLine) {
     EXPECT_GE(right - left, 0);
 }
 
+TEST_F(MessageBoxTest, TheTextShowsItsTildesAsTheyAreInEitherBox) {
+    const std::string texts[] = {"Cannot find a~b", "x ~ y",
+                                 "Cannot open C:\\PROGRA~1\\SOME~1\\NOTES.TXT"};
+    for (const std::string& text : texts) {
+        BoxSeen seen = Show(text, MK_ERROR);
+        EXPECT_EQ(seen.lines, std::vector<std::string>{text});
+    }
+}
+
 TEST_F(MessageBoxTest, TheLongBoxBreaksTheTextAndShowsFourLines) {
     std::string text;
     for (int i = 0; i < 40; ++i) text += "word ";

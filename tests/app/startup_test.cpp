@@ -1,7 +1,9 @@
 // Start-up: the command line, the settings record in the profile, the title and the window list.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "app/wndproc.h"
 #include "document/document.h"
 #include "document/loader.h"
+#include "platform/kernel/kernel.h"
 #include "platform/profile/profile.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/window.h"
@@ -33,8 +36,8 @@ TEST(CommandLine, OnlyTheFirstTwoArgumentsAreExamined) {
     const CommandLineCase cases[] = {
         {{}, true, nullptr},
         {{"-JS"}, false, nullptr},
-        {{"/js"}, false, nullptr},
-        {{"/jS"}, false, nullptr},
+        {{"/js"}, true, "/js"},  // '/' begins a host path, one that no drive holds
+        {{"/jS", "-js"}, false, "/jS"},
         {{"-jsx"}, false, nullptr},
         {{"-j"}, true, nullptr},
         {{"-x"}, true, nullptr},
@@ -256,6 +259,87 @@ TEST_F(StoredProfileTest, AProfileTooLargeIsNeitherReadNorOverwritten) {
         if (tooLarge) {
             EXPECT_NE(said.find(ProfilePath()), std::string::npos) << said;
         }
+    }
+}
+
+// The command line as the platform hands it over: each host path opens exactly the host file it
+// names, and one that no drive holds is reported as it is.
+class CommandLineFileTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        char buf[PATH_MAX];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        savedCwd_ = buf;
+        StartProgram();
+    }
+    void TearDown() override {
+        if (chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << savedCwd_;
+        ProgramTest::TearDown();
+    }
+    // What main does with one argument before the program sees it.
+    void LoadArgument(const std::string& hostArgument) {
+        char argument[1024];
+        pm::host_argument_to_path(hostArgument.c_str(), argument, sizeof argument);
+        LoadCommandLineFile(argument);
+    }
+    std::string Loaded() {
+        if (g_document.path[0] == 0) return "<nothing>";
+        return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
+    }
+    std::string Title() {
+        char title[80];
+        pm::window_text(g_app.titleBar, title, sizeof title);
+        return title;
+    }
+    std::string savedCwd_;
+};
+
+TEST_F(CommandLineFileTest, EachHostNameOpensItsOwnFile) {
+    WriteFile("LOWER.TXT", "upper");
+    WriteFile("lower.txt", "lower");
+    WriteFile("\xE4\xB8\xAD\xE6\x96\x87.txt", "zh");
+    WriteFile("\xE6\x97\xA5\xE6\x9C\xAC.txt", "ja");
+    WriteFile("back\\slash.txt", "backslash");
+    WriteFile("new\nline.txt", "newline");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Case {
+        std::string argument;
+        const char* content;
+        const char* title;
+    } cases[] = {
+        {"lower.txt", "lower", "Pagrel - C:\\LOWER~1.TXT"},
+        {"LOWER.TXT", "upper", "Pagrel - C:\\LOWER.TXT"},
+        {HostDir('C') + "/lower.txt", "lower", "Pagrel - C:\\LOWER~1.TXT"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "ja", "Pagrel - C:\\\xA8\xA8~1.TXT"},
+        {"\xE4\xB8\xAD\xE6\x96\x87.txt", "zh", "Pagrel - C:\\\xA8\xA8.TXT"},
+        {"back\\slash.txt", "backslash", "Pagrel - C:\\BACK\xA8SLASH.TXT"},
+        {"new\nline.txt", "newline", "Pagrel - C:\\NEW\xA8LINE.TXT"},  // no line break in a title
+    };
+    for (const Case& c : cases) {
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+TEST_F(CommandLineFileTest, AHostPathNoDriveHoldsIsReportedAsItIs) {
+    struct Case {
+        const char* argument;
+        const char* message;
+    } cases[] = {
+        {"/etc/hostname", "Cannot open /etc/hostname"},
+        {"/js", "Cannot open /js"},
+        {"/no where/caf\xC3\xA9\n", "Cannot open /no where/caf\x82\xA8"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        ASSERT_EQ(shown.size(), 1u) << c.argument;
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(shown[0].owner, g_app.mainFrame);
+        EXPECT_EQ(Loaded(), "<nothing>");
+        EXPECT_EQ(Title(), "Pagrel (untitled)");
     }
 }
 

@@ -170,6 +170,32 @@ TEST_F(FileInfoTest, AmongNamesDifferingInCaseTheLoadedOneIsShown) {
     EXPECT_EQ(Fields()[1], "5");
 }
 
+// The figures are those of the file that was opened, looked up by its path exactly: a '*' or
+// '?' in its name is part of the name, and a twin in another case has a name of its own.
+TEST_F(FileInfoTest, TheOpenedFileIsLookedUpExactlyNeverAsAPattern) {
+    WriteFile("star*.txt", "12345");
+    WriteFile("star!other.txt", std::string(30, 'o'));
+    WriteFile("what?.txt", "123");
+    WriteFile("what!.txt", std::string(40, 'w'));
+    WriteFile("LOWER.TXT", "upper");
+    WriteFile("lower.txt", "lower case");
+    struct Case {
+        const char* path;  // as path resolution gives it, upper-cased
+        const char* size;
+    } cases[] = {
+        {"C:\\STAR*.TXT", "5"},
+        {"C:\\WHAT?.TXT", "3"},
+        {"C:\\LOWER.TXT", "5"},
+        {"C:\\LOWER~1.TXT", "10"},
+    };
+    for (const Case& c : cases) {
+        int loaded = 0;
+        CaptureMessages([&] { loaded = LoadDocument(g_app.mainFrame, c.path); });
+        ASSERT_EQ(loaded, 1) << c.path;
+        EXPECT_EQ(Fields()[1], c.size) << c.path;
+    }
+}
+
 // A file deleted since it was loaded, or no file at all: every field stays empty and the dialog
 // still opens and closes.
 TEST_F(FileInfoTest, NothingToShowLeavesEveryFieldEmpty) {

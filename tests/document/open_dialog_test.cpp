@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -358,6 +359,53 @@ TEST_F(OpenDialogTest, AFailedLoadKeepsTheDialogOpenWithItsLists) {
     EXPECT_EQ(after.files, kRootFiles);
     EXPECT_EQ(after.entry, "missing.txt");
     EXPECT_EQ(after.focus, IDC_OPENNAME);
+}
+
+// Names the code page cannot show, and names differing in case only, each get a name of their
+// own in the list; choosing it or typing it opens that file and no other.
+TEST_F(OpenDialogTest, EveryListedNameOpensItsOwnFile) {
+    WriteFile("LOWER.TXT", "upper");
+    WriteFile("lower.txt", "lower");
+    WriteFile("\xE4\xB8\xAD\xE6\x96\x87.txt", "zh");
+    WriteFile("\xE6\x97\xA5\xE6\x9C\xAC.txt", "ja");
+    WriteFile("\xC2\xBF\xC2\xBF.txt", "real");  // a real name equal to the substitute form
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"LOWER.TXT", "upper"},   {"lower~1.txt", "lower"}, {"\xA8\xA8.txt", "real"},
+        {"\xA8\xA8~1.txt", "zh"}, {"\xA8\xA8~2.txt", "ja"},
+    };
+    auto loaded = [] {
+        return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
+    };
+    Seen seen;
+    Run({LookInto(&seen), Esc()});
+    ASSERT_EQ(seen.files.size(), expected.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(seen.files.size()); ++i) {
+        std::string content;
+        for (const auto& [name, bytes] : expected)
+            if (name == seen.files[i]) content = bytes;
+        ASSERT_FALSE(content.empty()) << "listed: " << seen.files[i];
+        EXPECT_EQ(Run({Choose(IDC_OPENFILES, i), PressEnter()}), 1);
+        EXPECT_TRUE(messages_.empty()) << seen.files[i];
+        EXPECT_EQ(loaded(), content) << "chosen: " << seen.files[i];
+        EXPECT_EQ(Run({OpenTyped(seen.files[i])}), 1);
+        EXPECT_TRUE(messages_.empty()) << seen.files[i];
+        EXPECT_EQ(loaded(), content) << "typed: " << seen.files[i];
+    }
+}
+
+TEST_F(OpenDialogTest, DirectoriesWithCollidingNamesAreEachEntered) {
+    WriteFile("\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0/music.txt", "m");
+    WriteFile("\xD0\xA8\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBD/pattern.txt", "p");
+    const std::string six(6, '\xA8');
+    Seen root, first, second;
+    Run({LookInto(&root), Choose(IDC_OPENDIRS, 0), PressEnter(), LookInto(&first), Esc()});
+    EXPECT_EQ(root.directories, (std::vector<std::string>{six, six + "~1"}));
+    EXPECT_EQ(first.directory, "C:\\" + six);
+    EXPECT_EQ(first.files, std::vector<std::string>{"music.txt"});
+    pm::change_directory("C:\\");
+    Run({Choose(IDC_OPENDIRS, 1), PressEnter(), LookInto(&second), Esc()});
+    EXPECT_EQ(second.directory, "C:\\" + six + "~1");
+    EXPECT_EQ(second.files, std::vector<std::string>{"pattern.txt"});
 }
 
 // ---- typed names that are not files ---------------------------------------------------------

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Helpers of run_e2e.sh: places from the window-tree dumps of headless runs, pixel checks of
-window screenshots (binary PPM from ImageMagick's import), and a window manager's close request.
+window screenshots (binary PPM from ImageMagick's import), a window manager's close request, and
+files dropped the way a file manager drops them (XDND).
 
 Screen coordinates have their origin at the lower left; host window pixels at the upper left.
 With a scale of 1 the host pixel of screen point (x, y) is (x, height - 1 - y).
@@ -8,6 +9,8 @@ With a scale of 1 the host pixel of screen point (x, y) is (x, height - 1 - y).
 import ctypes
 import json
 import sys
+import time
+import urllib.parse
 
 
 def load(path):
@@ -202,8 +205,39 @@ def cmd_hex_pairs(dump_path, shot_path):
     print("even pairs %02x%02x%02x, odd pairs %02x%02x%02x on %02x%02x%02x" % (even + odd + background))
 
 
-def cmd_wm_close(window):
-    """Asks a window to close the way a window manager does (WM_DELETE_WINDOW)."""
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class SelectionRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class Selection(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", ClientMessage),
+                ("request", SelectionRequest), ("selection", Selection),
+                ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE, SELECTION_REQUEST, SELECTION_NOTIFY = 33, 30, 31
+
+
+def xlib():
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -213,30 +247,108 @@ def cmd_wm_close(window):
                              ctypes.c_void_p]
     x.XFlush.argtypes = [ctypes.c_void_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                      ctypes.c_ulong]
+    x.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                     ctypes.c_ulong]
+    x.XPending.argtypes = [ctypes.c_void_p]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                  ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_char_p,
+                                  ctypes.c_int]
+    return x
 
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
-    class Event(ctypes.Union):
-        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
+def open_display(x):
     display = x.XOpenDisplay(None)
     if not display:
         sys.exit("e2e_tools: cannot open the display")
+    return display
+
+
+def send_client_message(x, display, window, message_type, data):
     event = Event()
-    event.client.type = 33  # ClientMessage
-    event.client.window = int(window)
-    event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.client.type = CLIENT_MESSAGE
+    event.client.window = window
+    event.client.message_type = message_type
     event.client.format = 32
-    event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    sent = x.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    for i, value in enumerate(data):
+        event.client.data[i] = value
+    sent = x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x.XFlush(display)
+    return sent
+
+
+def cmd_wm_close(window):
+    """Asks a window to close the way a window manager does (WM_DELETE_WINDOW)."""
+    x = xlib()
+    display = open_display(x)
+    sent = send_client_message(x, display, int(window), x.XInternAtom(display, b"WM_PROTOCOLS", 0),
+                               [x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)])
     x.XCloseDisplay(display)
     if not sent:
         sys.exit("e2e_tools: the close request was not sent")
+
+
+def cmd_xdnd_drop(window, *paths):
+    """Drops files on a window as a file manager does: XdndEnter, XdndPosition and XdndDrop from
+    a source window of our own, then the files as the selection's text/uri-list when the target
+    asks for it, until it answers XdndFinished. Prints what the target answered."""
+    x = xlib()
+    display = open_display(x)
+    atom = lambda name: x.XInternAtom(display, name, 0)
+    target = int(window)
+    source = x.XCreateSimpleWindow(display, x.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+    selection, uri_list, copy = atom(b"XdndSelection"), atom(b"text/uri-list"), atom(b"XdndActionCopy")
+    x.XSetSelectionOwner(display, selection, source, 0)
+    uris = "".join("file://" + urllib.parse.quote(p) + "\r\n" for p in paths).encode()
+
+    version = 5
+    send_client_message(x, display, target, atom(b"XdndEnter"),
+                        [source, version << 24, uri_list, 0, 0])
+    send_client_message(x, display, target, atom(b"XdndPosition"),
+                        [source, 0, (10 << 16) | 10, 0, copy])
+    status, finished, dropped = atom(b"XdndStatus"), atom(b"XdndFinished"), False
+    answers = []
+    event = Event()
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        if not x.XPending(display):
+            time.sleep(0.01)
+            continue
+        x.XNextEvent(display, ctypes.byref(event))
+        if event.type == CLIENT_MESSAGE and event.client.message_type == status and not dropped:
+            accepted = event.client.data[1] & 1
+            answers.append("status accepted" if accepted else "status refused")
+            if not accepted:
+                break
+            send_client_message(x, display, target, atom(b"XdndDrop"), [source, 0, 0])
+            dropped = True
+        elif event.type == SELECTION_REQUEST:
+            request = event.request
+            x.XChangeProperty(display, request.requestor, request.property, request.target, 8, 0,
+                              uris, len(uris))
+            reply = Event()
+            reply.selection.type = SELECTION_NOTIFY
+            reply.selection.requestor = request.requestor
+            reply.selection.selection = request.selection
+            reply.selection.target = request.target
+            reply.selection.property = request.property
+            reply.selection.time = request.time
+            x.XSendEvent(display, request.requestor, 0, 0, ctypes.byref(reply))
+            x.XFlush(display)
+            answers.append("selection given")
+        elif event.type == CLIENT_MESSAGE and event.client.message_type == finished:
+            answers.append("finished" if event.client.data[1] & 1 else "finished, refused")
+            break
+    x.XCloseDisplay(display)
+    if not answers or not answers[-1] == "finished":
+        sys.exit("e2e_tools: the drop did not finish: %s" % (", ".join(answers) or "no answer"))
+    print(", ".join(answers))
 
 
 COMMANDS = {
@@ -253,6 +365,7 @@ COMMANDS = {
     "spot": cmd_spot,
     "hex-pairs": cmd_hex_pairs,
     "wm-close": cmd_wm_close,
+    "xdnd-drop": cmd_xdnd_drop,
 }
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# End to end: the real program under a private Xvfb, driven with XTEST input (xdotool) and checked
-# from screenshots (ImageMagick's import), in both ways of showing it: the desktop in one host
-# window (PAGREL_DESKTOP=window), and every top-level window a host window of its own, with no
-# window manager (windows are where they are asked to be) and under twm when it is installed.
+# End to end: the real program under a private Xvfb, driven with XTEST input (xdotool) and files
+# dropped by XDND (e2e_tools.py), checked from screenshots (ImageMagick's import), in both ways of
+# showing it: the desktop in one host window (PAGREL_DESKTOP=window), and every top-level window a
+# host window of its own, with no window manager (windows are where they are asked to be) and
+# under twm when it is installed.
 #   run_e2e.sh PAGREL_BINARY E2E_FOLDER
 # Exit status 0 passed, 1 failed, 77 skipped (only when Xvfb or xdotool is missing).
 #
@@ -63,12 +64,13 @@ host_height=1200
 
 runs=0
 headless_screen=1024x768
-headless() {   # headless FILE_ARGUMENT SCRIPT_LINES...: on a screen of $headless_screen
+headless() {   # headless FILE_ARGUMENT SCRIPT_LINES...: on a screen of $headless_screen; an empty
+               # FILE_ARGUMENT names no file
   local file=$1; shift
   runs=$((runs + 1))
   printf '%s\n' "$@" >"$work/script$runs.txt"
   PAGREL_BACKEND=headless PAGREL_SCRIPT="$work/script$runs.txt" PAGREL_PROFILE="$work/headless$runs.ini" \
-    PAGREL_SCREEN=$headless_screen "$binary" -js "$file" >/dev/null 2>"$work/headless$runs.err"
+    PAGREL_SCREEN=$headless_screen "$binary" -js ${file:+"$file"} >/dev/null 2>"$work/headless$runs.err"
   local status=$?
   [[ $status -eq 1 ]] || { cat "$work/headless$runs.err"; fail "headless run $runs ended with $status"; }
 }
@@ -80,11 +82,17 @@ ask pulldown-point "$work/options.json" "Hex Display"; read -r hex_x hex_y <<<"$
 headless "$fixture" "click $options_x $options_y" "click $hex_x $hex_y" "dump $work/hex.json"
 missing=$work/no-such-file.txt
 headless "$missing" "dump $work/box.json" "snapshot $work/box.png" "key Enter" "dump $work/untitled.json"
+second=$work/second.txt
+{ echo "The second file, dropped on the window with the first."; seq -f "line %g of the second file" 80; } >"$second"
+headless "" "drop $second" "snapshot $work/dropped.png" "dump $work/dropped.json" \
+  "key PgDn" "snapshot $work/dropped-paged.png"
 
 ask title "$work/start.json"; title=$answer
 ask title "$work/untitled.json"; untitled=$answer
-convert "$work/start.png" -depth 8 "ppm:$work/start.ppm" || fail "cannot read the headless snapshot"
-convert "$work/box.png" -depth 8 "ppm:$work/box.ppm" || fail "cannot read the headless snapshot"
+ask title "$work/dropped.json"; dropped_title=$answer
+for picture in start box dropped dropped-paged; do
+  convert "$work/$picture.png" -depth 8 "ppm:$work/$picture.ppm" || fail "cannot read the headless snapshot"
+done
 ask rect "$work/start.json" Pagrel; client_rect=$answer
 ask vscroll-rect "$work/start.json"; bar_rect=$answer
 ask rect "$work/box.json" "#dialog"; box_rect=$answer
@@ -124,10 +132,10 @@ start_display
 export SDL_VIDEODRIVER=x11
 
 window=""
-start() {   # start RUN FILE_ARGUMENT: the program, its main frame's window (or the desktop's)
+start() {   # start RUN [FILE_ARGUMENT]: the program, its main frame's window (or the desktop's)
             # in $window, focused
   : >"$work/app.err"
-  PAGREL_PROFILE="$work/sdl$1.ini" "$binary" -js "$2" 2>"$work/app.err" &
+  PAGREL_PROFILE="$work/sdl$1.ini" "$binary" -js ${2:+"$2"} 2>"$work/app.err" &
   app_pid=$!
   window=""
   for _ in $(seq 200); do
@@ -279,6 +287,35 @@ say "resized to 800 x 600 and 1600 x 1000, the window shows the whole desktop"
 
 finish
 say "closed by the window manager's request; exit status 1"
+
+# ---- files dropped from a file manager, and the window at a single pixel -------------------
+
+# xdotool has no drag and drop; e2e_tools.py is the file manager's side of XDND.
+[[ "$dropped_title" == "Pagrel - "*"SECOND.TXT" ]] || fail "the headless drop gave the title \"$dropped_title\""
+start 3
+title_is "$untitled" || fail "title \"$got\" with no file, not \"$untitled\""
+ask xdnd-drop "$window" "$second" "$fixture"; protocol=$answer
+title_is "$dropped_title" || fail "title \"$got\" after dropping two files, not \"$dropped_title\""
+settle
+n=$(changed "$work/dropped.ppm" "$shot" "$whole")
+(( n == 0 )) || fail "the window after the drop is not the headless picture ($n pixels differ)"
+say "two files dropped ($protocol): the first opens, title \"$got\""
+
+# At a single pixel the screen is one pixel: the frame, kept reachable, ends at the top-left
+# corner, and is there when the window is its first size again, drawn whole.
+read -r _ _ sw sh <<<"$whole"
+(( $(changed "$work/dropped.ppm" "$work/dropped-paged.ppm" "$client_rect") > 1000 )) ||
+  fail "PgDn does not scroll the second file in the headless run"
+ask rect "$work/dropped.json" "#frame"; read -r dl dt dw dh <<<"$answer"
+xdotool windowsize "$window" 1 1
+sleep 0.3
+keys Next
+xdotool windowsize "$window" "$sw" "$sh"
+settle
+n=$(python3 "$tools" differ "$work/dropped-paged.ppm" "$shot" "$dl" "$dt" "$dw" "$dh" 0 0)
+(( n == 0 )) || fail "after PgDn at 1x1 the frame is not the headless picture ($n pixels differ)"
+finish
+say "sized to a single pixel, the program takes keys and draws the whole frame once it is back"
 
 # ==== windows of the host desktop ===========================================================
 unset PAGREL_DESKTOP PAGREL_SCREEN

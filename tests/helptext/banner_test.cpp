@@ -169,17 +169,23 @@ TEST_F(BannerTest, LaidOutFromItsTextAndCentredHigh) {
 TEST_F(BannerTest, PaintsTheTitleWithItsRaisedMark) {
     Start(true);
     const Banner& b = g_banner;
+    const pm::DrawnRun* title = nullptr;
     const pm::DrawnRun* mark = nullptr;
     const pm::DrawnRun* version = nullptr;
     for (const pm::DrawnRun& r : pm::drawn_runs(b.client)) {
+        if (r.text == "PAGREL") title = &r;
         if (r.text == "TM") mark = &r;
         if (r.text == "Version 1.2") version = &r;
     }
+    // The title's large cell reaches into the next line's: all three still show.
+    ASSERT_NE(title, nullptr);
     ASSERT_NE(mark, nullptr);
     ASSERT_NE(version, nullptr);
     // The title stands centred by its measured width, the mark right behind it and raised.
     int32_t titleX = b.width / 2 - static_cast<int16_t>(b.titleWidth) / 2;
     int32_t titleY = b.height - b.titleHeight - (b.lineHeight - b.leading);
+    EXPECT_EQ(title->start.x, titleX);
+    EXPECT_EQ(title->start.y, titleY);
     EXPECT_EQ(mark->start.x, titleX + b.titleWidth - mark->width);
     EXPECT_EQ(mark->start.y, titleY + b.lineHeight / 4);
     int32_t w = TextWidth("Version 1.2", 11, b.widths);

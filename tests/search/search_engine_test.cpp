@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "app/shell.h"
 #include "document/document.h"
+#include "platform/base/text.h"
 #include "resources/ids.h"
 #include "search/search.h"
 #include "tests/support/document_fixture.h"
@@ -280,6 +282,120 @@ TEST_F(SearchEngineTest, AMatchInsideALineCentresThatLine) {
     Use(Lines(50, "abc ") + "xx needle yy\r\n" + Lines(5));
     ASSERT_EQ(Find("needle"), 10 * 7 + 40 * 8 + 3);   // "abc N\r\n" is 7 or 8 bytes
     EXPECT_EQ(g_mainView.vPos, 50 - HalfPage());
+}
+
+// The engine as it was before the scan went in steps of many positions: every position in the
+// direction that holds the phrase's first character (in either case when case is ignored) is
+// compared, forward never past a ^Z. The new scan must find exactly what this finds.
+int32_t ReferenceScan(uint16_t p, bool tryStart) {
+    const Document& d = g_document;
+    const uint8_t c = static_cast<uint8_t>(g_search.pattern[0]);
+    const bool letter = g_search.caseFlag == 0 && c >= 'A' && c <= 'Z';
+    const uint8_t other = letter ? static_cast<uint8_t>(c + 32) : c;
+    auto candidate = [&](int32_t q) {
+        const uint8_t b = d.buffer[q];
+        return (b == c || b == other) && d.buffer + q < d.endPosition &&
+               MatchAt(static_cast<uint16_t>(q));
+    };
+    if (g_search.direction == 1) {
+        int32_t last = p;
+        if (d.dataSize > 0 && p < d.dataSize - 1) {
+            last = static_cast<int32_t>(d.dataSize - 1);
+            for (uint32_t q = p + 1u; q < d.dataSize; ++q) {
+                if (d.buffer[q] == kEndMark) {
+                    last = static_cast<int32_t>(q) - 1;
+                    break;
+                }
+            }
+        }
+        for (int32_t q = tryStart ? p : p + 1; q <= last; ++q)
+            if (candidate(q)) return q;
+        return kNone;
+    }
+    for (int32_t q = tryStart ? p : p - 1; q >= 0; --q)
+        if (candidate(q)) return q;
+    return kNone;
+}
+
+// Bytes that make matches and near misses likely: few letters in both cases, spaces, every kind
+// of line break, the ^Z, a NUL and a byte that no folding touches.
+struct RandomText {
+    std::mt19937 random;
+    explicit RandomText(uint32_t seed) : random(seed) {}
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(random() % n); }
+    char Byte(bool inPhrase) {
+        static const char kBytes[] = {'a', 'a', 'a', 'b', 'b', 'A', 'B', ' ', ' ', ' ', '\r', '\n',
+                                      'c', '\xE9', '\x1A', '\0'};
+        return kBytes[Below(sizeof kBytes - (inPhrase ? 1 : 0))];   // no NUL inside a phrase
+    }
+    std::string File(uint32_t size) {
+        std::string file(size, 'a');
+        for (char& b : file) b = Byte(false);
+        return file;
+    }
+    // A random phrase, or a piece of the file with each break kept, turned into a space or left
+    // out, and now and then one letter's case changed.
+    std::string Phrase(const std::string& file) {
+        std::string phrase;
+        if (file.empty() || Below(3) == 0) {
+            const uint32_t length = Below(Below(8) == 0 ? 40 : 6);
+            for (uint32_t i = 0; i < length; ++i) phrase += Byte(true);
+            return phrase;
+        }
+        const uint32_t from = Below(static_cast<uint32_t>(file.size()));
+        const uint32_t length = 1 + Below(Below(4) == 0 ? 60 : 8);
+        for (uint32_t i = from; i < file.size() && i < from + length; ++i) {
+            char b = file[i];
+            if (b == '\0') break;
+            if ((b == '\r' || b == '\n') && Below(3) != 0) {
+                if (Below(2) == 0) continue;
+                b = ' ';
+            }
+            phrase += b;
+        }
+        if (!phrase.empty() && Below(4) == 0) {
+            char& b = phrase[Below(static_cast<uint32_t>(phrase.size()))];
+            if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+        }
+        return phrase;
+    }
+};
+
+// Random files and phrases, both directions, both cases, Find and Next from random places:
+// every search finds what the reference scan finds. Files of every size up to a few steps of the
+// widest scan, a few long ones, and full buffers that end on the end mark.
+TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFinds) {
+    RandomText text(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        uint32_t size = text.Below(300);
+        if (round % 100 == 99) size = 1000 + text.Below(4000);
+        if (round % 500 == 499) size = 65535 + text.Below(3);
+        const std::string file = text.File(size);
+        LoadTestDocument(file);
+        for (int search = 0; search < 8; ++search) {
+            const std::string phrase = text.Phrase(file);
+            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
+            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
+            g_search.direction = direction;
+            g_search.caseFlag = caseFlag;
+            pm::copy_text(g_search.pattern, phrase.c_str());
+            for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
+                g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
+            g_search.patternLength = static_cast<uint16_t>(phrase.size());
+            if (g_document.dataSize == 0) continue;
+            const uint16_t start = static_cast<uint16_t>(text.Below(g_document.dataSize));
+            const bool find = text.Below(2) == 0;
+            SetTestMatch(start, 1);
+            int32_t expected = kNone;
+            if (find || StepPosition(start, direction) != kNoPosition)
+                expected = ReferenceScan(start, find);
+            const int found = RunSearch(find ? IDM_FIND : IDM_NEXT, kStartFromMatch);
+            ASSERT_EQ(found ? Match() : kNone, expected)
+                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
+                << start << (find ? " find" : " next") << " direction " << direction << " case "
+                << caseFlag;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -160,6 +161,48 @@ TEST_F(FormatterTest, HexShowsOnlyPrintableAscii) {
                                   "....~ " + std::string(10, '.')));
     Mode(DM_ASCII);
     EXPECT_EQ(Format(0).text, "\xB3   ~ ");
+}
+
+// Full rows (all sixteen bytes below the end position) of every byte value, in both places of
+// each nibble, and a match of every start and length over them: the digits, the character
+// field and the match as the rules give them, one byte at a time.
+TEST_F(FormatterTest, EveryByteValueInFullHexRows) {
+    std::string file;
+    for (int b = 0; b < 256; ++b) file += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b) file += static_cast<char>((b * 16 + b / 16) & 255);
+    file += "tail";
+    LoadTestDocument(file);
+    Mode(DM_HEX);
+    const uint32_t end = static_cast<uint32_t>(g_document.endPosition - g_document.buffer);
+    for (uint16_t r = 0; r < 32; ++r) {
+        std::string digits, chars;
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t b = static_cast<uint8_t>(file[16 * r + i]);
+            digits += HexDigit(b >> 4);
+            digits += HexDigit(b & 15);
+            chars += b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
+        }
+        char offset[16];
+        std::snprintf(offset, sizeof offset, "0000:%03X0", r);
+        ASSERT_EQ(Format(r).text, Hex(offset, digits, chars)) << "row " << r;
+    }
+    for (uint16_t start = 0; start < 40; ++start) {
+        for (uint16_t length = 0; length < 40; ++length) {
+            SetTestMatch(start, length);
+            for (uint16_t r = 0; r < 3; ++r) {
+                uint16_t column = 0, count = 0;
+                for (uint32_t i = 0; i < 16; ++i) {
+                    const uint32_t p = 16u * r + i;
+                    if (p < end && p >= start && p < start + length && count++ == 0)
+                        column = static_cast<uint16_t>(41 + i);
+                }
+                const Row row = Format(r);
+                ASSERT_EQ(row.count, count) << start << "+" << length << " row " << r;
+                ASSERT_EQ(row.column, count ? column : 0) << start << "+" << length << " row " << r;
+                ASSERT_EQ(row.result, count ? 1 : 0);
+            }
+        }
+    }
 }
 
 TEST_F(FormatterTest, HexRowsPastTheData) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "app/shell.h"
@@ -11,6 +12,7 @@
 #include "document/loader.h"
 #include "platform/base/text.h"
 #include "platform/display/surface.h"
+#include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
 #include "resources/ids.h"
@@ -64,15 +66,52 @@ TEST_F(PaintTest, TextRowsAreDrawnAtTheirBaselines) {
 
 TEST_F(PaintTest, OnlyTheRowsThatMeetTheAreaAreFormatted) {
     Load("first\nsecond\nthird\nfourth\n");
+    pm::Ps erase = pm::get_ps(g_app.mainClient);   // wipes the rows drawn so far
+    pm::gpi_erase(erase);
+    pm::release_ps(erase);
+    ASSERT_TRUE(pm::drawn_runs(g_app.mainClient).empty());
     pm::Rect inside{0, Baseline(2) - 2, 50, Baseline(2) + 2};   // within row 2's band
     pm::invalidate(g_app.mainClient, &inside, false);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
-    size_t before = pm::drawn_runs(g_app.mainClient).size();
     PaintView(ps, update);
     pm::end_paint(ps);
     EXPECT_EQ(RowAt(Baseline(2)), "third");
-    EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), before + 1) << "one row, one run";
+    EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), 1u) << "one row, one run";
+}
+
+// One line down moves the picture up by a row in place and formats and draws the one row that
+// comes in at the bottom, and nothing else; the result is what a full repaint gives.
+TEST_F(PaintTest, ScrollingOneRowDrawsOnlyTheRowThatComesIn) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
+    Load(text);
+    ASSERT_EQ(RowAt(Baseline(9)), "line 9");
+    ScrollVertically(g_app.mainClient, pm::SB_LINEDOWN, 0, &g_mainView);
+    pm::Rect update;
+    pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
+    EXPECT_EQ(update.bottom, 0);
+    EXPECT_EQ(update.top, kLine) << "only the uncovered row is repainted";
+    const size_t before = pm::drawn_runs(g_app.mainClient).size();
+    PaintView(ps, update);
+    pm::end_paint(ps);
+    EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), before + 1) << "one row formatted, one run";
+    EXPECT_EQ(RowAt(Baseline(9)), "line 10");
+    EXPECT_EQ(RowAt(Baseline(0)), "line 1") << "the runs moved with the pixels";
+
+    const pm::Rect frame = pm::screen_rect(g_app.mainFrame);
+    const pm::Rect client = pm::offset(pm::screen_rect(g_app.mainClient), -frame.left, -frame.bottom);
+    auto clientPixels = [&] {
+        const pm::Surface& picture = *pm::window_picture(g_app.mainFrame);
+        std::vector<pm::Rgb> pixels;
+        for (int32_t y = client.bottom; y < client.top; ++y)
+            for (int32_t x = client.left; x < client.right; ++x) pixels.push_back(picture.at(x, y));
+        return pixels;
+    };
+    const std::vector<pm::Rgb> scrolled = clientPixels();
+    pm::invalidate(g_app.mainClient, nullptr, false);
+    pm::update_window(g_app.mainClient);
+    EXPECT_TRUE(clientPixels() == scrolled) << "a full repaint draws the same picture";
 }
 
 TEST_F(PaintTest, TabsAdvanceToTheNextStop) {

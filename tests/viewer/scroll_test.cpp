@@ -1,10 +1,13 @@
 // Scroll ranges, steps, clamping and centring of the main view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/settings.h"
 #include "app/shell.h"
 #include "document/document.h"
 #include "document/loader.h"
+#include "platform/display/surface.h"
 #include "platform/frame/frame.h"
 #include "platform/window/window.h"
 #include "tests/support/program_fixture.h"
@@ -166,6 +169,44 @@ TEST_F(ScrollTest, OneLineScrollInvalidatesOnlyTheUncoveredRow) {
     EXPECT_EQ(update.bottom, 0);
     EXPECT_EQ(update.top, 16);
     EXPECT_EQ(update.width(), 300);
+}
+
+// The length of a bar's thumb on the screen: from its dark outline to the other end of it,
+// down (or along) the middle of the shaft.
+int32_t ThumbOnScreen(pm::Hwnd bar, bool vertical) {
+    const pm::Surface& s = pm::screen_surface();
+    pm::Rect r = pm::screen_rect(bar);
+    int32_t thickness = vertical ? r.width() : r.height();
+    int32_t length = vertical ? r.height() : r.width();
+    int32_t first = -1, last = -1;
+    for (int32_t a = thickness; a < length - thickness; ++a) {
+        int32_t x = vertical ? r.left + r.width() / 2 : r.left + a;
+        int32_t y = vertical ? r.top - 1 - a : r.bottom + r.height() / 2;
+        if (s.at(x, y) != pm::system_colour(pm::SysColour::FrameBorder)) continue;
+        if (first < 0) first = a;
+        last = a;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+int32_t Shaft(pm::Hwnd bar, bool vertical) {
+    pm::Rect r = pm::screen_rect(bar);
+    return vertical ? r.height() - 2 * r.width() : r.width() - 2 * r.height();
+}
+
+TEST_F(ScrollTest, EachThumbIsAsLongAgainstItsShaftAsTheViewAgainstTheWhole) {
+    SetViewExtent(100, 100, true);   // 25 of 100 rows; 300 of 410 + 300 pixels across
+    RunIdle();
+    pm::Hwnd v = g_mainView.vScroll, h = g_mainView.hScroll;
+    EXPECT_EQ(ThumbOnScreen(v, true), Shaft(v, true) * 25 / 100);
+    EXPECT_EQ(ThumbOnScreen(h, false), Shaft(h, false) * 300 / 710);
+    SetClientSize(300, 160);          // 10 of 100 rows
+    RunIdle();
+    EXPECT_EQ(ThumbOnScreen(v, true),
+              std::max(Shaft(v, true) * 10 / 100, pm::screen_rect(v).width()));
+    SetViewExtent(30000, 100, true);  // a sliver: still as long as the bar is wide
+    RunIdle();
+    EXPECT_EQ(ThumbOnScreen(v, true), pm::screen_rect(v).width());
 }
 
 TEST_F(ScrollTest, LastVisibleLineInHexDisplayAtTheEndOfAFullBuffer) {

@@ -95,6 +95,37 @@ TEST(Cp850, Utf8ToCodePage) {
     }
 }
 
+// Text is taken in its composed form: a letter followed by a combining accent is the accented
+// letter when the code page has it, as are the few characters that composing replaces.
+TEST(Cp850, DecomposedLettersAreComposed) {
+    struct Case {
+        const char* utf8;
+        std::string cp850;
+    } cases[] = {
+        {"cafe\xCC\x81", "caf\x82"},
+        {"E\xCC\x81", "\x90"},
+        {"Noe\xCC\x88l", "No\x89l"},
+        {"c\xCC\xA7!", "\x87!"},
+        {"A\xCC\x8A", "\x8F"},
+        {"n\xCC\x83", "\xA4"},
+        {"y\xCC\x88Y\xCC\x81", "\x98\xED"},
+        {"e\xCD\x81", "\x82"},              // the acute tone mark stands for the acute
+        {"\xE2\x84\xAB", "\x8F"},           // the Angstrom sign is the letter
+        {"\xE2\x84\xAA", "K"},              // and the Kelvin sign K
+        {"Y\xCC\x88", "Y\xA8"},             // no such letter in the code page
+        {"e\xCC\x81\xCC\x81", "\x82\xA8"},  // one accent per letter
+        {"-\xCC\x81", "-\xA8"},             // an accent with no letter before it
+        {"\xC3\xA9\xCC\x81", "\x82\xA8"},   // nor on an accented letter
+        {"e\xCC", "e\xA8"},                 // an accent cut short is no accent
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pm::utf8_to_cp850(std::string_view(c.utf8)), c.cp850) << c.utf8;
+        char out[32];
+        EXPECT_EQ(pm::utf8_to_cp850(c.utf8, out, sizeof out), c.cp850.size()) << c.utf8;
+        EXPECT_EQ(std::string(out), c.cp850) << c.utf8;
+    }
+}
+
 TEST(Cp850, CodePageToUtf8AndBack) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

@@ -2,6 +2,7 @@
 // keyboard and the mouse. Rows are 20 pixels (the test font's pitch) below a 1-pixel border.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,56 @@ TEST_F(ListBoxTest, TheScrollBarIsEnabledOnlyWhenTheItemsDoNotFit) {
     EXPECT_EQ(Top(l), 2) << "never past the last page";
     pm::run_until_idle();
     EXPECT_EQ(DrawnTexts(l), (std::vector<std::string>{"c", "d", "e"}));
+}
+
+TEST_F(ListBoxTest, AListHoldsMoreThan65535ItemsAndEveryOneCanBeReached) {
+    constexpr int32_t kCount = 70000;
+    pm::Hwnd l = MakeList({});
+    auto name = [](int32_t i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "n%05d", static_cast<int>(i));
+        return std::string(text);
+    };
+    pm::send(l, pm::ListMsg::SetRedraw, 0);
+    int32_t last = -1;
+    for (int32_t i = 0; i < kCount; ++i)
+        last = pm::list_insert_item(l, pm::kListSortAscending, name(i).c_str());
+    pm::send(l, pm::ListMsg::SetRedraw, 1);
+    EXPECT_EQ(last, kCount - 1);
+    ASSERT_EQ(pm::list_item_count(l), kCount);
+    char text[16];
+    for (int32_t i : {0, 32767, 40000, 65535, kCount - 1}) {
+        pm::list_item_text(l, i, text, sizeof text);
+        EXPECT_EQ(text, name(i));
+    }
+    // A 16-bit index beside the buffer size reaches the first 65,535 items; 0xFFFF is none.
+    EXPECT_EQ(pm::send(l, pm::ListMsg::QueryItemText, pm::make_param(40000, sizeof text),
+                       pm::ptr_param(text)), 6);
+    EXPECT_STREQ(text, "n40000");
+    EXPECT_EQ(pm::send(l, pm::ListMsg::QueryItemText, pm::make_param(0xFFFF, sizeof text),
+                       pm::ptr_param(text)), 0);
+    std::string wanted = name(kCount - 1);
+    EXPECT_EQ(pm::send(l, pm::ListMsg::SearchString, pm::make_param(0, 50000),
+                       pm::ptr_param(wanted.data())), kCount - 1);
+    EXPECT_EQ(pm::send(l, pm::ListMsg::QueryItemTextLength, kCount - 1), 6);
+
+    // The end of the list: selected, shown, and the bar's thumb at its end.
+    pm::set_focus(l);
+    Key(pm::VK_END);
+    EXPECT_EQ(pm::list_selection(l), kCount - 1);
+    EXPECT_EQ(Top(l), kCount - 3);
+    pm::run_until_idle();
+    EXPECT_EQ(DrawnTexts(l), (std::vector<std::string>{name(kCount - 3), name(kCount - 2),
+                                                       name(kCount - 1)}));
+    EXPECT_EQ(pm::send(Bar(l), pm::ScrollMsg::QueryRange), pm::make_param(0, 32767));
+    EXPECT_EQ(pm::send(Bar(l), pm::ScrollMsg::QueryPos), 32767);
+    // The thumb dragged half way reaches the middle of the list; a line still moves one item.
+    pm::send(l, pm::Msg::VScroll, 0, pm::make_param(16384, pm::SB_SLIDERPOSITION));
+    EXPECT_NEAR(Top(l), (kCount - 3) / 2, 2);
+    int32_t middle = Top(l);
+    pm::send(l, pm::Msg::VScroll, 0, pm::make_param(0, pm::SB_LINEDOWN));
+    EXPECT_EQ(Top(l), middle + 1);
+    EXPECT_EQ(pm::send(l, pm::ListMsg::SelectItem, kCount, 1), 0);
 }
 
 TEST_F(ListBoxTest, SuspendedRedrawingWaitsForTheResume) {

@@ -67,9 +67,37 @@ TEST_F(StaticTest, SingleLineTextIsNotBroken) {
     EXPECT_EQ(DrawnTexts(s), std::vector<std::string>{"aaaa bbbb cccc dddd"});
 }
 
-TEST_F(StaticTest, TheMnemonicMarkIsNotShownAndNewTextRepaints) {
-    pm::Hwnd s = Make(pm::kStaticClass, "~File name", pm::kStaticText, 0, 0, 200, 20, 5);
-    EXPECT_EQ(DrawnTexts(s), std::vector<std::string>{"File name"});
+TEST_F(StaticTest, OnlyAStaticThatAsksForAMnemonicTakesTheTildeOut) {
+    struct Case {
+        uint32_t style;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {pm::kStaticText, "Cannot find a~b", "Cannot find a~b"},
+        {pm::kStaticText | pm::kStaticCentre, "x ~ y", "x ~ y"},
+        {pm::kStaticText | pm::kStaticWordBreak, "C:\\PROGRA~1", "C:\\PROGRA~1"},
+        {pm::kStaticText | pm::kStaticMnemonic, "~File name", "File name"},
+        {pm::kStaticText | pm::kStaticMnemonic, "a~~b", "a~b"},
+        {pm::kStaticGroupBox, "~Attributes", "~Attributes"},
+        {pm::kStaticGroupBox | pm::kStaticMnemonic, "~Attributes", "Attributes"},
+    };
+    for (const Case& c : cases) {
+        pm::Hwnd s = Make(pm::kStaticClass, c.text, c.style, 0, 0, 200, 40, 5);
+        EXPECT_EQ(DrawnTexts(s), std::vector<std::string>{c.shown}) << c.text;
+        pm::destroy_window(s);
+    }
+}
+
+TEST_F(StaticTest, TheMnemonicIsUnderlinedAndNewTextRepaints) {
+    pm::Hwnd s = Make(pm::kStaticClass, "~File name", pm::kStaticText | pm::kStaticMnemonic, 0,
+                      0, 200, 20, 5);
+    const pm::Surface* picture = pm::window_picture(owner_);
+    ASSERT_NE(picture, nullptr);
+    pm::Rect at = pm::window_rect(s);
+    // The underline stands a pixel below the baseline (20 - 16) under the first letter.
+    EXPECT_EQ(picture->at(at.left + 3, at.bottom + 3),
+              pm::system_colour(pm::SysColour::WindowStaticText));
     pm::set_window_text(s, "Other");
     pm::run_until_idle();
     EXPECT_EQ(DrawnTexts(s), std::vector<std::string>{"Other"});

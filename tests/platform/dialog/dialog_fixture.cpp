@@ -17,10 +17,10 @@ constexpr uint32_t kT = pm::kStyleTabStop;
 
 const pm::DialogItem kTestItems[] = {
     {kTitle, ControlKind::StaticText, "Test", 0, 112, 200, 8, kV | kG | pm::kStaticCentre},
-    {-1, ControlKind::StaticText, "~Name:", 4, 100, 40, 8, kV | kG},
+    {-1, ControlKind::StaticText, "~Name:", 4, 100, 40, 8, kV | kG | pm::kStaticMnemonic},
     {kName, ControlKind::EntryField, "", 55, 100, 100, 8,
      kV | kG | kT | pm::kEntryAutoScroll | pm::kEntryMargin},
-    {-1, ControlKind::StaticText, "Direction", 4, 80, 40, 8, kV | kG},
+    {-1, ControlKind::StaticText, "~Direction", 4, 80, 40, 8, kV | kG},   // no mnemonic
     {kForward, ControlKind::AutoRadioButton, "~Forward", 10, 66, 50, 12, kV | kG | kT},
     {kBackward, ControlKind::AutoRadioButton, "Backward", 70, 66, 50, 12, kV},
     {kBold, ControlKind::AutoCheckBox, "~Bold", 10, 50, 40, 10, kV | kG | kT},

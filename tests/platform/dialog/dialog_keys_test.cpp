@@ -121,6 +121,8 @@ TEST_F(DialogTest, EnterEscAndClicksEndTheDialogThroughItsCommands) {
 
 TEST_F(DialogTest, MnemonicsPressButtonsOrReachTheControlAfterALabel) {
     Run(kTestDialog, {Press(pm::VK_TAB, '\t', pm::kKeyShift), ExpectFocus(2),
+                      // "~Direction" is a static without kStaticMnemonic: its "~" is text.
+                      Press(0, 'd'), ExpectFocus(2),
                       Press(0, 'f'),
                       [](Hwnd d) {
                           EXPECT_EQ(pm::window_id(pm::focus_window()), kForward);

@@ -1,5 +1,8 @@
 // PNG files: written top row first and read back the same.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <vector>
 
 #include "platform/display/png.h"
 #include "tests/support/platform/temp_dir.h"
@@ -24,6 +27,31 @@ TEST(Png, RoundTripKeepsSizeAndPixels) {
     // The file's first row is the top row.
     std::string bytes = pmtest::read_host_file(path);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+// Read back through libpng's own reader, which keeps the alpha channel.
+TEST(Png, PicturesWithAlphaKeepEveryChannel) {
+    pmtest::TempDir dir;
+    const uint32_t argb[6] = {0xFF102030, 0x00000000, 0x80FFFFFF,   // the top row
+                              0x01020304, 0xFFFF0000, 0x7F00FF00};
+    std::string path = dir.at("a.png");
+    ASSERT_TRUE(write_argb_png_file(argb, 3, 2, path.c_str()));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_ALPHA);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    for (int i = 0; i < 6; ++i) {
+        uint32_t back = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | rgba[i * 4] << 16 |
+                        rgba[i * 4 + 1] << 8 | rgba[i * 4 + 2];
+        EXPECT_EQ(back, argb[i]) << "pixel " << i;
+    }
+    EXPECT_FALSE(write_argb_png_file(argb, 3, 2, "/nonexistent-dir/a.png"));
+    EXPECT_FALSE(write_argb_png_file(argb, 0, 2, path.c_str()));
 }
 
 TEST(Png, FailuresAreReturned) {

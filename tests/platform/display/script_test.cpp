@@ -87,6 +87,9 @@ TEST(ScriptParse, OtherSteps) {
     ASSERT_EQ(parse_script_line("dump tree.json", &s, &error), 1);
     EXPECT_EQ(s.kind, Kind::Dump);
     EXPECT_EQ(s.text, "tree.json");
+    ASSERT_EQ(parse_script_line("drop  /tmp/\xc3\xa4 b.txt ", &s, &error), 1);
+    EXPECT_EQ(s.kind, Kind::Drop);
+    EXPECT_EQ(s.text, "/tmp/\xc3\xa4 b.txt");   // a host path: UTF-8 as written
 }
 
 TEST(ScriptParse, BlankAndCommentLines) {
@@ -101,7 +104,7 @@ TEST(ScriptParse, BadLines) {
     for (const char* line : {"key", "key Nothing", "key Ctrl+", "press a", "click 10",
                              "click 10 y", "click 1 2 3", "wait", "wait -5", "wait 1.5",
                              "wait 86400001", "click 40000 10", "click 10 -40000",
-                             "snapshot", "dump  ", "Key a"}) {
+                             "snapshot", "dump  ", "drop", "drop \t ", "Key a"}) {
         ScriptStep s;
         std::string error;
         EXPECT_EQ(parse_script_line(line, &s, &error), -1) << line;

@@ -9,14 +9,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <SDL.h>
+
+#include "platform/display/sdl_library.h"
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
 #include "platform/display/surface.h"
@@ -395,6 +400,118 @@ TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndTheScreenFollowsTheWindow) {
     EXPECT_EQ(size.y, 10);
 }
 
+// Without a window manager nothing keeps the host from sizing the window beyond its hints: the
+// back end sizes it back to what a window surface can be, and even a single pixel keeps it
+// working.
+TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestHostSide) {
+    open_window(64, 48, "2");
+    pm::Surface screen = patterned(64, 48);
+    show(screen, screen.bounds());
+
+    run("xdotool windowmove " + window_ + " 0 0 windowsize " + window_ + " 30000 30000");
+    pump(500);
+    int w = 0, h = 0;
+    std::string g = geometry();
+    size_t at = g.find("Geometry: ");
+    ASSERT_NE(at, std::string::npos) << g;
+    ASSERT_EQ(std::sscanf(g.c_str() + at, "Geometry: %dx%d", &w, &h), 2) << g;
+    EXPECT_GT(w, 128);
+    EXPECT_LE(w, pm::kLargestHostSide);
+    EXPECT_LE(h, pm::kLargestHostSide);
+
+    run("xdotool windowsize " + window_ + " 1 1");
+    pump(300);
+    EXPECT_NE(geometry().find("Geometry: 1x1"), std::string::npos) << geometry();
+    pm::Surface dot = patterned(1, 1);
+    show(dot, dot.bounds());
+    run("xdotool key --delay 20 Next");
+    auto next = collect(count_of(2));
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].vkey, pm::VK_PAGEDOWN);
+
+    // Its first size again, the screen is too, and a picture of it is shown whole.
+    run("xdotool windowsize " + window_ + " 128 96");
+    pump(300);
+    pm::Surface changed = screen;
+    changed.fill(pm::Rect{0, 0, 64, 48}, pm::rgb(0, 128, 255));
+    show(changed, changed.bounds());
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 128);
+    EXPECT_EQ(wrong_pixels(shot, changed, 2, 0, 0), 0);
+}
+
+// A drop as SDL reports it: the first file of each drop, and SDL's copies of the names freed
+// (LeakSanitizer would see them otherwise).
+TEST_F(SdlBackendTest, TheFirstFileOfADropArrives) {
+    open_window(64, 48, "1");
+    const pm::SdlLibrary* sdl = pm::sdl_library();
+    ASSERT_NE(sdl, nullptr);
+    auto push = [sdl](uint32_t type, const char* file) {
+        SDL_Event e{};
+        e.type = type;
+        e.drop.file = file != nullptr ? sdl->strdup(file) : nullptr;
+        e.drop.windowID = 0;
+        ASSERT_EQ(sdl->PushEvent(&e), 1);
+    };
+    push(SDL_DROPBEGIN, nullptr);
+    push(SDL_DROPFILE, "/tmp/one.txt");
+    push(SDL_DROPTEXT, "some text");
+    push(SDL_DROPFILE, "/tmp/two.txt");
+    push(SDL_DROPCOMPLETE, nullptr);
+    push(SDL_DROPBEGIN, nullptr);
+    push(SDL_DROPFILE, "/tmp/\xC3\xA4.txt");
+    push(SDL_DROPCOMPLETE, nullptr);
+    auto drops = collect(count_of(2));
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0].kind, Kind::Drop);
+    EXPECT_EQ(drops[0].path, "/tmp/one.txt");
+    EXPECT_EQ(drops[1].path, "/tmp/\xC3\xA4.txt");
+    EXPECT_TRUE(pump(100).empty());
+}
+
+// The window system composes straight into the window's surface: no raster of the screen is
+// kept beside it. A new window size loses what was composed: the screen follows the window, and
+// the back end asks for all of it again.
+TEST_F(SdlBackendTest, ComposedIntoTheWindowSurfaceAndAskedForAgainWhenResized) {
+    open_window(64, 48, "2");
+    pm::ScreenTarget* target = backend_->screen_target();
+    ASSERT_NE(target, nullptr);
+    pm::Surface picture = patterned(40, 30);
+    auto compose = [&](int32_t w, int32_t h) {
+        pm::Surface expected = patterned(w, h);
+        target->fill(expected.bounds(), pm::rgb(0, 0, 128));
+        target->copy(picture, pm::Point{30, 25}, expected.bounds());   // cut at the edges
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                expected.at(x, y) = x >= 30 && x < 70 && y >= 25 && y < 55
+                                        ? picture.at(x - 30, y - 25)
+                                        : pm::rgb(0, 0, 128);
+        pump(30);
+        return expected;
+    };
+    pm::Surface expected = compose(64, 48);
+    Shot shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 128);
+    EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
+
+    run("xdotool windowsize " + window_ + " 200 150");
+    std::vector<InputEvent> events = collect([](const std::vector<InputEvent>& e) {
+        return !e.empty() && e.back().kind == Kind::Expose;
+    });
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, Kind::Expose);
+    pm::Point size;
+    for (const auto& e : events) {
+        if (e.kind == Kind::ScreenSize) size = e.size;
+    }
+    EXPECT_EQ(size.x, 100);
+    EXPECT_EQ(size.y, 75);
+    expected = compose(100, 75);
+    shot = screenshot(window_);
+    ASSERT_EQ(shot.width, 200);
+    EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
+}
+
 TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
     if (!have_program("xmessage")) GTEST_SKIP() << "xmessage is not installed (x11-utils)";
     open_window(64, 48, "1");
@@ -755,21 +872,35 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
 constexpr const char* kNoDisplay =
     "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
 
-TEST(SdlNoDisplay, SaysSoInOneLine) {
-    // No display variable at all.
-    ChildResult none = create_in_child(
-        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
-    EXPECT_FALSE(none.created);
-    EXPECT_EQ(none.stderr_text, kNoDisplay);
-
-    // A display that is not there: no silent fall back to an invisible driver, and nothing
-    // more on stderr from the Wayland library either.
-    ChildResult gone = create_in_child({{"DISPLAY", ":4711"},
-                                        {"WAYLAND_DISPLAY", "wayland-4711"},
-                                        {"XDG_RUNTIME_DIR", nullptr},
-                                        {"SDL_VIDEODRIVER", nullptr}});
-    EXPECT_FALSE(gone.created);
-    EXPECT_EQ(gone.stderr_text, kNoDisplay);
+// Without a display the one line says what is missing: a display at all, or the one named.
+TEST(SdlNoDisplay, SaysWhichInOneLine) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* said;
+    } cases[] = {
+        {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, kNoDisplay},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, kNoDisplay},
+        {{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}}, "cannot open display :4711\n"},
+        // No silent fall back to an invisible driver, and nothing more on stderr from the
+        // Wayland library either.
+        {{{"DISPLAY", ":4711"},
+          {"WAYLAND_DISPLAY", "wayland-4711"},
+          {"XDG_RUNTIME_DIR", "/nonexistent"}},
+         "cannot open display :4711 or Wayland display wayland-4711\n"},
+        {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "wayland-4711"}, {"XDG_RUNTIME_DIR", nullptr}},
+         "cannot open Wayland display wayland-4711 (XDG_RUNTIME_DIR is not set)\n"},
+    };
+    for (Case& c : cases) {
+        c.env.push_back({"SDL_VIDEODRIVER", nullptr});
+        ChildResult result = create_in_child(c.env);
+        EXPECT_FALSE(result.created) << c.said;
+        EXPECT_EQ(result.stderr_text, c.said);
+    }
+    ChildResult unknown = create_in_child({{"SDL_VIDEODRIVER", "nosuchdriver"}});
+    EXPECT_FALSE(unknown.created);
+    EXPECT_EQ(unknown.stderr_text.rfind("cannot start the SDL video driver nosuchdriver: ", 0), 0u)
+        << unknown.stderr_text;
+    EXPECT_EQ(std::count(unknown.stderr_text.begin(), unknown.stderr_text.end(), '\n'), 1);
 }
 
 TEST(SdlNoDisplay, AnInvisibleDriverAskedForByNameIsUsed) {

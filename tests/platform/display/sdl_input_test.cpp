@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/sdl_input.h"
@@ -84,7 +86,7 @@ TEST(SdlInput, VirtualKeysOfTheHostKeys) {
         {SDLK_a, 0, true, 0},                    {SDLK_5, 0, true, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pm::sdl_vkey(c.sym, c.mod, c.has_text), c.vkey) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(pm::sdl_vkey(c.sym, c.mod, c.has_text), c.vkey) << "key code " << c.sym;
     }
 }
 
@@ -270,6 +272,64 @@ TEST(SdlInput, PointsOfEachHostWindowBecomeScreenPoints) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].position.x, 201);
     EXPECT_EQ(m[0].position.y, 998);
+}
+
+SDL_Event drop_event(uint32_t type, const char* file) {
+    SDL_Event e{};
+    e.type = type;
+    e.drop.type = type;
+    e.drop.file = const_cast<char*>(file);
+    return e;
+}
+
+// What the host sends for one drop of files, and the Drop events that come of it.
+TEST(SdlInput, OfTheFilesOfOneDropTheFirstOpens) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint32_t, const char*>> host;
+        std::vector<std::string> dropped;
+    } cases[] = {
+        {"one file",
+         {{SDL_DROPBEGIN, nullptr}, {SDL_DROPFILE, "/tmp/a b.txt"}, {SDL_DROPCOMPLETE, nullptr}},
+         {"/tmp/a b.txt"}},
+        {"three files",
+         {{SDL_DROPBEGIN, nullptr}, {SDL_DROPFILE, "/tmp/first"}, {SDL_DROPFILE, "/tmp/second"},
+          {SDL_DROPFILE, "/tmp/third"}, {SDL_DROPCOMPLETE, nullptr}},
+         {"/tmp/first"}},
+        {"two drops, one after the other",
+         {{SDL_DROPBEGIN, nullptr}, {SDL_DROPFILE, "/a"}, {SDL_DROPFILE, "/b"},
+          {SDL_DROPCOMPLETE, nullptr}, {SDL_DROPBEGIN, nullptr}, {SDL_DROPFILE, "/c"},
+          {SDL_DROPCOMPLETE, nullptr}},
+         {"/a", "/c"}},
+        {"a host that sends no begin",
+         {{SDL_DROPFILE, "/a"}, {SDL_DROPFILE, "/b"}, {SDL_DROPCOMPLETE, nullptr},
+          {SDL_DROPFILE, "/c"}, {SDL_DROPCOMPLETE, nullptr}},
+         {"/a", "/c"}},
+        {"text is not a file",
+         {{SDL_DROPBEGIN, nullptr}, {SDL_DROPTEXT, "some words"}, {SDL_DROPFILE, "/after"},
+          {SDL_DROPCOMPLETE, nullptr}},
+         {"/after"}},
+        {"an empty name is no file",
+         {{SDL_DROPBEGIN, nullptr}, {SDL_DROPFILE, ""}, {SDL_DROPFILE, nullptr},
+          {SDL_DROPFILE, "/x"}, {SDL_DROPCOMPLETE, nullptr}},
+         {"/x"}},
+        {"UTF-8 stays as the host gave it",
+         {{SDL_DROPFILE, "/tmp/\xC3\xA4rger.txt"}, {SDL_DROPCOMPLETE, nullptr}},
+         {"/tmp/\xC3\xA4rger.txt"}},
+    };
+    for (const Case& c : cases) {
+        Translated t;
+        std::vector<std::string> dropped;
+        for (const auto& [type, file] : c.host) {
+            EXPECT_EQ(pm::translate_sdl_event(t.input, drop_event(type, file), nullptr),
+                      pm::SdlAction::None);
+            for (const InputEvent& e : drain(t.input)) {
+                EXPECT_EQ(e.kind, Kind::Drop) << c.what;
+                dropped.push_back(e.path);
+            }
+        }
+        EXPECT_EQ(dropped, c.dropped) << c.what;
+    }
 }
 
 TEST(SdlInput, AFloodOfInputNeverOverrunsTheQueue) {

@@ -20,13 +20,16 @@ uint32_t host_pixel(SDL_Surface* s, int x, int y) {
 }
 
 TEST(SdlPresent, ScreenPixelsBecomeSquaresRowsTurnedAndCutToTheSurface) {
+    const pm::SdlLibrary* library = pm::sdl_library();
+    if (library == nullptr) GTEST_SKIP() << "SDL2 is not installed (libsdl2-2.0-0)";
+    const pm::SdlLibrary& sdl = *library;
     pm::Surface picture = numbered(4, 3);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 7, 6, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* target = sdl.CreateRGBSurfaceWithFormat(0, 7, 6, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(target, nullptr);
-    SDL_FillRect(target, nullptr, 0);
+    sdl.FillRect(target, nullptr, 0);
     // The right half of the picture at scale 2: its columns 2 and 3 are host columns 4..7, cut
     // at 7; the top row of the picture (row 2) is host rows 0 and 1.
-    SDL_Rect written = pm::copy_to_host(target, picture, pm::Rect{2, 0, 4, 3}, 2, 0, 0);
+    SDL_Rect written = pm::copy_to_host(sdl, target, picture, pm::Rect{2, 0, 4, 3}, 2, 0, 0);
     EXPECT_EQ(written.x, 4);
     EXPECT_EQ(written.y, 0);
     EXPECT_EQ(written.w, 3);
@@ -38,22 +41,29 @@ TEST(SdlPresent, ScreenPixelsBecomeSquaresRowsTurnedAndCutToTheSurface) {
         }
     }
     // Nothing of an area outside the picture.
-    written = pm::copy_to_host(target, picture, pm::Rect{10, 10, 20, 20}, 2, 0, 0);
+    written = pm::copy_to_host(sdl, target, picture, pm::Rect{10, 10, 20, 20}, 2, 0, 0);
     EXPECT_EQ(written.w, 0);
     // A surface of another format gets the same colours.
-    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* other = sdl.CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ABGR8888);
     ASSERT_NE(other, nullptr);
-    pm::copy_to_host(other, picture, picture.bounds(), 1, 0, 0);
+    pm::copy_to_host(sdl, other, picture, picture.bounds(), 1, 0, 0);
     uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(static_cast<uint32_t*>(other->pixels)[1], other->format, &r, &g, &b);
+    sdl.GetRGB(static_cast<uint32_t*>(other->pixels)[1], other->format, &r, &g, &b);
     EXPECT_EQ(pm::rgb(r, g, b), picture.at(1, 2));
-    // The strip a size not a multiple of the scale leaves.
-    pm::fill_outside(target, 6, 4, pm::rgb(1, 2, 3));
+    // A fill is cut to the surface as well, and leaves the rest.
+    written = pm::fill_host(sdl, target, SDL_Rect{5, -2, 10, 4}, pm::rgb(1, 2, 3));
+    EXPECT_EQ(written.x, 5);
+    EXPECT_EQ(written.y, 0);
+    EXPECT_EQ(written.w, 2);
+    EXPECT_EQ(written.h, 2);
     EXPECT_EQ(host_pixel(target, 6, 0), pm::rgb(1, 2, 3));
-    EXPECT_EQ(host_pixel(target, 0, 5), pm::rgb(1, 2, 3));
-    EXPECT_EQ(host_pixel(target, 5, 3), picture.at(2, 1));
-    SDL_FreeSurface(other);
-    SDL_FreeSurface(target);
+    EXPECT_EQ(host_pixel(target, 5, 1), pm::rgb(1, 2, 3));
+    EXPECT_EQ(host_pixel(target, 5, 2), picture.at(2, 1));
+    EXPECT_EQ(host_pixel(target, 4, 0), picture.at(2, 2));
+    written = pm::fill_host(sdl, target, SDL_Rect{7, 0, 3, 3}, pm::rgb(1, 2, 3));
+    EXPECT_EQ(written.w, 0);
+    sdl.FreeSurface(other);
+    sdl.FreeSurface(target);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/fonts/draw_text.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/test_fonts.h"
+#include "tests/support/platform/temp_dir.h"
 
 namespace pm {
 namespace {
@@ -222,6 +224,76 @@ TEST_F(FontHost, TwelvePointSystemProportionalDrawsText) {
     GlyphView bar = font_glyph(*made.font, 179);
     EXPECT_EQ(bar.height, made.font->metrics.max_baseline_ext);
     EXPECT_EQ(bar.width, made.font->widths[uint8_t{'0'}]);
+}
+
+void expect_same_metrics(const FontMetrics& a, const FontMetrics& b) {
+    EXPECT_STREQ(a.family_name, b.family_name);
+    EXPECT_STREQ(a.face_name, b.face_name);
+    EXPECT_EQ(a.max_ascender, b.max_ascender);
+    EXPECT_EQ(a.max_descender, b.max_descender);
+    EXPECT_EQ(a.lowercase_ascent, b.lowercase_ascent);
+    EXPECT_EQ(a.internal_leading, b.internal_leading);
+    EXPECT_EQ(a.external_leading, b.external_leading);
+    EXPECT_EQ(a.ave_char_width, b.ave_char_width);
+    EXPECT_EQ(a.max_char_inc, b.max_char_inc);
+    EXPECT_EQ(a.em_inc, b.em_inc);
+    EXPECT_EQ(a.em_height, b.em_height);
+    EXPECT_EQ(a.max_baseline_ext, b.max_baseline_ext);
+    EXPECT_EQ(a.x_device_res, b.x_device_res);
+    EXPECT_EQ(a.y_device_res, b.y_device_res);
+    EXPECT_EQ(a.nominal_point_size, b.nominal_point_size);
+    EXPECT_EQ(a.selection_flags, b.selection_flags);
+    EXPECT_EQ(a.definition_flags, b.definition_flags);
+    EXPECT_EQ(a.match, b.match);
+}
+
+// A start takes the enumeration from the cache file and opens no font to measure it: what it
+// lists must be what measuring gives, and what every font's strike gives once rasterised.
+class FontHostCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!have_100dpi()) GTEST_SKIP() << "xfonts-100dpi is not installed (no helvB10.pcf.gz)";
+        const char* old = std::getenv("XDG_CACHE_HOME");
+        had_cache_home = old != nullptr;
+        if (old) old_cache_home = old;
+        setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    }
+    void TearDown() override {
+        fonts_end();
+        if (had_cache_home)
+            setenv("XDG_CACHE_HOME", old_cache_home.c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+    }
+    pmtest::TempDir dir;
+    bool had_cache_home = false;
+    std::string old_cache_home;
+};
+
+TEST_F(FontHostCache, ListedMetricsAreThoseOfTheRasterisedStrikes) {
+    ASSERT_TRUE(fonts_start());  // nothing cached yet: measured, and written down
+    const std::string file = dir.at("pagrel/fonts");
+    ASSERT_TRUE(pmtest::host_file_exists(file));
+    std::vector<FontMetrics> measured = fonts_of(nullptr);
+    ASSERT_TRUE(fonts_start());  // from the file
+    std::vector<FontMetrics> cached = fonts_of(nullptr);
+    ASSERT_EQ(cached.size(), measured.size());
+    for (size_t i = 0; i < cached.size(); ++i) {
+        SCOPED_TRACE(std::string(cached[i].face_name) + " #" + std::to_string(cached[i].match));
+        expect_same_metrics(cached[i], measured[i]);
+        Made made(cached[i].match, 0, cached[i].face_name);
+        ASSERT_EQ(made.result, kFontMatched);
+        expect_same_metrics(made.font->metrics, cached[i]);
+    }
+
+    // The second start did read the file: a name changed in it is what the list says.
+    std::string text = pmtest::read_host_file(file);
+    size_t family = text.find("\nfamily Helvetica\n");
+    ASSERT_NE(family, std::string::npos);
+    text.replace(family, 18, "\nfamily Helvetic@\n");
+    dir.write("pagrel/fonts", text, 0600);
+    ASSERT_TRUE(fonts_start());
+    EXPECT_STREQ(fonts_of(nullptr)[0].family_name, "Helvetic@");
 }
 
 // Starting without some of the host's fonts, to reach the fallbacks.

@@ -11,6 +11,9 @@ namespace {
 
 using namespace pm;
 
+// The thumb's outline and its two-pixel raised edge, on each side.
+constexpr int32_t kThumbEdge = 3;
+
 class ScrollTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -232,7 +235,7 @@ TEST_F(ScrollTest, RangeAndPositionAreKeptInsideEachOther) {
     // An empty range keeps the thumb at the start.
     send(vbar_, ScrollMsg::SetScrollBar, make_param(0, 0), make_param(0, 0));
     Run();
-    EXPECT_EQ(ThumbFace(vbar_).first, 17);
+    EXPECT_EQ(ThumbFace(vbar_).first, 16 + kThumbEdge);
     enable_window(hbar_, false);
     std::string json = dump_json();
     EXPECT_NE(json.find("\"scrollbar\":{\"min\":0,\"max\":0,\"thumb\":0,\"enabled\":true"),
@@ -243,14 +246,55 @@ TEST_F(ScrollTest, RangeAndPositionAreKeptInsideEachOther) {
 
 TEST_F(ScrollTest, ThumbIsProportionalWhenGivenItsSize) {
     auto fixed = ThumbFace(vbar_);
-    EXPECT_EQ(fixed.second - fixed.first + 1, 16 - 2);   // the bar's width, less its edges
+    EXPECT_EQ(fixed.second - fixed.first + 1, 16 - 2 * kThumbEdge);   // as long as the bar is wide
     int32_t shaft = Length(vbar_) - 32;
     send(vbar_, ScrollMsg::SetThumbSize, make_param(25, 100));
     Run();
     auto quarter = ThumbFace(vbar_);
-    EXPECT_EQ(quarter.second - quarter.first + 1, shaft / 4 - 2);
+    EXPECT_EQ(quarter.second - quarter.first + 1, shaft / 4 - 2 * kThumbEdge);
     // Position 50 of 0..100 puts it in the middle of the room left.
-    EXPECT_EQ(quarter.first - 1 - 16, (shaft - shaft / 4) / 2);
+    EXPECT_EQ(quarter.first - kThumbEdge - 16, (shaft - shaft / 4) / 2);
+    // A sliver of a share still gives a thumb as long as the bar is wide.
+    send(vbar_, ScrollMsg::SetThumbSize, make_param(1, 60000));
+    Run();
+    auto least = ThumbFace(vbar_);
+    EXPECT_EQ(least.second - least.first + 1, 16 - 2 * kThumbEdge);
+}
+
+TEST_F(ScrollTest, TheThumbIsARaisedBlockThatStandsOutFromTheShaftAndTheArrows) {
+    send(vbar_, ScrollMsg::SetThumbSize, make_param(25, 100));
+    Run();
+    const Surface& s = screen_surface();
+    auto face = ThumbFace(vbar_);
+    int32_t start = face.first - kThumbEdge;   // the thumb's first pixel along the bar
+    int32_t end = face.second + kThumbEdge;    // its last
+    const Rgb outline = system_colour(SysColour::FrameBorder);
+    const Rgb light = system_colour(SysColour::ButtonLight);
+    const Rgb dark = system_colour(SysColour::ButtonDark);
+    const Rgb shaft = system_colour(SysColour::ScrollBar);
+    struct Spot {
+        int32_t along;
+        Rgb colour;
+    };
+    // Down the middle of the vertical bar: the shaft, the outline, two light rows, the face,
+    // two dark rows, the outline, the shaft.
+    const Spot down[] = {{start - 1, shaft}, {start, outline},   {start + 1, light},
+                         {start + 2, light}, {start + 3, system_colour(SysColour::ButtonFace)},
+                         {end - 2, dark},    {end - 1, dark},    {end, outline},
+                         {end + 1, shaft}};
+    for (const Spot& spot : down) {
+        Point p = Along(vbar_, spot.along);
+        EXPECT_EQ(s.at(p.x, p.y), spot.colour) << spot.along;
+    }
+    // Across its middle: light at the left inside the outline, dark at the right.
+    Rect r = screen_rect(vbar_);
+    int32_t y = Along(vbar_, (start + end) / 2).y;
+    const Rgb across[] = {outline, light, light, dark, dark, outline};
+    const int32_t xs[] = {r.left, r.left + 1, r.left + 2, r.right - 3, r.right - 2, r.right - 1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.at(xs[i], y), across[i]) << xs[i] - r.left;
+    // An arrow button has no dark outline inside the bar's edge, so the two never look alike.
+    Point arrow = Along(vbar_, 1);
+    EXPECT_NE(s.at(arrow.x, arrow.y), outline);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/gpi/gpi.h"
 #include "platform/gpi/ps.h"
@@ -20,24 +22,16 @@ constexpr Rgb kWhite = rgb(255, 255, 255);
 constexpr Rgb kInk = rgb(10, 20, 30);
 constexpr Rgb kCell = rgb(250, 200, 0);
 
-class GpiTest : public pmtest::WindowSystemTest {
+class GpiTest : public pmtest::ViewOnWhiteTest {
 protected:
     void SetUp() override {
-        WindowSystemTest::SetUp();
-        top = pmtest::make_recorder(kDesktop, 0, 0, 300, 200);
-        view = pmtest::make_recorder(top, 10, 10, 200, 100);
-        pmtest::set_recorder_colour(top, kWhite);
-        pmtest::set_recorder_colour(view, kWhite);
-        run_until_idle();
+        ViewOnWhiteTest::SetUp();
         ps = get_ps(view);
     }
     void TearDown() override {
         release_ps(ps);
-        WindowSystemTest::TearDown();
+        ViewOnWhiteTest::TearDown();
     }
-    // A pixel of the view, in its own coordinates.
-    Rgb at(int32_t x, int32_t y) { return window_picture(top)->at(x + 10, y + 10); }
-    Hwnd top = kNoWindow, view = kNoWindow;
     Ps ps = nullptr;
 };
 
@@ -157,25 +151,64 @@ TEST_F(GpiTest, EachCallIsADrawnRunAndPiecesOfARowJoin) {
     EXPECT_EQ(runs[2].text, "z");
 }
 
-TEST_F(GpiTest, ANewRunReplacesTheRunsItsCellMeets) {
-    gpi_char_string_at(ps, Point{0, 50}, 5, "hello");
-    gpi_char_string_at(ps, Point{0, 20}, 5, "below");
-    gpi_char_string_at(ps, Point{16, 55}, 2, "XY");   // overlaps the first row's cell only
-    const auto& runs = drawn_runs(view);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].text, "below");
-    EXPECT_EQ(runs[1].text, "XY");
+// Runs in the default font (line 20, descender 4) and in Courier 14 point (line 28, descender 6,
+// 13 pixels a character).
+struct RunCase {
+    const char* what;
+    bool first_large;
+    Point first_at;
+    const char* first;
+    bool second_large;
+    Point second_at;
+    const char* second;
+    std::vector<std::string> left;
+};
+
+TEST_F(GpiTest, ANewRunReplacesOnlyTheRunsItsCellCovers) {
+    const RunCase cases[] = {
+        {"cells of two lines overlap by two pixels", true, {0, 70}, "TITLE", false, {0, 50},
+         "next", {"TITLE", "next"}},
+        {"text over part of a row", false, {0, 50}, "hello", false, {16, 55}, "XY",
+         {"hello", "XY"}},
+        {"a smaller font over part of a larger one", true, {0, 70}, "TITLE", false, {0, 70},
+         "TITLE", {"TITLE", "TITLE"}},
+        {"the same place again", false, {0, 50}, "hello", false, {0, 50}, "world", {"world"}},
+        {"a larger font over a smaller one", false, {0, 50}, "next", true, {0, 50}, "BIG",
+         {"BIG"}},
+    };
+    FontMetrics fonts[6];
+    ASSERT_EQ(gpi_query_fonts(ps, "Courier", fonts, 6), 6);
+    FontRequest req;
+    std::strcpy(req.face_name, "Courier");
+    req.match = fonts[3].match;   // 14 point
+    ASSERT_EQ(gpi_create_logical_font(ps, 1, req), 2);
+    for (const RunCase& c : cases) {
+        invalidate(view, nullptr, false);
+        run_until_idle();
+        gpi_set_char_set(ps, c.first_large ? 1 : 0);
+        gpi_char_string_at(ps, c.first_at, static_cast<int32_t>(std::strlen(c.first)), c.first);
+        gpi_set_char_set(ps, c.second_large ? 1 : 0);
+        gpi_char_string_at(ps, c.second_at, static_cast<int32_t>(std::strlen(c.second)), c.second);
+        std::vector<std::string> left;
+        for (const DrawnRun& r : drawn_runs(view)) left.push_back(r.text);
+        EXPECT_EQ(left, c.left) << c.what;
+    }
+    gpi_set_char_set(ps, 0);
 }
 
-TEST_F(GpiTest, PaintingClearsTheRunsOfTheUpdateArea) {
-    gpi_char_string_at(ps, Point{0, 50}, 3, "top");
-    gpi_char_string_at(ps, Point{0, 10}, 3, "low");
-    Rect area{0, 0, 200, 20};
-    invalidate(view, &area, false);
+TEST_F(GpiTest, PaintingAndFillingClearTheRunsTheyCover) {
+    gpi_char_string_at(ps, Point{0, 50}, 3, "top");   // cell 46..66
+    gpi_char_string_at(ps, Point{0, 10}, 3, "low");   // cell 6..26
+    Rect edge{0, 0, 200, 47};                          // reaches a pixel into top's cell
+    invalidate(view, &edge, false);
     run_until_idle();   // the recorder paints without text
-    const auto& runs = drawn_runs(view);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].text, "top");
+    std::vector<std::string> left;
+    for (const DrawnRun& r : drawn_runs(view)) left.push_back(r.text);
+    EXPECT_EQ(left, std::vector<std::string>{"top"});
+    gpi_fill_rect(ps, Rect{0, 46, 30, 65}, kWhite);   // a pixel short of its top
+    EXPECT_EQ(drawn_runs(view).size(), 1u);
+    gpi_fill_rect(ps, Rect{0, 40, 30, 70}, kWhite);
+    EXPECT_TRUE(drawn_runs(view).empty());
 }
 
 TEST_F(GpiTest, ScrollingMovesTheRunsAndDropsThoseThatLeave) {

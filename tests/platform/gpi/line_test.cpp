@@ -23,25 +23,14 @@ constexpr int32_t kFar = 2000000000;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-class LineTest : public pmtest::WindowSystemTest {
+class LineTest : public pmtest::ViewOnWhiteTest {
 protected:
-    void SetUp() override {
-        WindowSystemTest::SetUp();
-        top = pmtest::make_recorder(kDesktop, 0, 0, 300, 200);
-        view = pmtest::make_recorder(top, 10, 10, 200, 100);
-        pmtest::set_recorder_colour(top, kWhite);
-        pmtest::set_recorder_colour(view, kWhite);
-        run_until_idle();
-    }
-    // A pixel of the view, in its own coordinates.
-    Rgb at(int32_t x, int32_t y) { return window_picture(top)->at(x + 10, y + 10); }
     int inked() {
         int n = 0;
         for (int32_t y = -10; y < 190; ++y)
             for (int32_t x = -10; x < 290; ++x) n += at(x, y) == kInk;
         return n;
     }
-    Hwnd top = kNoWindow, view = kNoWindow;
 };
 
 struct LineCase {

@@ -16,16 +16,8 @@ using pmtest::TempDrives;
 
 const std::string kSub(1, static_cast<char>(pm::kCp850Substitute));
 
+using pmtest::contents_of;
 using pmtest::list_names;
-
-std::string contents_of(const std::string& path) {
-    pm::FileHandle f = pm::open_file(path.c_str());
-    if (f == pm::kNoFile) return "<cannot open>";
-    char buffer[64];
-    uint32_t n = pm::read_file(f, buffer, sizeof buffer);
-    pm::close_file(f);
-    return std::string(buffer, n);
-}
 
 class BackslashName : public ::testing::Test {
   protected:

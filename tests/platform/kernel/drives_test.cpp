@@ -197,9 +197,7 @@ TEST_F(Drives, HostArgumentsBecomePlatformPaths) {
         {c + "/dir/", "C:\\dir\\"},
         {c + "/caf\xC3\xA9", "C:\\caf\x82"},
         {"/elsewhere/entirely", "/elsewhere/entirely"},  // no drive holds it
-        {"docs/a.txt", "docs\\a.txt"},
-        {"../up.txt", "..\\up.txt"},
-        {"caf\xC3\xA9.txt", "caf\x82.txt"},
+        // Relative arguments: host_names_test.cpp, against a working directory of its own.
         {"-js", "-js"},
         {"-x/y", "-x/y"},
         {"", ""},

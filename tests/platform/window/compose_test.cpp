@@ -56,6 +56,34 @@ TEST_F(ComposeTest, ScreenSizeIsTheTestsAndTheSystemValues) {
     EXPECT_EQ(system_value(SysValue::ScreenHeight), 300);
 }
 
+TEST_F(ComposeTest, OnlyShownWindowsHavePicturesAndTheDesktopIsAFill) {
+    EXPECT_EQ(window_picture(kDesktop), nullptr);
+    Hwnd hidden = pmtest::make_recorder(kDesktop, 200, 20, 150, 100, 0, 0);
+    ASSERT_NE(hidden, kNoWindow);
+    EXPECT_EQ(window_picture(hidden), nullptr);   // a hidden banner costs nothing
+    pmtest::set_recorder_colour(hidden, rgb(0, 255, 0));
+    set_window_pos(hidden, kNoWindow, 0, 0, 160, 110, kPosSize);   // sized while hidden
+    run_until_idle();
+    EXPECT_EQ(screen_at(210, 30), system_colour(SysColour::Desktop));
+    show_window(hidden, true);
+    run_until_idle();
+    ASSERT_NE(window_picture(hidden), nullptr);
+    EXPECT_EQ(window_picture(hidden)->width, 160);
+    EXPECT_EQ(window_picture(hidden)->height, 110);
+    EXPECT_EQ(screen_at(355, 125), rgb(0, 255, 0));   // painted whole as it shows
+    show_window(hidden, false);
+    EXPECT_EQ(window_picture(hidden), nullptr);
+    EXPECT_EQ(screen_at(355, 125), system_colour(SysColour::Desktop));
+
+    // A new desktop colour reaches the screen though the desktop has no picture to paint.
+    Rgb old = system_colour(SysColour::Desktop);
+    set_system_colour(SysColour::Desktop, rgb(1, 2, 3));
+    run_until_idle();
+    EXPECT_EQ(screen_at(300, 250), rgb(1, 2, 3));
+    EXPECT_EQ(screen_at(20, 20), rgb(255, 0, 0));
+    set_system_colour(SysColour::Desktop, old);
+}
+
 int desktop_paints = 0;
 void count_desktop(Ps, const Rect&) { ++desktop_paints; }
 
@@ -64,7 +92,9 @@ TEST_F(ComposeTest, DesktopPainterDrawsAfterTheBackground) {
     set_desktop_painter(count_desktop);
     run_until_idle();
     EXPECT_EQ(desktop_paints, 1);
+    ASSERT_NE(window_picture(kDesktop), nullptr);   // what it draws must stay somewhere
     set_desktop_painter(nullptr);
+    EXPECT_EQ(window_picture(kDesktop), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Input from the back end: keys to the focus window, the mouse to the window under it, click to
-// activate, the wheel, disabled windows, the host's close request.
+// activate, the wheel, disabled windows, the host's close request, files dropped from the host.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/display/headless.h"
 #include "platform/frame/frame.h"
@@ -175,6 +177,41 @@ TEST_F(InputTest, HostCloseRequestClosesTheMainFrame) {
     auto closes = logged(Msg::Close);
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].window, two);
+}
+
+// Where a dropped file goes: the client of the window-list entry's frame, else the frame; nowhere
+// while a modal dialog runs or the main window is disabled, nor before there is a main window.
+TEST_F(InputTest, ADroppedFileGoesToTheMainWindowUnlessAModalDialogRuns) {
+    auto dropped_to = [](const char* path) {
+        message_log().clear();
+        drop_file(path);
+        run_until_idle();
+        auto drops = logged(Msg::DropFile);
+        EXPECT_LE(drops.size(), 1u);
+        if (drops.empty()) return std::make_pair(kNoWindow, std::string());
+        EXPECT_EQ(drops[0].p2, 0);
+        return std::make_pair(drops[0].window, std::string(param_ptr<const char>(drops[0].p1)));
+    };
+    EXPECT_EQ(dropped_to("/tmp/none yet").first, kNoWindow);
+
+    SwitchEntry e;
+    e.window = two;
+    add_switch_entry(e);
+    EXPECT_EQ(dropped_to("/tmp/to the frame"),
+              std::make_pair(two, std::string("/tmp/to the frame")));
+    Hwnd client = pmtest::make_recorder(two, 10, 10, 100, 100, kFidClient);
+    run_until_idle();
+    EXPECT_EQ(dropped_to("/tmp/\xc3\xa4.txt"),
+              std::make_pair(client, std::string("/tmp/\xc3\xa4.txt")));
+    EXPECT_EQ(dropped_to("").first, kNoWindow);
+
+    enter_modal();
+    EXPECT_EQ(dropped_to("/tmp/during a dialog").first, kNoWindow);
+    leave_modal();
+    enable_window(two, false);
+    EXPECT_EQ(dropped_to("/tmp/disabled").first, kNoWindow);
+    enable_window(two, true);
+    EXPECT_EQ(dropped_to("/tmp/again").first, client);
 }
 
 }  // namespace

@@ -147,6 +147,35 @@ TEST_F(PaintTest, ScrollUpMovesThePixelsAndInvalidatesTheBottomStripOnly) {
     EXPECT_TRUE(logged(Msg::Paint, top).empty());
 }
 
+// Every pixel of the child tells where it was painted; a move in any direction, by less than
+// the window and by nearly all of it, takes each pixel from where it came (the pixels are moved
+// in place, so the order of the rows matters), leaves the uncovered strip as it was and the
+// parent around it untouched.
+TEST_F(PaintTest, ScrollMovesEveryPixelFromWhereItCame) {
+    auto mark = [](int32_t x, int32_t y) { return static_cast<Rgb>(x * 256 + y + 1); };
+    const int32_t moves[][2] = {{0, 1}, {0, -1}, {3, 0}, {-3, 0}, {5, 7},
+                                {-5, 7}, {5, -7}, {-5, -7}, {0, 79}, {-99, 0}};
+    for (const auto& [dx, dy] : moves) {
+        Ps ps = get_ps(child);
+        for (int32_t y = 0; y < 80; ++y)
+            for (int32_t x = 0; x < 100; ++x) gpi_fill_rect(ps, Rect{x, y, x + 1, y + 1}, mark(x, y));
+        release_ps(ps);
+        const Surface before = *window_picture(top);
+        scroll_window(child, dx, dy, false);
+        const Surface& after = *window_picture(top);
+        for (int32_t y = 0; y < before.height; ++y) {
+            for (int32_t x = 0; x < before.width; ++x) {
+                const int32_t cx = x - 20, cy = y - 30;   // in the child
+                const bool inChild = cx >= 0 && cx < 100 && cy >= 0 && cy < 80;
+                const bool moved = inChild && cx - dx >= 0 && cx - dx < 100 && cy - dy >= 0 &&
+                                   cy - dy < 80;
+                const Rgb expected = moved ? mark(cx - dx, cy - dy) : before.at(x, y);
+                ASSERT_EQ(after.at(x, y), expected) << dx << "," << dy << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(PaintTest, ScrollDownAndSidewaysInvalidateTheirStrips) {
     struct Case {
         int32_t dx, dy;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/display/surface.h"
 #include "platform/window/internal.h"
@@ -61,6 +62,20 @@ TEST(WindowSystemStart, ABadScreenSizeKeepsTheDefault) {
         EXPECT_EQ(system_value(SysValue::ScreenWidth), 1024) << size;
         EXPECT_EQ(system_value(SysValue::ScreenHeight), 768) << size;
         window_system_end();
+    }
+}
+
+TEST(WindowSystemStart, AnUnknownBackEndIsNamedAndNothingStarts) {
+    for (const char* name : {"x", "Headless", "headless "}) {
+        Environment env;
+        env.set("PAGREL_BACKEND", name);
+        env.set("DISPLAY", nullptr);
+        ::testing::internal::CaptureStderr();
+        bool started = window_system_start();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(started) << name;
+        EXPECT_EQ(said, std::string("unknown back end '") + name + "'; use headless\n");
+        if (started) window_system_end();
     }
 }
 

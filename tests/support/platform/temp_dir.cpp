@@ -137,4 +137,13 @@ std::vector<std::string> list_names(const char* pattern, uint8_t mask) {
     return names;
 }
 
+std::string contents_of(const std::string& path) {
+    pm::FileHandle f = pm::open_file(path.c_str());
+    if (f == pm::kNoFile) return "<cannot open>";
+    char buffer[64];
+    uint32_t n = pm::read_file(f, buffer, sizeof buffer);
+    pm::close_file(f);
+    return std::string(buffer, n);
+}
+
 }  // namespace pmtest

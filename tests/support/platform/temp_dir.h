@@ -53,5 +53,7 @@ int run_as_ordinary_user(const std::function<int()>& fn, bool* possible);
 
 // The names a directory search finds for pattern and mask, in the order it gives them.
 std::vector<std::string> list_names(const char* pattern, uint8_t mask);
+// What the file that a platform path opens begins with (up to 64 bytes), or "<cannot open>".
+std::string contents_of(const std::string& path);
 
 }  // namespace pmtest

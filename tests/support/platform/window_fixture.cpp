@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/gpi/gpi.h"
+#include "platform/window/internal.h"
 
 namespace pmtest {
 
@@ -40,6 +41,19 @@ void WindowSystemTest::TearDown() {
     pm::window_system_end();
     message_log().clear();
     colours().clear();
+}
+
+void ViewOnWhiteTest::SetUp() {
+    WindowSystemTest::SetUp();
+    top = make_recorder(pm::kDesktop, 0, 0, 300, 200);
+    view = make_recorder(top, 10, 10, 200, 100);
+    set_recorder_colour(top, pm::rgb(255, 255, 255));
+    set_recorder_colour(view, pm::rgb(255, 255, 255));
+    pm::run_until_idle();
+}
+
+pm::Rgb ViewOnWhiteTest::at(int32_t x, int32_t y) {
+    return pm::window_picture(top)->at(x + 10, y + 10);
 }
 
 void register_recorder_class() { pm::register_class(kRecorderClass, recorder_proc, 0); }

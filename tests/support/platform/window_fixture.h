@@ -20,6 +20,17 @@ protected:
     int32_t screen_height_ = 768;
 };
 
+// A white 300 x 200 top-level window at the screen's origin holding a white 200 x 100 view at
+// (10, 10), both painted: the canvas of the drawing tests.
+class ViewOnWhiteTest : public WindowSystemTest {
+protected:
+    void SetUp() override;
+    // A pixel of the view, in its own coordinates (read from the top-level window's picture).
+    pm::Rgb at(int32_t x, int32_t y);
+    pm::Hwnd top = pm::kNoWindow;    // the top-level window
+    pm::Hwnd view = pm::kNoWindow;   // the view inside it
+};
+
 struct LoggedMessage {
     pm::Hwnd window;
     pm::MsgId msg;

@@ -1,0 +1,335 @@
+#include "platform/fonts/font_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/base/text.h"
+
+namespace pm {
+namespace {
+
+constexpr std::string_view kHeader = "pagrel font cache 1";
+constexpr size_t kLargestCacheFile = 1u << 20;
+constexpr int kMetricCount = 15;  // the numbers of a "font" line after kind, face, substitute
+
+// What fontconfig reads besides its configuration files: where they and the fonts are looked
+// for. A different value is a different font list.
+constexpr const char* kWatchedVariables[] = {
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+    "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+};
+
+// The user's configuration places, relative to the home or configuration directory: they are
+// watched whether they exist or not, since one that appears changes the list.
+constexpr const char* kUserConfigInHome[] = {".fonts.conf", ".fonts.conf.d", ".fonts"};
+
+// A path's identity and contents' age as stat gives them; an absent path has present false.
+struct Stamp {
+    bool present = false;     // the path exists
+    uint64_t inode = 0;       // a file put in its place by renaming has another
+    uint64_t size = 0;        // files; 0 for directories
+    int64_t seconds = 0;      // modification time
+    int64_t nanoseconds = 0;  // and its fraction
+};
+
+Stamp stamp_of(const std::string& path) {
+    Stamp s;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return s;
+    s.present = true;
+    s.inode = st.st_ino;
+    s.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    s.seconds = st.st_mtim.tv_sec;
+    s.nanoseconds = st.st_mtim.tv_nsec;
+    return s;
+}
+
+bool same_stamp(const Stamp& a, const Stamp& b) {
+    return a.present == b.present && a.inode == b.inode && a.size == b.size &&
+           a.seconds == b.seconds && a.nanoseconds == b.nanoseconds;
+}
+
+std::string program_path() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string home_directory() {
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/' ? home : "";
+}
+
+// The user's fontconfig places that may not exist yet.
+std::vector<std::string> user_config_places() {
+    std::vector<std::string> places;
+    std::string home = home_directory();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        places.push_back(std::string(config) + "/fontconfig");
+    else if (!home.empty())
+        places.push_back(home + "/.config/fontconfig");
+    if (!home.empty())
+        for (const char* name : kUserConfigInHome) places.push_back(home + "/" + name);
+    return places;
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+// One line of the file, taken apart from the left.
+struct Fields {
+    std::string_view rest;  // what is not taken yet
+
+    bool word(std::string_view* out) {
+        size_t end = rest.find(' ');
+        *out = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        return !out->empty();
+    }
+    bool number(int64_t low, int64_t high, int64_t* out) {
+        std::string_view w;
+        if (!word(&w) || w.size() > 20) return false;
+        char text[24] = {};
+        std::memcpy(text, w.data(), w.size());
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(text, &end, 10);
+        if (errno != 0 || end != text + w.size() || v < low || v > high) return false;
+        *out = v;
+        return true;
+    }
+};
+
+bool read_whole(const std::string& path, std::string* text) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) <= kLargestCacheFile;
+    if (ok) {
+        text->resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < text->size()) {
+            ssize_t n = read(fd, text->data() + got, text->size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        ok = got == text->size();
+    }
+    close(fd);
+    return ok;
+}
+
+bool stamp_holds(Fields f) {
+    int64_t present = 0, inode = 0, size = 0, seconds = 0, nanoseconds = 0;
+    if (!f.number(0, 1, &present) || !f.number(0, INT64_MAX, &inode) ||
+        !f.number(0, INT64_MAX, &size) || !f.number(INT64_MIN + 1, INT64_MAX, &seconds) ||
+        !f.number(0, 999999999, &nanoseconds) || f.rest.empty())
+        return false;
+    Stamp recorded{present != 0, static_cast<uint64_t>(inode), static_cast<uint64_t>(size), seconds,
+                   nanoseconds};
+    return same_stamp(recorded, stamp_of(std::string(f.rest)));
+}
+
+bool variable_holds(Fields f) {
+    std::string_view name;
+    if (!f.word(&name)) return false;
+    std::string_view state;
+    if (!f.word(&state)) return false;
+    const char* now = std::getenv(std::string(name).c_str());
+    if (state == "unset") return now == nullptr;
+    return state == "=" && now != nullptr && f.rest == now;
+}
+
+bool read_font_line(Fields f, PublicFont* font) {
+    int64_t kind = 0, face = 0, substitute = 0, v[kMetricCount] = {};
+    if (!f.number(static_cast<int64_t>(FontKind::Bitmap), static_cast<int64_t>(FontKind::Outline),
+                  &kind) ||
+        !f.number(0, kFaceCount - 1, &face) || !f.number(0, 1, &substitute))
+        return false;
+    for (int i = 0; i < kMetricCount; ++i)
+        if (!f.number(i < 10 ? INT32_MIN : 0, i < 10 ? INT32_MAX : 0xFFFF, &v[i])) return false;
+    if (!f.rest.empty()) return false;
+    *font = PublicFont{};
+    font->kind = static_cast<FontKind>(kind);
+    font->face = static_cast<int32_t>(face);
+    font->substitute = substitute != 0;
+    FontMetrics& m = font->metrics;
+    copy_text(m.face_name, kFaces[face].name);
+    int32_t* ints[] = {&m.max_ascender,     &m.max_descender,    &m.lowercase_ascent,
+                       &m.internal_leading, &m.external_leading, &m.ave_char_width,
+                       &m.max_char_inc,     &m.em_inc,           &m.em_height,
+                       &m.max_baseline_ext};
+    for (int i = 0; i < 10; ++i) *ints[i] = static_cast<int32_t>(v[i]);
+    uint16_t* shorts[] = {&m.x_device_res, &m.y_device_res, &m.nominal_point_size,
+                          &m.selection_flags, &m.definition_flags};
+    for (int i = 0; i < 5; ++i) *shorts[i] = static_cast<uint16_t>(v[10 + i]);
+    return true;
+}
+
+bool read_file_line(Fields f, PublicFont* font) {
+    int64_t variant = 0;
+    if (!f.number(0, kVariantCount - 1, &variant) || f.rest.empty()) return false;
+    font->files[variant] = std::string(f.rest);
+    return true;
+}
+
+// Takes one line of the file into the fonts read so far; false when it is not well formed or
+// what it records no longer holds.
+bool take_line(std::string_view line, const FontSources& sources, std::vector<PublicFont>* fonts) {
+    Fields f{line};
+    std::string_view tag;
+    if (!f.word(&tag)) return false;
+    if (tag == "sources") {
+        int64_t bitmap = 0, outline = 0;
+        return f.number(0, 1, &bitmap) && f.number(0, 1, &outline) && f.rest.empty() &&
+               (bitmap != 0) == sources.bitmap_fonts && (outline != 0) == sources.outline_fonts;
+    }
+    if (tag == "program") return f.rest == program_path();
+    if (tag == "variable") return variable_holds(f);
+    if (tag == "stamp") return stamp_holds(f);
+    if (tag == "font") {
+        fonts->emplace_back();
+        return read_font_line(f, &fonts->back());
+    }
+    if (tag == "family") {
+        if (fonts->empty()) return false;
+        copy_text(fonts->back().metrics.family_name, std::string(f.rest).c_str());
+        return true;
+    }
+    if (tag == "file") return !fonts->empty() && read_file_line(f, &fonts->back());
+    return false;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+// Appends the pieces, one after the other.
+void add(std::string* out, std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) out->append(piece);
+}
+
+void add_stamp(std::string* out, const std::string& path) {
+    Stamp s = stamp_of(path);
+    add(out,
+        {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ", std::to_string(s.size),
+         " ", std::to_string(s.seconds), " ", std::to_string(s.nanoseconds), " ", path, "\n"});
+}
+
+void add_font(std::string* out, const PublicFont& font) {
+    const FontMetrics& m = font.metrics;
+    const long long v[] = {m.max_ascender,       m.max_descender,    m.lowercase_ascent,
+                           m.internal_leading,   m.external_leading, m.ave_char_width,
+                           m.max_char_inc,       m.em_inc,           m.em_height,
+                           m.max_baseline_ext,   m.x_device_res,     m.y_device_res,
+                           m.nominal_point_size, m.selection_flags,  m.definition_flags};
+    static_assert(sizeof v / sizeof v[0] == kMetricCount);
+    add(out, {"font ", std::to_string(static_cast<int>(font.kind)), " ", std::to_string(font.face),
+              font.substitute ? " 1" : " 0"});
+    for (long long n : v) add(out, {" ", std::to_string(n)});
+    add(out, {"\nfamily ", m.family_name, "\n"});
+    for (int variant = 0; variant < kVariantCount; ++variant) {
+        if (font.files[variant].empty()) continue;
+        add(out, {"file ", std::to_string(variant), " ", font.files[variant], "\n"});
+    }
+}
+
+// A text that a line can hold as its last field.
+bool fits_a_line(const std::string& text) {
+    return !text.empty() && text.find('\n') == std::string::npos;
+}
+
+void make_directories_for(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0700);  // one that exists fails harmlessly
+}
+
+}  // namespace
+
+std::string font_cache_path() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return std::string(cache) + "/pagrel/fonts";
+    std::string home = home_directory();
+    return home.empty() ? std::string{} : home + "/.cache/pagrel/fonts";
+}
+
+bool read_font_cache(const std::string& path, const FontSources& sources,
+                     std::vector<PublicFont>* fonts) {
+    fonts->clear();
+    std::string text;
+    if (path.empty() || !read_whole(path, &text)) return false;
+    std::string_view rest = text;
+    size_t end = rest.find('\n');
+    if (end == std::string_view::npos || rest.substr(0, end) != kHeader) return false;
+    rest.remove_prefix(end + 1);
+    bool ended = false;
+    while (!rest.empty() && !ended) {
+        end = rest.find('\n');
+        if (end == std::string_view::npos) break;  // a last line cut short
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        ended = line == "end";
+        if (!ended && !take_line(line, sources, fonts)) break;
+    }
+    bool ok = ended && rest.empty() && !fonts->empty();
+    for (size_t i = 0; ok && i < fonts->size(); ++i) ok = !(*fonts)[i].files[0].empty();
+    if (!ok) fonts->clear();
+    return ok;
+}
+
+void write_font_cache(const std::string& path, const FontSources& sources,
+                      const std::vector<PublicFont>& fonts,
+                      const std::vector<std::string>& watched) {
+    std::string program = program_path();
+    if (path.empty() || fonts.empty() || !fits_a_line(program)) return;
+    std::string out(kHeader);
+    out += "\nsources ";
+    out += sources.bitmap_fonts ? "1 " : "0 ";
+    out += sources.outline_fonts ? "1\n" : "0\n";
+    add(&out, {"program ", program, "\n"});
+    add_stamp(&out, program);
+    for (const char* name : kWatchedVariables) {
+        const char* value = std::getenv(name);
+        if (value && std::strchr(value, '\n')) return;
+        if (value)
+            add(&out, {"variable ", name, " = ", value, "\n"});
+        else
+            add(&out, {"variable ", name, " unset\n"});
+    }
+    std::vector<std::string> places = user_config_places();
+    places.insert(places.end(), watched.begin(), watched.end());
+    for (const PublicFont& font : fonts)
+        for (const std::string& file : font.files)
+            if (!file.empty()) places.push_back(file);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (const std::string& place : places) {
+        if (!fits_a_line(place)) return;
+        add_stamp(&out, place);
+    }
+    for (const PublicFont& font : fonts) {
+        if (font.kind == FontKind::Test || font.files[0].empty()) return;
+        add_font(&out, font);
+    }
+    out += "end\n";
+
+    make_directories_for(path);
+    std::string temp = path + ".new" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    bool ok = write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp.c_str(), path.c_str()) != 0) unlink(temp.c_str());
+}
+
+}  // namespace pm

@@ -1,0 +1,34 @@
+// The host font list kept between runs, so that a start neither builds fontconfig's
+// configuration nor opens a font file to measure it: only the strikes that are drawn with are
+// read. Fonts internal.
+//
+// One text file, $XDG_CACHE_HOME/pagrel/fonts (else ~/.cache/pagrel/fonts). Besides the
+// enumeration it records what the list was made from: the program file, the font sources asked
+// for, the environment fontconfig reads, and the size, time and identity of every configuration
+// file and directory, font directory and font file it came from (and of the user's
+// configuration places, present or not). Any of these changed, or a file that does not read
+// back whole and well formed, and the list is made anew and the file rewritten.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/fonts/layer.h"
+
+namespace pm {
+
+// The cache file's path; empty when there is no home directory to keep it in.
+std::string font_cache_path();
+
+// The fonts of the cache file when it is still true for these sources; false otherwise (fonts
+// is then left empty).
+bool read_font_cache(const std::string& path, const FontSources& sources,
+                     std::vector<PublicFont>* fonts);
+
+// Writes the list with the stamps of what it came from (watched: the configuration files and
+// the directories fontconfig read; the font files are taken from the fonts). A failure leaves
+// no file behind and is not reported: the next start measures again.
+void write_font_cache(const std::string& path, const FontSources& sources,
+                      const std::vector<PublicFont>& fonts,
+                      const std::vector<std::string>& watched);
+
+}  // namespace pm

@@ -1,0 +1,185 @@
+// The names the platform shows for host files.
+//
+// A host name is shown in code page 850, composed (NFC), with the substitute character for what
+// the code page lacks and for what would break a path or a line of text ('\', a control
+// character). That plain form can stand for several host names of one directory: names the
+// code page cannot show, names that differ in case only (the program upper-cases what the user
+// types, and components match without regard to case), a composed and a decomposed letter. The
+// first of them keeps the plain form and every other one is numbered, "NAME~1.EXT", "NAME~2.EXT",
+// with the lowest number that no other name of the directory has. Which one comes first and the
+// numbers follow from the directory's names alone, not from the order the host lists them in:
+// a name that its plain form spells exactly comes first, then the byte order of the host names.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/base/cp850.h"
+#include "platform/kernel/internal.h"
+
+namespace pm::kernel {
+namespace {
+
+constexpr size_t kMaxShownBytes = 255;  // a directory entry's name without its NUL
+
+bool shown_as_substitute(uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F || byte == '\\';
+}
+
+bool same_without_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (cp850_fold(static_cast<uint8_t>(a[i])) != cp850_fold(static_cast<uint8_t>(b[i])))
+            return false;
+    return true;
+}
+
+std::string folded(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) ch = static_cast<char>(cp850_fold(static_cast<uint8_t>(ch)));
+    return out;
+}
+
+// The plain form with "~n" before its extension (what follows the last '.', unless that begins
+// the name), the name cut in front of the number where it would not fit.
+std::string numbered(const std::string& plain, int n) {
+    std::string suffix = "~" + std::to_string(n);
+    size_t dot = plain.rfind('.');
+    if (dot == 0 || dot == std::string::npos ||
+        plain.size() - dot + suffix.size() >= kMaxShownBytes)
+        dot = plain.size();
+    std::string stem = plain.substr(0, dot);
+    std::string extension = plain.substr(dot);
+    size_t room = kMaxShownBytes - suffix.size() - extension.size();
+    if (stem.size() > room) stem.resize(room);
+    return stem + suffix + extension;
+}
+
+bool spelled_exactly(const NamedEntry& e) {
+    return cp850_to_utf8(e.shown) == e.host;
+}
+
+// How the entries of one directory are put in order for naming.
+struct NamingKey {
+    std::string folded;  // the plain form without regard to case: equal ones share a name
+    bool exact;          // the plain form spells the host name exactly
+    size_t index;        // the entry's place in the list
+};
+
+std::vector<NamingKey> naming_order(const std::vector<NamedEntry>& entries) {
+    std::vector<NamingKey> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.push_back({folded(entries[i].shown), spelled_exactly(entries[i]), i});
+    std::sort(keys.begin(), keys.end(), [&entries](const NamingKey& a, const NamingKey& b) {
+        if (a.folded != b.folded) return a.folded < b.folded;
+        if (a.exact != b.exact) return a.exact;
+        return entries[a.index].host < entries[b.index].host;
+    });
+    return keys;
+}
+
+// Gives every entry after the first of each plain form its number. A number is taken only when
+// no plain form and no number given before is the same without regard to case, so a real file
+// named like a numbered form keeps its name.
+void number_equal_names(std::vector<NamedEntry>* entries) {
+    std::vector<NamingKey> keys = naming_order(*entries);
+    std::set<std::string> taken;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].folded != keys[i - 1].folded) continue;
+        if (taken.empty())
+            for (const NamingKey& k : keys) taken.insert(k.folded);
+        std::string& shown = (*entries)[keys[i].index].shown;
+        const std::string plain = shown;
+        // Each try that fails meets one name already taken, so this many tries always succeed.
+        const int tries = static_cast<int>(taken.size()) + 1;
+        for (int n = 1; n <= tries; ++n) {
+            std::string candidate = numbered(plain, n);
+            if (!taken.insert(folded(candidate)).second) continue;
+            shown = candidate;
+            break;
+        }
+    }
+}
+
+// The entries of dir with their plain forms, not yet numbered.
+bool read_plain_names(const std::string& dir, std::vector<NamedEntry>* entries) {
+    entries->clear();
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return false;
+    while (dirent* d = readdir(listing)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        entries->push_back({d->d_name, plain_name(d->d_name)});
+    }
+    closedir(listing);
+    return true;
+}
+
+// Among the entries whose plain form is `plain` without regard to case, the one that keeps it
+// (as number_equal_names orders them); null when there is none. Found without numbering the
+// whole directory, which most lookups need not do.
+const NamedEntry* keeper_of(const std::vector<NamedEntry>& entries, const std::string& plain) {
+    const NamedEntry* best = nullptr;
+    bool best_exact = false;
+    for (const NamedEntry& e : entries) {
+        if (!same_without_case(e.shown, plain)) continue;
+        bool exact = spelled_exactly(e);
+        bool first =
+            !best || (exact && !best_exact) || (exact == best_exact && e.host < best->host);
+        if (!first) continue;
+        best = &e;
+        best_exact = exact;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::string plain_name(const std::string& host_name) {
+    std::string shown = utf8_to_cp850(host_name);
+    for (char& ch : shown)
+        if (shown_as_substitute(static_cast<uint8_t>(ch))) ch = static_cast<char>(kCp850Substitute);
+    return shown;
+}
+
+bool name_directory(const std::string& dir, std::vector<NamedEntry>* entries) {
+    if (!read_plain_names(dir, entries)) return false;
+    number_equal_names(entries);
+    return true;
+}
+
+std::string shown_name(const std::string& dir, const std::string& host_name) {
+    std::vector<NamedEntry> entries;
+    if (!read_plain_names(dir, &entries)) return plain_name(host_name);
+    for (const NamedEntry& e : entries) {
+        if (e.host != host_name) continue;
+        if (keeper_of(entries, e.shown) == &e) return e.shown;
+        break;
+    }
+    number_equal_names(&entries);
+    for (const NamedEntry& e : entries)
+        if (e.host == host_name) return e.shown;
+    return plain_name(host_name);
+}
+
+bool find_shown_name(const std::string& dir, const std::string& name, std::string* host_name) {
+    std::vector<NamedEntry> entries;
+    if (!read_plain_names(dir, &entries)) return false;
+    // No numbered name equals a plain form, so when name is one, the entry keeping it is the one;
+    // only a name with a number needs the whole directory numbered.
+    if (const NamedEntry* e = keeper_of(entries, name)) {
+        *host_name = e->host;
+        return true;
+    }
+    if (name.find('~') == std::string::npos) return false;
+    number_equal_names(&entries);
+    for (const NamedEntry& e : entries) {
+        if (!same_without_case(e.shown, name)) continue;
+        *host_name = e.host;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pm::kernel

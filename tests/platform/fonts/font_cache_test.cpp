@@ -1,0 +1,230 @@
+// The font list kept between runs: read back as it was written, and never once anything it was
+// made from has changed or the file is not whole. Made of stand-in files, so no host fonts
+// are needed (the host's own list is checked in font_host_test.cpp).
+#include "platform/fonts/font_cache.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/text.h"
+#include "tests/support/platform/temp_dir.h"
+
+namespace pm {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+PublicFont stand_in(const std::string& file, FontKind kind, int face, uint16_t size) {
+    PublicFont f;
+    f.kind = kind;
+    f.face = face;
+    f.files[0] = file;
+    FontMetrics& m = f.metrics;
+    copy_text(m.family_name, "Stand In Family");
+    copy_text(m.face_name, kFaces[face].name);
+    m.max_ascender = 11 + size;
+    m.max_descender = -3;  // any value survives, whatever its sign
+    m.lowercase_ascent = 7;
+    m.internal_leading = 2;
+    m.external_leading = 1;
+    m.ave_char_width = 6;
+    m.max_char_inc = 12;
+    m.em_inc = 9;
+    m.em_height = 14;
+    m.max_baseline_ext = 2147483647;
+    m.x_device_res = 100;
+    m.y_device_res = 75;
+    m.nominal_point_size = size;
+    m.definition_flags = kind == FontKind::Outline ? kFontDefOutline : 0;
+    return f;
+}
+
+bool same_record(const PublicFont& a, const PublicFont& b) {
+    const FontMetrics &x = a.metrics, &y = b.metrics;
+    bool files = true;
+    for (int v = 0; v < kVariantCount; ++v) files = files && a.files[v] == b.files[v];
+    return files && a.kind == b.kind && a.face == b.face && a.substitute == b.substitute &&
+           std::string(x.family_name) == y.family_name && std::string(x.face_name) == y.face_name &&
+           x.max_ascender == y.max_ascender && x.max_descender == y.max_descender &&
+           x.lowercase_ascent == y.lowercase_ascent && x.internal_leading == y.internal_leading &&
+           x.external_leading == y.external_leading && x.ave_char_width == y.ave_char_width &&
+           x.max_char_inc == y.max_char_inc && x.em_inc == y.em_inc && x.em_height == y.em_height &&
+           x.max_baseline_ext == y.max_baseline_ext && x.x_device_res == y.x_device_res &&
+           x.y_device_res == y.y_device_res && x.nominal_point_size == y.nominal_point_size &&
+           x.selection_flags == y.selection_flags && x.definition_flags == y.definition_flags;
+}
+
+class FontCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.write("fonts/a.pcf.gz", "strike a");
+        dir.write("fonts/a-bold.pcf.gz", "strike a bold");
+        dir.write("fonts/b.ttf", "outline b");
+        dir.write("conf/fonts.conf", "<fontconfig/>");
+        dir.make_dir("home");
+        fonts.clear();
+        fonts.push_back(stand_in(dir.at("fonts/a.pcf.gz"), FontKind::Bitmap, 1, 100));
+        fonts.back().files[kVariantBold] = dir.at("fonts/a-bold.pcf.gz");
+        fonts.push_back(stand_in(dir.at("fonts/b.ttf"), FontKind::Rendered, 3, 240));
+        fonts.push_back(stand_in(dir.at("fonts/b.ttf"), FontKind::Outline, 3, 120));
+        fonts.back().substitute = true;
+        watched = {dir.at("conf/fonts.conf"), dir.at("fonts")};
+        path = dir.at("cache/pagrel/fonts");
+    }
+    void write() { write_font_cache(path, sources, fonts, watched); }
+    bool read(std::vector<PublicFont>* out) { return read_font_cache(path, sources, out); }
+    bool still_read() {
+        std::vector<PublicFont> out;
+        return read(&out);
+    }
+
+    pmtest::TempDir dir;
+    ScopedVariable home{"HOME", dir.at("home").c_str()};
+    ScopedVariable config{"XDG_CONFIG_HOME", nullptr};
+    FontSources sources;
+    std::vector<PublicFont> fonts;
+    std::vector<std::string> watched;
+    std::string path;
+};
+
+TEST_F(FontCache, ListReadsBackAsItWasWritten) {
+    write();
+    std::vector<PublicFont> back;
+    ASSERT_TRUE(read(&back));
+    ASSERT_EQ(back.size(), fonts.size());
+    for (size_t i = 0; i < fonts.size(); ++i) EXPECT_TRUE(same_record(back[i], fonts[i])) << i;
+    // Nothing but the file itself is left behind in its directory.
+    EXPECT_FALSE(pmtest::host_file_exists(path + ".new" + std::to_string(getpid())));
+}
+
+TEST_F(FontCache, WhereItIsKept) {
+    {
+        ScopedVariable cache("XDG_CACHE_HOME", "/var/cache/someone");
+        EXPECT_EQ(font_cache_path(), "/var/cache/someone/pagrel/fonts");
+    }
+    ScopedVariable relative("XDG_CACHE_HOME", "not/absolute");
+    EXPECT_EQ(font_cache_path(), dir.at("home") + "/.cache/pagrel/fonts");
+    ScopedVariable no_home("HOME", nullptr);
+    EXPECT_EQ(font_cache_path(), "");
+    std::vector<PublicFont> out;
+    EXPECT_FALSE(read_font_cache("", sources, &out));
+}
+
+// Each change is made after a good write; each must make the list be measured again.
+TEST_F(FontCache, AnyChangeToWhatItCameFromIsNoticed) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    auto later = [](const std::string& file) {
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        times[1].tv_sec += 7;
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const Case cases[] = {
+        {"other sources", [&] { sources.outline_fonts = false; }},
+        {"a font file newer", [&] { later(dir.at("fonts/a.pcf.gz")); }},
+        {"a variant file grown", [&] { dir.write("fonts/a-bold.pcf.gz", "more"); }},
+        {"a font file gone", [&] { unlink(dir.at("fonts/b.ttf").c_str()); }},
+        {"a configuration file newer", [&] { later(dir.at("conf/fonts.conf")); }},
+        {"a font directory with a new file", [&] { dir.write("fonts/c.ttf", "c"); }},
+        {"a user configuration appears",
+         [&] { dir.write("home/.config/fontconfig/fonts.conf", "<fontconfig/>"); }},
+        {"the user's old font directory appears", [&] { dir.make_dir("home/.fonts"); }},
+        {"fontconfig's file named", [&] { setenv("FONTCONFIG_FILE", "/x.conf", 1); }},
+        {"another data home", [&] { setenv("XDG_DATA_HOME", "/data", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ScopedVariable file("FONTCONFIG_FILE", nullptr);
+        ScopedVariable data("XDG_DATA_HOME", nullptr);
+        write();
+        ASSERT_TRUE(still_read());
+        c.change();
+        std::vector<PublicFont> out;
+        EXPECT_FALSE(read(&out));
+        EXPECT_TRUE(out.empty());
+        sources = FontSources{};
+    }
+}
+
+TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
+    write();
+    const std::string good = pmtest::read_host_file(path);
+    ASSERT_NE(good.find("\nend\n"), std::string::npos);
+    auto with = [&](const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return still_read();
+    };
+    ASSERT_TRUE(with(good));
+    const size_t font_line = good.find("\nfont ") + 1;
+    const std::string cases[] = {
+        good.substr(0, good.size() - 4),                       // cut before "end"
+        good.substr(0, good.size() - 1),                       // "end" without its line end
+        good + "font 1 1 0\n",                                 // after the end
+        "pagrel font cache 0" + good.substr(good.find('\n')),  // another format
+        good.substr(0, font_line) + "font 9" + good.substr(font_line + 6),    // no such kind
+        good.substr(0, font_line) + "font 1 4" + good.substr(font_line + 8),  // no such face
+        good.substr(0, font_line) + "mystery\n" + good.substr(font_line),     // unknown line
+        good.substr(0, font_line) + "family early\n" + good.substr(font_line),
+        "",
+    };
+    for (const std::string& text : cases) EXPECT_FALSE(with(text)) << text.substr(0, 40);
+    // A metric out of its field's range.
+    std::string wide = good;
+    size_t res = wide.find(" 100 75 ");
+    ASSERT_NE(res, std::string::npos);
+    wide.replace(res, 8, " 65536 75 ");
+    EXPECT_FALSE(with(wide));
+    // Not a regular file.
+    unlink(path.c_str());
+    mkdir(path.c_str(), 0700);
+    EXPECT_FALSE(still_read());
+}
+
+TEST_F(FontCache, NothingIsWrittenForAnEmptyListOrWithoutAPlace) {
+    write_font_cache(path, sources, {}, watched);
+    EXPECT_FALSE(pmtest::host_file_exists(path));
+    write_font_cache("", sources, fonts, watched);  // no home: nothing, and no harm
+    // A directory in the way: the write fails quietly.
+    dir.write("blocked", "a file where the directory would be");
+    write_font_cache(dir.at("blocked/pagrel/fonts"), sources, fonts, watched);
+    EXPECT_FALSE(pmtest::host_file_exists(dir.at("blocked/pagrel/fonts")));
+}
+
+}  // namespace
+}  // namespace pm

@@ -1,0 +1,291 @@
+// Host names as the platform shows them: within a directory every entry has a code page 850 name
+// of its own, and that name opens the entry and no other, whether it comes from a directory
+// search, is typed in upper case, names the current directory or comes from a host argument.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/cp850.h"
+#include "platform/kernel/kernel.h"
+#include "tests/support/platform/temp_dir.h"
+
+namespace {
+
+using pmtest::contents_of;
+using pmtest::list_names;
+using pmtest::TempDrives;
+using Names = std::vector<std::string>;
+
+const std::string kSub(1, static_cast<char>(pm::kCp850Substitute));
+const std::string kZhong = "\xE4\xB8\xAD", kWen = "\xE6\x96\x87";  // not in the code page
+const std::string kRi = "\xE6\x97\xA5", kBen = "\xE6\x9C\xAC";
+const std::string kRealSub = "\xC2\xBF";  // the character the substitute byte stands for
+constexpr uint8_t kAllFiles = pm::kAttrReadOnly | pm::kAttrHidden | pm::kAttrSystem;
+
+// The program upper-cases what the user types, a to z only.
+std::string typed(std::string name) {
+    for (char& ch : name)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return name;
+}
+
+// A directory's host files (name, contents) and what a search lists for them, in its order.
+struct NamingCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> listed;  // shown name, contents it opens
+};
+
+std::vector<NamingCase> naming_cases() {
+    const std::string longer(251, 'x'), LONGER(251, 'X');
+    return {
+        {"names the code page cannot show",
+         {{kZhong + kWen + ".txt", "zh"}, {kRi + kBen + ".txt", "ja"}},
+         {{kSub + kSub + ".txt", "zh"}, {kSub + kSub + "~1.txt", "ja"}}},
+        {"a real name equal to the substitute form keeps it",
+         {{kZhong + kWen + ".txt", "zh"},
+          {kRi + kBen + ".txt", "ja"},
+          {kRealSub + kRealSub + ".txt", "real"}},
+         {{kSub + kSub + ".txt", "real"},
+          {kSub + kSub + "~1.txt", "zh"},
+          {kSub + kSub + "~2.txt", "ja"}}},
+        {"a real name equal to a numbered form keeps it",
+         {{kZhong + kWen + ".txt", "zh"},
+          {kRi + kBen + ".txt", "ja"},
+          {kRealSub + kRealSub + "~1.txt", "one"}},
+         {{kSub + kSub + ".txt", "zh"},
+          {kSub + kSub + "~1.txt", "one"},
+          {kSub + kSub + "~2.txt", "ja"}}},
+        {"names differing in case only",
+         {{"LOWER.TXT", "upper"}, {"lower.txt", "lower"}},
+         {{"LOWER.TXT", "upper"}, {"lower~1.txt", "lower"}}},
+        {"four spellings of one name",
+         {{"ab", "ab"}, {"Ab", "Ab"}, {"AB", "AB"}, {"aB", "aB"}},
+         {{"AB", "AB"}, {"Ab~1", "Ab"}, {"aB~2", "aB"}, {"ab~3", "ab"}}},
+        {"a substitute in upper and in lower case",
+         {{kZhong + ".TXT", "zh"}, {kRi + ".txt", "ja"}},
+         {{kSub + ".TXT", "zh"}, {kSub + "~1.txt", "ja"}}},
+        {"composed and decomposed letters",
+         {{"caf\xC3\xA9.txt", "nfc"}, {"cafe\xCC\x81.txt", "nfd"}},
+         {{"caf\x82.txt", "nfc"}, {"caf\x82~1.txt", "nfd"}}},
+        {"a decomposed letter alone is shown composed",
+         {{"Noe\xCC\x88l.txt", "noel"}, {"\xE2\x84\xAB.txt", "angstrom"}},
+         {{"No\x89l.txt", "noel"}, {"\x8F.txt", "angstrom"}}},
+        {"control characters",
+         {{"a\nb.txt", "newline"}, {"a\tb.txt", "tab"}, {"\x1B", "escape"}},
+         {{"a" + kSub + "b.txt", "tab"}, {"a" + kSub + "b~1.txt", "newline"}, {kSub, "escape"}}},
+        {"a backslash beside a real substitute",
+         {{"a\\b.txt", "backslash"}, {"a" + kRealSub + "b.txt", "real"}},
+         {{"a" + kSub + "b.txt", "real"}, {"a" + kSub + "b~1.txt", "backslash"}}},
+        {"names that begin with a dot have no extension",
+         {{"." + kZhong, "zh"}, {"." + kRi, "ja"}},
+         {{"." + kSub, "zh"}, {"." + kSub + "~1", "ja"}}},
+        {"a numbered name too long is cut before its number",
+         {{longer + ".txt", "lower"}, {LONGER + ".TXT", "upper"}},
+         {{LONGER + ".TXT", "upper"}, {std::string(249, 'x') + "~1.txt", "lower"}}},
+        {"a name of stray bytes longer as UTF-8 than a host name can be",
+         {{std::string(200, '\xFF'), "stray"}},
+         {{std::string(200, '\xA8'), "stray"}}},
+    };
+}
+
+class HostNames : public ::testing::Test {
+  protected:
+    TempDrives drives;
+};
+
+TEST_F(HostNames, EveryListedNameOpensItsOwnFile) {
+    std::vector<NamingCase> cases = naming_cases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const NamingCase& c = cases[i];
+        const std::string dir = "case" + std::to_string(i);
+        for (const auto& [host, content] : c.files) drives.c.write(dir + "/" + host, content);
+        Names expected;
+        for (const auto& [shown, content] : c.listed) expected.push_back(shown);
+        const std::string prefix = "C:\\" + dir + "\\";
+        EXPECT_EQ(list_names((prefix + "*.*").c_str(), kAllFiles), expected) << c.what;
+        for (const auto& [shown, content] : c.listed) {
+            EXPECT_EQ(contents_of(prefix + shown), content) << c.what << ": " << shown;
+            EXPECT_EQ(contents_of(typed(prefix + shown)), content) << c.what << ": " << shown;
+        }
+    }
+}
+
+// The numbers follow from the names alone, not from the order the host happens to list them in.
+TEST_F(HostNames, TheNamesDoNotDependOnTheOrderTheFilesWereMade) {
+    const Names spellings = {"ab", "Ab", "AB", "aB", "a" + kRealSub, "a\n", "a\\"};
+    for (auto it = spellings.begin(); it != spellings.end(); ++it)
+        drives.c.write("one/" + *it, *it);
+    for (auto it = spellings.rbegin(); it != spellings.rend(); ++it)
+        drives.c.write("two/" + *it, *it);
+    Names one = list_names("C:\\ONE\\*", 0), two = list_names("C:\\TWO\\*", 0);
+    EXPECT_EQ(one, two);
+    EXPECT_EQ(one.size(), spellings.size());
+}
+
+TEST_F(HostNames, DirectoriesWithCollidingNamesAreEachEnteredAndShown) {
+    const std::string music = "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";    // Музыка
+    const std::string pattern = "\xD0\xA8\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBD";  // Шаблон
+    drives.c.write(music + "/in.txt", "music");
+    drives.c.write(pattern + "/in.txt", "pattern");
+    drives.c.make_dir("Case");
+    drives.c.make_dir("CASE");
+    drives.c.write("Case/in.txt", "mixed");
+    drives.c.write("CASE/in.txt", "upper");
+    const std::string six(6, '\xA8');
+    EXPECT_EQ(list_names("C:\\*", pm::kAttrDirectory),
+              (Names{".", "CASE", "Case~1", six, six + "~1"}));
+    struct Case {
+        std::string shown;
+        const char* content;
+    } cases[] = {{six, "music"}, {six + "~1", "pattern"}, {"CASE", "upper"}, {"Case~1", "mixed"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(pm::change_directory(("\\" + typed(c.shown)).c_str())) << c.shown;
+        char current[64];
+        ASSERT_TRUE(pm::query_current_directory(0, current, sizeof current));
+        EXPECT_EQ(current, c.shown);
+        EXPECT_EQ(contents_of("IN.TXT"), c.content) << c.shown;
+        EXPECT_EQ(contents_of("C:\\" + c.shown + "\\in.txt"), c.content) << c.shown;
+    }
+}
+
+// A host path on the command line comes out as the shown names of its components, so it opens
+// exactly the host file it names.
+TEST_F(HostNames, AHostArgumentOpensExactlyTheFileItNames) {
+    std::vector<NamingCase> cases = naming_cases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const NamingCase& c = cases[i];
+        const std::string dir = "case" + std::to_string(i);
+        for (const auto& [host, content] : c.files) drives.c.write(dir + "/" + host, content);
+        for (const auto& [host, content] : c.files) {
+            char path[512];
+            pm::host_argument_to_path(drives.c.at(dir + "/" + host).c_str(), path, sizeof path);
+            EXPECT_EQ(contents_of(typed(path)), content) << c.what << ": " << path;
+        }
+    }
+    char path[512];
+    pm::host_argument_to_path(drives.c.at("case3/lower.txt").c_str(), path, sizeof path);
+    EXPECT_STREQ(path, "C:\\case3\\lower~1.txt");
+}
+
+// Relative arguments are taken against the host working directory, and a '\' in them is part
+// of a name. They stay relative while they lie below the platform's current place.
+class RelativeArguments : public HostNames {
+  protected:
+    void SetUp() override {
+        char buf[PATH_MAX];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        saved_cwd = buf;
+        drives.c.write("work/LOWER.TXT", "upper");
+        drives.c.write("work/lower.txt", "lower");
+        drives.c.write("work/back\\slash.txt", "backslash");
+        drives.c.write("work/caf\xC3\xA9.txt", "cafe");
+        drives.c.write("work/docs/a.txt", "docs");
+        ASSERT_EQ(chdir(drives.c.at("work").c_str()), 0);
+    }
+    void TearDown() override {
+        if (chdir(saved_cwd.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << saved_cwd;
+    }
+    std::string saved_cwd;
+};
+
+TEST_F(RelativeArguments, AreResolvedAgainstTheWorkingDirectory) {
+    struct Case {
+        const char* current;  // the platform's current directory on C
+        const char* arg;
+        std::string path;
+        const char* content;  // nullptr: not a file to check
+    } cases[] = {
+        {"\\WORK", "lower.txt", "lower~1.txt", "lower"},
+        {"\\WORK", "LOWER.TXT", "LOWER.TXT", "upper"},
+        {"\\WORK", "back\\slash.txt", "back" + kSub + "slash.txt", "backslash"},
+        {"\\WORK", "./docs/../lower.txt", "lower~1.txt", "lower"},
+        {"\\WORK", "caf\xC3\xA9.txt", "caf\x82.txt", "cafe"},
+        {"\\WORK", "docs/a.txt", "docs\\a.txt", "docs"},
+        {"\\WORK", "docs/", "docs\\", nullptr},
+        {"\\WORK", ".", ".", nullptr},
+        {"\\WORK", "../up.txt", "C:\\up.txt", nullptr},  // above the current place
+        {"\\WORK", "-js", "-js", nullptr},
+        {"\\", "lower.txt", "work\\lower~1.txt", "lower"},
+        {"\\WORK\\DOCS", "lower.txt", "C:\\work\\lower~1.txt", "lower"},
+        {"\\WORK\\DOCS", "docs/a.txt", "a.txt", "docs"},
+        {"D:\\", "lower.txt", "C:\\work\\lower~1.txt", "lower"},  // another disk is current
+    };
+    for (const Case& c : cases) {
+        pm::select_disk(c.current[0] == 'D' ? TempDrives::kD : TempDrives::kC);
+        ASSERT_TRUE(pm::change_directory(c.current)) << c.current;
+        char out[256];
+        pm::host_argument_to_path(c.arg, out, sizeof out);
+        EXPECT_EQ(std::string(out), c.path) << c.arg << " in " << c.current;
+        if (c.content) {
+            EXPECT_EQ(contents_of(typed(out)), c.content) << c.arg << " in " << c.current;
+        }
+    }
+}
+
+// A path that no drive holds keeps its host form, as the code page shows it: it begins with '/'
+// and opens nothing.
+TEST_F(RelativeArguments, OutsideEveryDriveStayAHostPath) {
+    ASSERT_EQ(chdir("/"), 0);
+    struct Case {
+        const char* arg;
+        std::string path;
+    } cases[] = {
+        {"etc/hostname", "/etc/hostname"},
+        {"/nowhere/a\nb", "/nowhere/a" + kSub + "b"},
+        {"/nowhere/\xE6\x97\xA5\xE6\x9C\xAC/x\\y", "/nowhere/" + kSub + kSub + "/x" + kSub + "y"},
+    };
+    for (const Case& c : cases) {
+        char out[256];
+        pm::host_argument_to_path(c.arg, out, sizeof out);
+        EXPECT_EQ(std::string(out), c.path) << c.arg;
+        EXPECT_EQ(contents_of(out), "<cannot open>") << c.arg;
+    }
+}
+
+// The directory entry of one path, looked up exactly: '*' and '?' in a name are the name's own.
+TEST_F(HostNames, APathEntryIsTheEntryOfExactlyThatPath) {
+    drives.c.write("star*.txt", "star");
+    drives.c.write("star!other.txt", "not this one");
+    drives.c.write("what?.txt", "what");
+    drives.c.write("what!.txt", "nor this one");
+    drives.c.write("LOWER.TXT", "upper");
+    drives.c.write("lower.txt", "lower case");
+    drives.c.write(".hidden", "h");
+    drives.c.make_dir("SUB");
+    struct Case {
+        const char* path;
+        const char* name;  // nullptr: no entry
+        uint32_t size;
+        uint8_t attributes;
+    } cases[] = {
+        {"C:\\STAR*.TXT", "star*.txt", 4, 0},
+        {"WHAT?.TXT", "what?.txt", 4, 0},
+        {"C:\\LOWER.TXT", "LOWER.TXT", 5, 0},
+        {"C:\\LOWER~1.TXT", "lower~1.txt", 10, 0},
+        {"\\.HIDDEN", ".hidden", 1, pm::kAttrHidden},
+        {"C:\\SUB", "SUB", 0, pm::kAttrDirectory},
+        {"C:\\STAR?.TXT", nullptr, 0, 0},
+        {"C:\\*.*", nullptr, 0, 0},
+        {"C:\\", nullptr, 0, 0},
+        {"Q:\\X", nullptr, 0, 0},
+        {"R:\\X", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        pm::DirEntry e;
+        bool found = pm::query_path_entry(c.path, &e);
+        EXPECT_EQ(found, c.name != nullptr) << c.path;
+        if (!found || !c.name) continue;
+        EXPECT_STREQ(e.name, c.name) << c.path;
+        EXPECT_EQ(e.attributes, c.attributes) << c.path;
+        if (!(c.attributes & pm::kAttrDirectory)) {
+            EXPECT_EQ(e.size, c.size) << c.path;
+        }
+    }
+}
+
+}  // namespace
