@@ -28,6 +28,9 @@ void register_control_classes() {
         register_class(c.name, c.proc, 0);
         if (c.dump) set_class_dump_hook(c.name, c.dump);
     }
+    // A dialog stays with its owner on the host, whether it has one or not (a message box of a
+    // program without windows).
+    set_class_host_role(kDialogClass, HostRole::Dialog);
 }
 
 }  // namespace pm

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/frame/frame_internal.h"
+#include "platform/window/internal.h"
 
 namespace pm {
 
@@ -82,6 +83,7 @@ void frame_destroy_icon(Hwnd frame) {
 
 void register_frame_icon_class() {
     register_class(kFrameIconClass, frame_icon_proc, 0);
+    set_class_host_role(kFrameIconClass, HostRole::Icon);
 }
 
 }  // namespace pm

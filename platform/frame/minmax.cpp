@@ -4,6 +4,7 @@
 
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
+#include "platform/window/internal.h"
 
 namespace pm {
 
@@ -108,6 +109,23 @@ void frame_restore(Hwnd frame) {
     }
     if (f->min_max != kNoWindow) invalidate(f->min_max, nullptr, false);
     frame_update_sys_menu(frame);
+}
+
+void frames_follow_screen(int32_t dy) {
+    const Rect screen = screen_area();
+    for (Hwnd w : children_of(kDesktop)) {
+        FrameData* f = frame_data(w);
+        if (f == nullptr) continue;
+        f->restore_rect = offset(f->restore_rect, 0, dy);
+        if (f->state == FrameState::Maximized) {
+            set_window_pos(w, kNoWindow, screen.left, screen.bottom, screen.width(),
+                           screen.height(), kPosMove | kPosSize);
+        } else if (f->state == FrameState::Minimized && f->icon_window != kNoWindow) {
+            Rect icon = window_rect(f->icon_window);
+            set_window_pos(f->icon_window, kNoWindow, icon.left, frame_icon_slot(w).bottom, 0, 0,
+                           kPosMove);
+        }
+    }
 }
 
 bool frame_sys_command(Hwnd frame, uint16_t command) {

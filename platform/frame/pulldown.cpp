@@ -3,6 +3,7 @@
 // the pull-down only lays the items out and paints them.
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
+#include "platform/window/internal.h"
 
 namespace pm {
 
@@ -135,6 +136,7 @@ int pulldown_item_at(const MenuItem& bar, Point p) {
 
 void register_pulldown_class() {
     register_class(kPullDownClass, pulldown_proc, 0);
+    set_class_host_role(kPullDownClass, HostRole::Popup);
 }
 
 }  // namespace pm

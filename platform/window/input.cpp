@@ -124,6 +124,48 @@ void route_wheel(const InputEvent& event) {
     }
 }
 
+// A close request for a host window: the main frame's (and SIGTERM's, for no window) is the main
+// frame's Close, as the system menu gives it; another window's is that window's Close.
+void route_close(Hwnd window) {
+    Hwnd main = main_window_list_window();
+    if (window != kNoWindow && window != main && find_window(window)) {
+        post(window, Msg::Close, 0, 0);
+        return;
+    }
+    if (main != kNoWindow) post(main, Msg::Close, 0, 0);
+    else post_quit();
+}
+
+void route_expose(Hwnd window) {
+    WindowSystem& s = ws();
+    if (!s.shows_windows) mark_screen_dirty(s.screen.bounds());
+    else if (window == kNoWindow) mark_all_shown_dirty();
+    else mark_window_shown_dirty(window);
+}
+
+// What the host did to a frame (restored or iconified it) becomes the system-menu command that
+// does the same, so the frame's state follows.
+void route_frame_command(Hwnd window, uint16_t command) {
+    if (!find_window(window) || std::strcmp(class_of(window), kFrameClass) != 0) return;
+    post(window, Msg::Command, make_param(command, 0),
+         make_param(static_cast<uint16_t>(CommandSource::Menu), 0));
+}
+
+void route_activation(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Deactivate) {
+        set_active_window(kNoWindow);
+        return;
+    }
+    Hwnd top = top_level_of(event.window);
+    if (top != kNoWindow && is_visible(top) && top != active_window()) set_active_window(top);
+}
+
+void route_moved(const InputEvent& event) {
+    WindowRecord* rec = find_window(event.window);
+    if (!rec || rec->parent != kDesktop) return;
+    set_window_pos(event.window, kNoWindow, event.position.x, event.position.y, 0, 0, kPosMove);
+}
+
 // One file is shown at a time, so a drop is the main window's whatever window it fell on. While a
 // modal dialog runs the program cannot take it, and it is not kept for later: the user would not
 // expect a file to open long after the drop.
@@ -158,18 +200,15 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
     case Kind::MouseDoubleClick:
     case Kind::MouseMove: return route_mouse(event, out);
     case Kind::Wheel: route_wheel(event); return false;
-    case Kind::CloseRequest: {
-        Hwnd main = main_window_list_window();
-        if (main != kNoWindow) post(main, Msg::Close, 0, 0);
-        else post_quit();
-        return false;
-    }
+    case Kind::CloseRequest: route_close(event.window); return false;
+    case Kind::Expose: route_expose(event.window); return false;
+    case Kind::ScreenSize: resize_screen(event.size.x, event.size.y); return false;
+    case Kind::Activate:
+    case Kind::Deactivate: route_activation(event); return false;
+    case Kind::Restore: route_frame_command(event.window, kSysCmdRestore); return false;
+    case Kind::Minimize: route_frame_command(event.window, kSysCmdMinimize); return false;
+    case Kind::Moved: route_moved(event); return false;
     case Kind::Drop: return route_drop(event, out);
-    case Kind::Expose: {
-        WindowSystem& s = ws();
-        mark_screen_dirty(s.screen.bounds());
-        return false;
-    }
     case Kind::None: return false;
     }
     return false;

@@ -46,6 +46,10 @@ uint64_t picture_change_count();
 
 // The back end in use.
 Backend* current_backend();
+// Starts like window_system_start_for_tests but with this back end (which it then owns): for
+// tests of what back ends are told.
+bool window_system_start_with_backend(Backend* backend, int32_t screen_width,
+                                      int32_t screen_height);
 
 // A class may describe its windows' own state for the window-tree dump: it appends JSON members
 // (each begins with a comma, e.g. ,"scrollbar":{...}) to out.
@@ -79,6 +83,14 @@ void register_control_classes();
 // keys, the frame Alt went down on): called by window_system_end, so that no such handle names
 // a window of a later start.
 void reset_frame_state();
+// After the screen changed size (resize_screen moved every top-level window by dy): maximised
+// frames fill the new screen, minimised frames' icons stay at its bottom, and the places
+// frames go back to when restored move with them. Implemented by the frame.
+void frames_follow_screen(int32_t dy);
+
+// How a back end that shows windows shows the windows of a class (a pull-down, a dialog), where
+// not as the default: a dialog when it has an owner or no title bar, else a window of its own.
+void set_class_host_role(const char* class_name, HostRole role);
 
 // The desktop is the desktop colour wherever no window covers it. With a painter set it has a
 // picture of its own: it erases it in the desktop colour when it paints and then calls the

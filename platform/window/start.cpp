@@ -1,4 +1,5 @@
 // Starting and ending the window system.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,13 @@ namespace {
 constexpr int32_t kDefaultScreenWidth = 1024;
 constexpr int32_t kDefaultScreenHeight = 768;
 
-// PAGREL_SCREEN=WxH; anything else keeps the default size (with a word on stderr).
-void screen_size_from_environment(int32_t* width, int32_t* height) {
+// PAGREL_SCREEN=WxH; anything else keeps the default size (with a word on stderr). True when
+// the setting gave the size.
+bool screen_size_from_environment(int32_t* width, int32_t* height) {
     *width = kDefaultScreenWidth;
     *height = kDefaultScreenHeight;
     const char* setting = std::getenv("PAGREL_SCREEN");
-    if (!setting || !*setting) return;
+    if (!setting || !*setting) return false;
     // WIDTHxHEIGHT, each a whole number the screen can have; anything else keeps the default.
     char* end = nullptr;
     errno = 0;
@@ -36,15 +38,17 @@ void screen_size_from_environment(int32_t* width, int32_t* height) {
     if (ok && w > 0 && h > 0 && w <= kLargestScreenSide && h <= kLargestScreenSide) {
         *width = static_cast<int32_t>(w);
         *height = static_cast<int32_t>(h);
-        return;
+        return true;
     }
     std::fprintf(stderr, "pagrel: PAGREL_SCREEN=%s is not WIDTHxHEIGHT; using %dx%d\n", setting,
                  kDefaultScreenWidth, kDefaultScreenHeight);
+    return false;
 }
 
 void start_with(Backend* backend, int32_t width, int32_t height) {
     WindowSystem& s = ws();
     s.backend = backend;
+    s.shows_windows = backend->shows_windows();
     init_system_colours();
     init_screen(width, height);
     register_desktop_class();
@@ -66,10 +70,13 @@ Backend* current_backend() { return ws().backend; }
 bool window_system_start() {
     if (ws().started) window_system_end();
     int32_t width = 0, height = 0;
-    screen_size_from_environment(&width, &height);
+    bool size_given = screen_size_from_environment(&width, &height);
     fonts_start();
-    Backend* backend = create_backend(width, height);
+    Backend* backend = create_backend(width, height, size_given);
     if (!backend) return false;
+    backend->screen_size(&width, &height);
+    width = std::clamp(width, 1, kLargestScreenSide);
+    height = std::clamp(height, 1, kLargestScreenSide);
     start_with(backend, width, height);
     if (backend->is_headless()) {
         const char* script = std::getenv("PAGREL_SCRIPT");
@@ -89,6 +96,18 @@ bool window_system_start_for_tests(int32_t screen_width, int32_t screen_height) 
     if (screen_width <= 0 || screen_height <= 0) return false;
     use_test_fonts();
     start_with(create_headless_backend(screen_width, screen_height), screen_width, screen_height);
+    return true;
+}
+
+bool window_system_start_with_backend(Backend* backend, int32_t screen_width,
+                                      int32_t screen_height) {
+    if (ws().started) window_system_end();
+    if (!backend || screen_width <= 0 || screen_height <= 0) {
+        delete backend;
+        return false;
+    }
+    use_test_fonts();
+    start_with(backend, screen_width, screen_height);
     return true;
 }
 
