@@ -53,6 +53,12 @@ char Folded(char c) {
     return c;
 }
 
+std::string FoldedName(const std::string& name) {
+    std::string folded;
+    for (char c : name) folded += Folded(c);
+    return folded;
+}
+
 // matches[i][j]: the first i characters of the pattern match the first j of the name.
 bool Matches(const std::string& pattern, const std::string& name) {
     const size_t p = pattern.size(), n = name.size();
@@ -97,9 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (int i = 0; i < count; ++i) {
         const Name name = MakeName(in.ConsumeRandomLengthString(12));
         if (name.host.empty() || name.host == "." || name.host == ".." ||
-            !FuzzWriteFile(dir + "/" + name.host, "x"))
-            continue;
-        if (std::find(expected.begin(), expected.end(), name.shown) != expected.end()) continue;
+            std::any_of(expected.begin(), expected.end(),
+                        [&](const std::string& e) { return FoldedName(e) == FoldedName(name.shown); }))
+            continue;   // names alike but for case are listed as numbered twins, not matched here
+        if (!FuzzWriteFile(dir + "/" + name.host, "x")) continue;
         expected.push_back(name.shown);
     }
     const std::string pattern = MakeName(in.ConsumeRemainingBytesAsString()).shown;

@@ -239,9 +239,10 @@ void StepHostArgument(FuzzedDataProvider& in, const std::string& relative, bool 
     const std::string arg = absolute ? g_root + "/c/" + relative : relative;
     const size_t size = in.ConsumeIntegralInRange<size_t>(1, 400);
     Buffer out(size);
-    if (!absolute) {  // relative to the root of C, as start-up would have it
-        pm::select_disk(kDriveC);
+    if (!absolute) {  // relative to the root of C, as start-up would have it: the host's
+        pm::select_disk(kDriveC);   // working directory is C's, and so is the current place
         pm::change_directory("\\");
+        FUZZ_CHECK(chdir((g_root + "/c").c_str()) == 0, "the host working directory is C's root");
     }
     pm::host_argument_to_path(arg.c_str(), out.data(), out.size());
     const std::string path = out.Text("host_argument_to_path");

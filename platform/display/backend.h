@@ -1,6 +1,14 @@
-// The back ends that show the screen and bring input: SDL2 (a real host window) and headless
-// (in memory, a manual clock, scripted input). The window system talks to one of them.
+// The back ends that show the screen and bring input: SDL2 (host windows) and headless (in
+// memory, a manual clock, scripted input). The window system talks to one of them.
+//
+// A back end shows the platform in one of two ways. Most show the composed screen: the window
+// system presents changed areas of it, or composes them straight into the back end's own
+// picture when it gives one (screen_target). One that shows windows (shows_windows()) gives every
+// visible top-level window a host window of its own: the window system then composes no screen;
+// it tells the back end which top-level windows there are, where, in which order and which is
+// active (arrange_windows), and presents the changed areas of each window's own picture.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,9 +28,15 @@ struct InputEvent {
         MouseDoubleClick,
         MouseMove,
         Wheel,        // wheel_lines > 0 away from the user (up), < 0 toward
-        CloseRequest, // the host window is closed, or SIGTERM: the main frame's Close
-        Expose,       // the host lost its copy of the picture: present everything again
-        Drop,         // a file dropped on the window from the host: path
+        CloseRequest, // a host window is closed (window), or SIGTERM (none): its Close
+        Expose,       // the host lost its copy of a picture (window; none: of the screen)
+        ScreenSize,   // the screen is now size.x by size.y (the host window was resized)
+        Activate,     // the host gave the keyboard to window coming from another program
+        Deactivate,   // the host gave the keyboard to another program
+        Restore,      // the host restored iconified window
+        Minimize,     // the host iconified window by itself
+        Moved,        // the host put window elsewhere: its lower-left corner is now position
+        Drop,         // a file dropped on one of the host windows: path
     };
     Kind kind = Kind::None;
     uint16_t vkey = 0;          // VKey, 0 when none
@@ -33,7 +47,33 @@ struct InputEvent {
     int button = 1;             // 1 left, 2 right, 3 middle
     Point position;             // screen coordinates
     int wheel_lines = 0;
+    Hwnd window = kNoWindow;    // the top-level window a window event is about
+    Point size;                 // ScreenSize: the new width and height
     std::string path;           // Drop: the host path of the file, as the host gave it (UTF-8)
+};
+
+// The largest side of the screen and of a top-level window's picture: a window may be larger,
+// but only this much of it is ever drawn.
+inline constexpr int32_t kLargestScreenSide = 8192;
+
+// How a back end that shows windows shows a top-level window.
+enum class HostRole : uint8_t {
+    Window,    // a window of its own (a frame): the host's taskbar shows it
+    Dialog,    // a dialog, message box or banner: stays with its owner, off the taskbar
+    Popup,     // a pull-down menu: placed exactly, never framed by the host, short-lived
+    Icon,      // a minimised frame's icon: the host iconifies the owner's window instead
+};
+
+// A top-level window as arrange_windows lists it.
+struct TopWindow {
+    Hwnd window = kNoWindow;    // the top-level window
+    Hwnd owner = kNoWindow;     // the top-level window of its owner, or none
+    HostRole role = HostRole::Window;
+    Rect rect;                  // on the screen
+    bool visible = false;
+    bool active = false;        // the active window (keys go to it)
+    bool listed = false;        // the window of the first window-list entry (the main frame)
+    const char* title = "";     // code page 850: the window-list title, else the window's text
 };
 
 // Where the window system composes the screen when a back end shows it from a picture of its
@@ -72,13 +112,29 @@ public:
     // The queue has nothing left to do: true when the back end brought something (the headless
     // back end asks its idle handler, a script or a test); a real display waits instead.
     virtual bool idle() { return false; }
+    // The screen the back end shows, which may differ from the size it was created with (the
+    // host's usable area); the window system asks once, at start.
+    virtual void screen_size(int32_t* width, int32_t* height) { (void)width; (void)height; }
+
+    // Back ends that show windows.
+    virtual bool shows_windows() const { return false; }
+    // The top-level windows, bottom of the z-order first; called whenever the window system has
+    // presented what changed, so often with nothing new.
+    virtual void arrange_windows(const TopWindow* windows, size_t count) {
+        (void)windows; (void)count;
+    }
+    // This area (window coordinates) of a top-level window's picture changed; show it.
+    virtual void present_window(Hwnd window, const Surface& picture, const Rect& area) {
+        (void)window; (void)picture; (void)area;
+    }
 };
 
 // Creates the back end that the environment asks for (PAGREL_BACKEND); null after one line on
 // stderr that says why when it cannot (an unknown back end, no display, a display that cannot be
-// reached).
-Backend* create_backend(int32_t screen_width, int32_t screen_height);
+// reached). size_given: the screen's size was set (PAGREL_SCREEN), so the back end keeps it
+// rather than fitting the screen to the host.
+Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height);
-Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height);
+Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
 
 }  // namespace pm

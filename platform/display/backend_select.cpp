@@ -7,9 +7,10 @@
 
 namespace pm {
 
-Backend* create_backend(int32_t screen_width, int32_t screen_height) {
+Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_given) {
     const char* choice = std::getenv("PAGREL_BACKEND");
-    if (choice == nullptr || *choice == 0) return create_sdl_backend(screen_width, screen_height);
+    if (choice == nullptr || *choice == 0)
+        return create_sdl_backend(screen_width, screen_height, size_given);
     if (std::strcmp(choice, "headless") == 0) {
         return create_headless_backend(screen_width, screen_height);
     }

@@ -57,20 +57,12 @@ uint8_t key_character(SDL_Keycode key, uint16_t sdl_mod) {
     return 0;
 }
 
-int32_t floor_div(int32_t a, int32_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-// A host window position as a screen point, through the view the back end shows.
-Point screen_point(const SdlInput& input, int32_t x, int32_t y) {
-    if (input.window_width > 0 && input.surface_width > 0 &&
-        input.window_width != input.surface_width) {
-        x = static_cast<int32_t>(int64_t{x} * input.surface_width / input.window_width);
-        y = static_cast<int32_t>(int64_t{y} * input.surface_width / input.window_width);
+Point screen_point(const SdlInput& input, uint32_t window_id, int32_t x, int32_t y,
+                   bool button = false) {
+    if (input.to_screen != nullptr) {
+        return input.to_screen(input.to_screen_context, window_id, x, y, button);
     }
-    int32_t scale = input.view_scale > 0 ? input.view_scale : 1;
-    int32_t row = floor_div(y - input.view_top, scale);
-    return Point{floor_div(x - input.view_left, scale), input.screen_height - 1 - row};
+    return Point{x, input.screen_height - 1 - y};
 }
 
 // Queues a character-only key event for each code point of text from index first on.
@@ -135,7 +127,7 @@ void translate_button(SdlInput& input, const SDL_MouseButtonEvent& button) {
     if (b == 0) return;
     InputEvent event;
     event.button = b;
-    event.position = screen_point(input, button.x, button.y);
+    event.position = screen_point(input, button.windowID, button.x, button.y, true);
     event.modifiers = input.modifiers;
     input.position = event.position;
     if (button.type == SDL_MOUSEBUTTONDOWN) {
@@ -153,7 +145,7 @@ void translate_button(SdlInput& input, const SDL_MouseButtonEvent& button) {
 void translate_motion(SdlInput& input, const SDL_MouseMotionEvent& motion) {
     InputEvent event;
     event.kind = InputEvent::Kind::MouseMove;
-    event.position = screen_point(input, motion.x, motion.y);
+    event.position = screen_point(input, motion.windowID, motion.x, motion.y);
     event.modifiers = input.modifiers;
     input.position = event.position;
     queue_input(input, event);
@@ -184,24 +176,6 @@ void queue_close(SdlInput& input) {
     InputEvent event;
     event.kind = InputEvent::Kind::CloseRequest;
     queue_input(input, event);
-}
-
-SdlAction translate_window(SdlInput& input, const SDL_WindowEvent& window) {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        queue_close(input);
-        return SdlAction::None;
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        return SdlAction::Redraw;
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        return SdlAction::Reset;
-    default:
-        return SdlAction::None;
-    }
 }
 
 }  // namespace
@@ -267,7 +241,7 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
         translate_wheel(input, event.wheel);
         return SdlAction::None;
     case SDL_WINDOWEVENT:
-        return translate_window(input, event.window);
+        return SdlAction::Window;
     case SDL_DROPBEGIN:
     case SDL_DROPCOMPLETE:
         input.drop_taken = false;
@@ -278,9 +252,6 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
     case SDL_QUIT:
         queue_close(input);
         return SdlAction::None;
-    case SDL_RENDER_TARGETS_RESET:   // behind a window surface SDL makes from a renderer: it
-    case SDL_RENDER_DEVICE_RESET:    // keeps the surface's pixels, which are sent again
-        return SdlAction::Redraw;
     default:
         return SdlAction::None;
     }

@@ -27,20 +27,24 @@ namespace pm {
 // What a host event asks of the back end besides input.
 enum class SdlAction : uint8_t {
     None,
-    Redraw,   // the host window lost its picture: send the window surface out again
-    Reset,    // the window has a new size: take its new surface and fill it anew
+    Window,   // an event of a host window (shown, exposed, moved, resized, closed, focus):
+              // the back end's own to handle
 };
+
+// Turns a pixel of a host window (SDL's window id, x right and y down from its top-left corner)
+// into a screen point. For a button, SDL gives the place of the last motion it saw in the window,
+// which is stale once the window has moved under the pointer (dragged by its title bar).
+using SdlScreenPoint = Point (*)(void* context, uint32_t window_id, int32_t x, int32_t y,
+                                 bool button);
 
 inline constexpr int kSdlQueueSize = 64;
 
 // Translation state; the SDL back end owns the one instance.
 struct SdlInput {
     int32_t screen_height = 0;           // turns host rows (y down) into screen rows (y up)
-    int32_t view_scale = 1;              // host pixels per screen pixel
-    int32_t view_left = 0;               // host column of the screen's left edge
-    int32_t view_top = 0;                // host row of the screen's top edge
-    int32_t window_width = 0;            // pointer positions come in the window's units ...
-    int32_t surface_width = 0;           // ... and the view is in the surface's pixels
+    SdlScreenPoint to_screen = nullptr;  // host pixels to screen points; null: one host pixel
+                                         // is one screen pixel, only the rows are turned
+    void* to_screen_context = nullptr;   // handed to to_screen
     Point position;                      // last pointer position on the screen, for the wheel
     uint32_t buttons_down = 0;           // bit n set while platform button n is held
     uint16_t modifiers = 0;              // Shift/Ctrl/Alt as the latest key event left them

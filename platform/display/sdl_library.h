@@ -6,34 +6,57 @@
 
 namespace pm {
 
-// Every SDL function the back end calls, by name (and the two its tests use to feed it events).
+// Every SDL function the back end calls, by name (and those its tests use to feed it events
+// and to make surfaces).
 #define PM_SDL_FUNCTIONS(X)           \
     X(CaptureMouse)                   \
+    X(ConvertPixels)                  \
+    X(CreateRGBSurfaceWithFormat)     \
     X(CreateRGBSurfaceWithFormatFrom) \
     X(CreateSystemCursor)             \
     X(CreateWindow)                   \
     X(DestroyWindow)                  \
     X(FillRect)                       \
+    X(FlushEvent)                     \
     X(FreeCursor)                     \
     X(FreeSurface)                    \
-    X(GetError)                       \
+    X(GetCurrentVideoDriver)          \
+    X(GetDisplayBounds)               \
     X(GetDisplayUsableBounds)         \
+    X(GetError)                       \
+    X(GetGlobalMouseState)            \
+    X(GetKeyboardFocus)               \
+    X(GetRGB)                         \
     X(GetTicks64)                     \
+    X(GetWindowID)                    \
+    X(GetWindowPosition)              \
     X(GetWindowSize)                  \
     X(GetWindowSurface)               \
+    X(HideWindow)                     \
     X(InitSubSystem)                  \
+    X(LockSurface)                    \
     X(MapRGB)                         \
+    X(MinimizeWindow)                 \
     X(PeepEvents)                     \
     X(PollEvent)                      \
+    X(PumpEvents)                     \
     X(PushEvent)                      \
     X(Quit)                           \
+    X(RaiseWindow)                    \
+    X(RestoreWindow)                  \
     X(SetCursor)                      \
     X(SetHint)                        \
     X(SetWindowIcon)                  \
+    X(SetWindowInputFocus)            \
     X(SetWindowMaximumSize)           \
+    X(SetWindowMinimumSize)           \
+    X(SetWindowModalFor)              \
+    X(SetWindowPosition)              \
     X(SetWindowSize)                  \
     X(SetWindowTitle)                 \
+    X(ShowWindow)                     \
     X(StartTextInput)                 \
+    X(UnlockSurface)                  \
     X(UpdateWindowSurfaceRects)       \
     X(WaitEventTimeout)               \
     X(free)                           \

@@ -74,10 +74,11 @@ bool sdl_start_video(std::string* why) {
         return false;
     }
     const SdlLibrary& sdl = *library;
-    // Where the display has no window surface of its own (Wayland), SDL makes one from a
-    // renderer: the software one, and no GPU probing, which would cost some 90 MB and 150 ms
-    // (Mesa) for a picture that is copied out as it is. The environment wins.
+    // No GPU probing behind the windows' surfaces: pictures are copied into them, and Mesa alone
+    // would cost some 90 MB and 150 ms. Where the display has no window surface of its own
+    // (Wayland), SDL makes one from a renderer, the software one. The environment wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    const bool own_acceleration = !is_set("SDL_FRAMEBUFFER_ACCELERATION");
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Closing the window is one close request, not a second one as SDL's quit event.
     sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -98,7 +99,11 @@ bool sdl_start_video(std::string* why) {
         add_tried(&tried, std::string("display ") + value_of("DISPLAY"));
     }
     if (wayland_reachable()) {
-        if (start_driver(sdl, "wayland")) return true;
+        if (start_driver(sdl, "wayland")) {
+            // Wayland gives a window surface only through that renderer.
+            if (own_acceleration) setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+            return true;
+        }
         add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY"));
     } else if (is_set("WAYLAND_DISPLAY")) {
         add_tried(&tried, std::string("Wayland display ") + value_of("WAYLAND_DISPLAY") +
@@ -135,6 +140,24 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
     SDL_Rect usable{};
     if (sdl == nullptr || sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return choose_scale(screen_width, screen_height, usable.w, usable.h);
+}
+
+bool sdl_windows_on_host_desktop() {
+    const char* asked = std::getenv("PAGREL_DESKTOP");
+    if (asked != nullptr && std::strcmp(asked, "window") == 0) return false;
+    if (asked != nullptr && *asked != 0 && std::strcmp(asked, "host") != 0) {
+        std::fprintf(stderr, "PAGREL_DESKTOP is host or window, not %s; using host\n", asked);
+    }
+    // Wayland leaves the places of windows to the compositor: a program cannot put a pull-down
+    // under its menu bar there.
+    const SdlLibrary* sdl = sdl_library();
+    const char* driver = sdl != nullptr ? sdl->GetCurrentVideoDriver() : nullptr;
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+        std::fputs("this display cannot place windows: showing the desktop in one window\n",
+                   stderr);
+        return false;
+    }
+    return true;
 }
 
 void sdl_report_first_frame() {

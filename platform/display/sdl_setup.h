@@ -6,7 +6,7 @@
 
 namespace pm {
 
-// The largest whole-number scale of the host window, and so of its size over the screen.
+// The largest whole-number scale of the host windows.
 inline constexpr int kSdlLargestScale = 16;
 
 // Starts SDL's video on a real display (the driver SDL_VIDEODRIVER names, else x11 with DISPLAY,
@@ -22,5 +22,10 @@ int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_wid
                  int32_t usable_height);
 // With PAGREL_REPORT_FIRST_FRAME=1: one line "first frame: N ms" (since the process started).
 void sdl_report_first_frame();
+
+// How the SDL back end shows the platform: every top-level window a host window of its own
+// (the default), or the whole desktop in one host window (PAGREL_DESKTOP=window, and where the
+// host cannot place windows, which one line on stderr then says).
+bool sdl_windows_on_host_desktop();
 
 }  // namespace pm

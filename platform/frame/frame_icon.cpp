@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/frame/frame_internal.h"
+#include "platform/window/internal.h"
 
 namespace pm {
 

@@ -6,6 +6,7 @@
 #include "platform/controls/press_track.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
+#include "platform/window/internal.h"
 
 namespace pm {
 
@@ -100,6 +101,30 @@ void frame_restore(Hwnd frame) {
     f = frame_data(frame);
     if (f == nullptr) return;
     move_to(frame, f, pos, FrameState::Normal);
+}
+
+void frame_host_state(Hwnd window, bool minimized) {
+    if (frame_data(window) == nullptr) return;
+    uint16_t command = minimized ? kSysCmdMinimize : kSysCmdRestore;
+    post(window, Msg::Command, make_param(command, 0),
+         make_param(static_cast<uint16_t>(CommandSource::Menu), 0));
+}
+
+void frames_follow_screen(int32_t dy) {
+    const Rect screen = screen_area();
+    for (Hwnd w : children_of(kDesktop)) {
+        FrameData* f = frame_data(w);
+        if (f == nullptr) continue;
+        f->restore_rect = offset(f->restore_rect, 0, dy);
+        if (f->state == FrameState::Maximized) {
+            set_window_pos(w, kNoWindow, screen.left, screen.bottom, screen.width(),
+                           screen.height(), kPosMove | kPosSize);
+        } else if (f->state == FrameState::Minimized && f->icon_window != kNoWindow) {
+            Rect icon = window_rect(f->icon_window);
+            set_window_pos(f->icon_window, kNoWindow, icon.left, frame_icon_slot(w).bottom, 0, 0,
+                           kPosMove);
+        }
+    }
 }
 
 bool frame_sys_command(Hwnd frame, uint16_t command) {

@@ -3,6 +3,7 @@
 // the pull-down only lays the items out and paints them.
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
+#include "platform/window/internal.h"
 
 namespace pm {
 

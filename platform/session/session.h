@@ -14,6 +14,11 @@ bool window_system_start();
 // Starts with the headless back end, the test font set and a manual clock, whatever the
 // environment says: the start of every in-process test.
 bool window_system_start_for_tests(int32_t screen_width = 1024, int32_t screen_height = 768);
+// Starts like window_system_start_for_tests but with this back end (which it then owns): for
+// tests of what back ends are told.
+class Backend;
+bool window_system_start_with_backend(Backend* backend, int32_t screen_width,
+                                      int32_t screen_height);
 // Destroys every window and frees everything; returns 1 as the old system did.
 int window_system_end();
 

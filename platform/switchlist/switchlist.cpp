@@ -124,6 +124,13 @@ Hwnd main_window_list_window() {
     return kNoWindow;
 }
 
+const char* switch_entry_title(Hwnd window) {
+    for (const Entry& e : list().entries) {
+        if (e.entry.window == window) return e.entry.title;
+    }
+    return nullptr;
+}
+
 const TaskListHook& switch_list_task_hook() {
     static const TaskListHook hook = {frame_added, frame_retitled, frame_removed};
     return hook;

@@ -1,6 +1,9 @@
 // The screen: composed from the desktop colour (or the desktop's picture, when something paints
 // on it) and the visible top-level windows' pictures in z-order, only where something changed,
-// when the queue goes idle or the screen is asked for.
+// when the queue goes idle or the screen is asked for; into the back end's own picture when it
+// gives one, else into the raster that is then presented.
+// A back end that shows windows gets no screen: each top-level window's changed areas are
+// presented from its own picture, after the back end has been told where the windows are.
 #include <algorithm>
 
 #include "platform/window/state.h"
@@ -56,43 +59,122 @@ ScreenTarget* backend_target() {
     return backend ? backend->screen_target() : nullptr;
 }
 
-}  // namespace
-
-void init_screen(int32_t width, int32_t height) {
+// The screen raster at a size, or only the size where the back end holds the picture.
+void size_screen(int32_t width, int32_t height) {
     WindowSystem& s = ws();
     if (backend_target()) {
-        // The back end holds the picture: the screen is only its size here.
         s.screen = Surface{};
         s.screen.width = width;
         s.screen.height = height;
     } else {
         s.screen.resize(width, height, system_colour(SysColour::Desktop));
     }
+}
+
+}  // namespace
+
+void init_screen(int32_t width, int32_t height) {
+    WindowSystem& s = ws();
+    size_screen(width, height);
     s.screen_dirty.clear();
     s.screen_dirty.push_back(s.screen.bounds());
 }
 
-void mark_screen_dirty(const Rect& area) {
-    WindowSystem& s = ws();
-    Rect r = intersect(area, s.screen.bounds());
+namespace {
+
+// Adds an area (already clipped) to a list of separate areas: it joins every area it touches,
+// until it touches none; too many areas become one.
+void add_area(std::vector<Rect>& areas, Rect r) {
     if (r.empty()) return;
-    // Join every area the new one touches, until it touches none.
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < s.screen_dirty.size(); ++i) {
-            if (!touch(s.screen_dirty[i], r)) continue;
-            r = unite(r, s.screen_dirty[i]);
-            s.screen_dirty.erase(s.screen_dirty.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t i = 0; i < areas.size(); ++i) {
+            if (!touch(areas[i], r)) continue;
+            r = unite(r, areas[i]);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
             merged = true;
             break;
         }
     }
-    s.screen_dirty.push_back(r);
-    if (s.screen_dirty.size() > kMaxDirtyAreas) {
+    areas.push_back(r);
+    if (areas.size() > kMaxDirtyAreas) {
         Rect all;
-        for (const Rect& d : s.screen_dirty) all = unite(all, d);
-        s.screen_dirty.assign(1, all);
+        for (const Rect& d : areas) all = unite(all, d);
+        areas.assign(1, all);
     }
+}
+
+// A window's role by its class where the class has one; else a dialog when it has an owner or
+// no title bar (a banner, short-lived), a window of its own otherwise.
+HostRole host_role(const WindowRecord& rec) {
+    const WindowSystem& s = ws();
+    auto it = s.host_roles.find(rec.class_name);
+    if (it != s.host_roles.end()) return it->second;
+    if (find_window(rec.owner) || child_by_id(rec.handle, kFidTitleBar) == kNoWindow)
+        return HostRole::Dialog;
+    return HostRole::Window;
+}
+
+// Tells the back end the top-level windows as they are now.
+void arrange_windows() {
+    WindowSystem& s = ws();
+    WindowRecord* desktop = find_window(kDesktop);
+    if (!desktop) return;
+    Hwnd main = s.hooks.main_window ? s.hooks.main_window() : kNoWindow;
+    s.arranged.clear();
+    for (Hwnd top : desktop->children) {
+        WindowRecord* rec = find_window(top);
+        if (!rec) continue;
+        TopWindow t;
+        t.window = top;
+        t.owner = top_level_of(rec->owner);
+        t.role = host_role(*rec);
+        t.rect = rec->rect;
+        t.visible = (rec->style & kStyleVisible) != 0;
+        t.active = top == s.active;
+        t.listed = top == main;
+        const char* listed = t.listed && s.hooks.list_title ? s.hooks.list_title(top) : nullptr;
+        t.title = listed ? listed : rec->text.c_str();
+        s.arranged.push_back(t);
+    }
+    s.backend->arrange_windows(s.arranged.data(), s.arranged.size());
+}
+
+void present_windows() {
+    WindowSystem& s = ws();
+    arrange_windows();
+    WindowRecord* desktop = find_window(kDesktop);
+    if (!desktop) return;
+    for (Hwnd top : desktop->children) {
+        WindowRecord* rec = find_window(top);
+        if (!rec || rec->shown_dirty.empty()) continue;
+        std::vector<Rect> areas;
+        areas.swap(rec->shown_dirty);
+        if (!rec->picture || !(rec->style & kStyleVisible)) continue;
+        for (const Rect& r : areas) s.backend->present_window(top, *rec->picture, r);
+    }
+}
+
+}  // namespace
+
+void mark_screen_dirty(const Rect& area) {
+    WindowSystem& s = ws();
+    if (s.shows_windows) return;
+    add_area(s.screen_dirty, intersect(area, s.screen.bounds()));
+}
+
+void mark_window_shown_dirty(Hwnd top_level) {
+    WindowRecord* rec = find_window(top_level);
+    if (!rec || rec->parent != kDesktop || !rec->picture) return;
+    add_area(rec->shown_dirty, rec->picture->bounds());
+}
+
+void mark_all_shown_dirty() {
+    for (Hwnd top : children_of(kDesktop)) mark_window_shown_dirty(top);
+}
+
+void set_class_host_role(const char* class_name, HostRole role) {
+    if (class_name) ws().host_roles[class_name] = role;
 }
 
 namespace {
@@ -112,11 +194,19 @@ void mark_picture_dirty(Hwnd top_level, const Rect& area) {
         return;
     }
     if (rec->parent != kDesktop || !is_visible(top_level)) return;
+    if (ws().shows_windows) {
+        if (rec->picture) add_area(rec->shown_dirty, intersect(area, rec->picture->bounds()));
+        return;
+    }
     mark_screen_dirty(offset(area, rec->rect.left, rec->rect.bottom));
 }
 
 void compose_screen() {
     WindowSystem& s = ws();
+    if (s.shows_windows) {
+        present_windows();
+        return;
+    }
     if (s.screen_dirty.empty()) return;
     std::vector<Rect> areas;
     areas.swap(s.screen_dirty);
@@ -129,6 +219,41 @@ void compose_screen() {
     if (s.backend) {
         for (const Rect& r : areas) s.backend->present(s.screen, r);
     }
+}
+
+namespace {
+
+// The window's place keeping its distance from the top of a screen dy taller, and on the screen:
+// wholly where it fits, else from the top-left corner.
+Point reachable_place(const Rect& r, int32_t dy, int32_t width, int32_t height) {
+    int32_t top = r.top + dy;
+    top = r.height() <= height ? std::clamp(top, r.height(), height) : height;
+    int32_t left = r.width() <= width ? std::clamp(r.left, 0, width - r.width()) : 0;
+    return Point{left, top - r.height()};
+}
+
+}  // namespace
+
+void resize_screen(int32_t width, int32_t height) {
+    WindowSystem& s = ws();
+    WindowRecord* desktop = find_window(kDesktop);
+    width = std::clamp(width, 1, kLargestScreenSide);
+    height = std::clamp(height, 1, kLargestScreenSide);
+    if (!desktop || (width == s.screen.width && height == s.screen.height)) return;
+    const int32_t dy = height - s.screen.height;
+    size_screen(width, height);
+    s.screen_dirty.clear();
+    mark_screen_dirty(s.screen.bounds());
+    desktop->rect = Rect{0, 0, width, height};
+    if (desktop->picture) {
+        desktop->picture->resize(width, height, system_colour(SysColour::Desktop));
+    }
+    invalidate(kDesktop, nullptr, false);
+    for (Hwnd top : children_of(kDesktop)) {
+        Point p = reachable_place(window_rect(top), dy, width, height);
+        set_window_pos(top, kNoWindow, p.x, p.y, 0, 0, kPosMove);
+    }
+    if (s.hooks.screen_resized) s.hooks.screen_resized(dy);
 }
 
 const Surface& screen_surface() {

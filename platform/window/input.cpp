@@ -101,12 +101,57 @@ void route_wheel(const InputEvent& event) {
     send(hit, Msg::Wheel, make_param(static_cast<uint16_t>(notches), 0), static_cast<Param>(hit));
 }
 
+// A close request for a host window: the main frame's (and SIGTERM's, for no window) is the main
+// frame's Close, as the system menu gives it; another window's is that window's Close.
+Hwnd main_window() {
+    WindowHooks& hooks = ws().hooks;
+    return hooks.main_window ? hooks.main_window() : kNoWindow;
+}
+
+void route_close(Hwnd window) {
+    Hwnd main = main_window();
+    if (window != kNoWindow && window != main && find_window(window)) {
+        post(window, Msg::Close, 0, 0);
+        return;
+    }
+    if (main != kNoWindow) post(main, Msg::Close, 0, 0);
+    else post_quit();
+}
+
+void route_expose(Hwnd window) {
+    WindowSystem& s = ws();
+    if (!s.shows_windows) mark_screen_dirty(s.screen.bounds());
+    else if (window == kNoWindow) mark_all_shown_dirty();
+    else mark_window_shown_dirty(window);
+}
+
+// What the host did to a top-level window (restored or iconified it) is the frame's to follow.
+void route_host_state(Hwnd window, bool minimized) {
+    WindowHooks& hooks = ws().hooks;
+    if (find_window(window) && hooks.host_state) hooks.host_state(window, minimized);
+}
+
+void route_activation(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Deactivate) {
+        set_active_window(kNoWindow);
+        return;
+    }
+    Hwnd top = top_level_of(event.window);
+    if (top != kNoWindow && is_visible(top) && top != active_window()) set_active_window(top);
+}
+
+void route_moved(const InputEvent& event) {
+    WindowRecord* rec = find_window(event.window);
+    if (!rec || rec->parent != kDesktop) return;
+    set_window_pos(event.window, kNoWindow, event.position.x, event.position.y, 0, 0, kPosMove);
+}
+
 // One file is shown at a time, so a drop is the main window's whatever window it fell on. While a
 // modal dialog runs the program cannot take it, and it is not kept for later: the user would not
 // expect a file to open long after the drop.
 bool route_drop(const InputEvent& event, QueuedMsg* out) {
     WindowSystem& s = ws();
-    Hwnd main = s.hooks.main_window ? s.hooks.main_window() : kNoWindow;
+    Hwnd main = main_window();
     if (event.path.empty() || main == kNoWindow || modal_depth() > 0) return false;
     Hwnd client = child_by_id(main, kFidClient);
     Hwnd target = client != kNoWindow ? client : main;
@@ -137,18 +182,15 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
     case Kind::MouseDoubleClick:
     case Kind::MouseMove: return route_mouse(event, out);
     case Kind::Wheel: route_wheel(event); return false;
-    case Kind::CloseRequest: {
-        Hwnd main = ws().hooks.main_window ? ws().hooks.main_window() : kNoWindow;
-        if (main != kNoWindow) post(main, Msg::Close, 0, 0);
-        else post_quit();
-        return false;
-    }
+    case Kind::CloseRequest: route_close(event.window); return false;
+    case Kind::Expose: route_expose(event.window); return false;
+    case Kind::ScreenSize: resize_screen(event.size.x, event.size.y); return false;
+    case Kind::Activate:
+    case Kind::Deactivate: route_activation(event); return false;
+    case Kind::Restore: route_host_state(event.window, false); return false;
+    case Kind::Minimize: route_host_state(event.window, true); return false;
+    case Kind::Moved: route_moved(event); return false;
     case Kind::Drop: return route_drop(event, out);
-    case Kind::Expose: {
-        WindowSystem& s = ws();
-        mark_screen_dirty(s.screen.bounds());
-        return false;
-    }
     case Kind::None: return false;
     }
     return false;

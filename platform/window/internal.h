@@ -13,9 +13,6 @@
 
 namespace pm {
 
-// The largest side of the screen and of a top-level window's picture: a window may be larger,
-// but only this much of it is ever drawn.
-inline constexpr int32_t kLargestScreenSide = 8192;
 
 // Window places and sizes are kept to what the 16-bit fields of the messages carry.
 inline int32_t bounded_coordinate(int32_t v) { return std::clamp(v, -32768, 32767); }
@@ -75,6 +72,14 @@ struct WindowHooks {
     // The main window, where the host window's close request and the end of a script send
     // Msg::Close (the window list's first window); kNoWindow when there is none.
     Hwnd (*main_window)() = nullptr;
+    // The title a window has in the window list, or null when it has no entry there.
+    const char* (*list_title)(Hwnd window) = nullptr;
+    // The host restored or iconified a top-level window (the frame's: it carries out its own
+    // system-menu command, so its state follows).
+    void (*host_state)(Hwnd window, bool minimized) = nullptr;
+    // The screen changed size and every top-level window moved up by dy (the frame's: maximised
+    // frames fill the new screen, minimised frames' icons stay at its bottom).
+    void (*screen_resized)(int32_t dy) = nullptr;
 };
 // The hooks in use; they go with the window system at window_end.
 WindowHooks& window_hooks();
@@ -89,6 +94,10 @@ void window_end();
 // A wheel turn of notches (> 0 away from the user) becomes line scrolls of window, three a notch
 // and at most ten notches at once, when the window takes input (Msg::Wheel).
 void post_wheel_scroll(Hwnd window, int notches);
+
+// How a back end that shows windows shows the windows of a class (a pull-down, a dialog), where
+// not as the default: a dialog when it has an owner or no title bar, else a window of its own.
+void set_class_host_role(const char* class_name, HostRole role);
 
 // The desktop is the desktop colour wherever no window covers it. With a painter set it has a
 // picture of its own: it erases it in the desktop colour when it paints and then calls the

@@ -15,6 +15,7 @@ WindowHooks& window_hooks() { return ws().hooks; }
 void window_start(Backend* backend, int32_t width, int32_t height) {
     WindowSystem& s = ws();
     s.backend = backend;
+    s.shows_windows = backend->shows_windows();
     init_system_colours();
     init_screen(width, height);
     register_desktop_class();

@@ -42,6 +42,8 @@ struct WindowRecord {
     uint32_t paint_count = 0;      // how often begin_paint ran for it (see dispatch)
     bool destroying = false;       // Msg::Destroy is being delivered
     std::unique_ptr<Surface> picture;   // top-level windows (and the desktop) only
+    std::vector<Rect> shown_dirty; // areas of the picture to present, when the back end shows
+                                   // windows (picture coordinates)
 };
 
 struct TimerRecord {
@@ -60,6 +62,7 @@ struct WindowSystem {
     std::vector<uint32_t> free_slots;                  // reusable table indices
     std::map<std::string, WindowClass> classes;        // by name
     std::map<std::string, DumpHook> dump_hooks;        // by class name (also before registration)
+    std::map<std::string, HostRole> host_roles;        // by class name, where not the default
     std::deque<QueuedMsg> posted;                      // FIFO of posted messages
     std::vector<TimerRecord> timers;                   // running timers
     uint64_t timer_serial = 0;                         // next TimerRecord::serial
@@ -68,6 +71,9 @@ struct WindowSystem {
     Hwnd capture = kNoWindow;                          // receives the mouse
     Surface screen;                                    // the composed screen
     std::vector<Rect> screen_dirty;                    // areas of the screen to compose
+    bool shows_windows = false;                        // the back end shows each top-level
+                                                       // window itself: no screen is composed
+    std::vector<TopWindow> arranged;                   // what arrange_windows was last given
     std::vector<Hwnd> modal_windows;                   // the window of each modal loop running
                                                        // (innermost last; kNoWindow: none)
     bool idle_close_posted = false;                    // the idle policy sent its close
@@ -106,6 +112,13 @@ Hwnd picture_owner(Hwnd window);
 void mark_screen_dirty(const Rect& area);
 void compose_screen();
 void init_screen(int32_t width, int32_t height);
+// The whole picture of a top-level window is to be presented again (a back end that shows
+// windows lost it), or of every one.
+void mark_window_shown_dirty(Hwnd top_level);
+void mark_all_shown_dirty();
+// The screen takes a new size (the host window was resized): the desktop follows, the top-level
+// windows keep their distance from its top and stay on it (wholly, where they fit).
+void resize_screen(int32_t width, int32_t height);
 // Starts picture_change_count from 0 again (window_end).
 void reset_picture_changes();
 

@@ -117,16 +117,44 @@ def pixel(image, x, y):
     return rgb[k], rgb[k + 1], rgb[k + 2]
 
 
-def cmd_differ(a_path, b_path, left, top, width, height):
-    """How many pixels of a host rectangle differ between two screenshots."""
+def cmd_differ(a_path, b_path, left, top, width, height, b_left=None, b_top=None):
+    """How many pixels of a host rectangle differ between two screenshots; with b_left and b_top
+    the rectangle of the second one is there (a window's shot against the whole screen's)."""
     a, b = read_ppm(a_path), read_ppm(b_path)
     left, top, width, height = int(left), int(top), int(width), int(height)
+    dx = 0 if b_left is None else int(b_left) - left
+    dy = 0 if b_top is None else int(b_top) - top
+    if left < 0 or top < 0 or left + width > a[0] or top + height > a[1] or \
+            left + dx < 0 or top + dy < 0 or left + dx + width > b[0] or top + dy + height > b[1]:
+        sys.exit("e2e_tools: the rectangle is not inside both pictures (%dx%d, %dx%d)" %
+                 (a[0], a[1], b[0], b[1]))
     count = 0
     for y in range(top, top + height):
         for x in range(left, left + width):
-            if pixel(a, x, y) != pixel(b, x, y):
+            if pixel(a, x, y) != pixel(b, x + dx, y + dy):
                 count += 1
     print(count)
+
+
+def cmd_size(shot_path):
+    """A screenshot's width and height."""
+    image = read_ppm(shot_path)
+    print(image[0], image[1])
+
+
+def cmd_pixel(shot_path, x, y):
+    """One pixel of a screenshot as rrggbb."""
+    print("%02x%02x%02x" % pixel(read_ppm(shot_path), int(x), int(y)))
+
+
+def cmd_spot(dump_path, cls, fx, fy):
+    """The host pixel at a fraction of the first visible window of a class (0 0 its top left)."""
+    dump = load(dump_path)
+    for w in windows(dump, cls):
+        left, top, width, height = host_rect(dump, w["rect"])
+        print(left + int(width * float(fx)), top + int(height * float(fy)))
+        return
+    sys.exit("e2e_tools: no visible %s window" % cls)
 
 
 def cmd_hex_pairs(dump_path, shot_path):
@@ -332,6 +360,9 @@ COMMANDS = {
     "rect": cmd_rect,
     "vscroll-rect": cmd_vscroll_rect,
     "differ": cmd_differ,
+    "pixel": cmd_pixel,
+    "size": cmd_size,
+    "spot": cmd_spot,
     "hex-pairs": cmd_hex_pairs,
     "wm-close": cmd_wm_close,
     "xdnd-drop": cmd_xdnd_drop,

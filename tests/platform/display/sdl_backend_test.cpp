@@ -24,6 +24,7 @@
 #include "platform/base/surface.h"
 #include "platform/display/sdl_library.h"
 #include "platform/display/backend.h"
+#include "platform/display/sdl_backend.h"
 #include "platform/window/messages.h"
 
 // SDL leaves libdbus's global state behind when it unloads the library (tests/lsan.supp, which
@@ -246,6 +247,8 @@ protected:
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("PAGREL_SCALE");
         unsetenv("PAGREL_REPORT_FIRST_FRAME");
+        // The desktop in one window: the screen presented as a whole.
+        setenv("PAGREL_DESKTOP", "window", 1);
     }
 
     void TearDown() override {
@@ -348,58 +351,91 @@ TEST_F(SdlBackendTest, ShowsTheScreenDoubledPixelForPixel) {
     }
 }
 
-TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndStaysSharpWhenResized) {
+TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndTheScreenFollowsTheWindow) {
     // On 1280 x 1024 the largest whole scale inside 90% is 5 for a 200 x 150 screen.
     open_window(200, 150, nullptr);
     pm::Surface screen = patterned(200, 150);
     show(screen, screen.bounds());
     EXPECT_NE(geometry().find("Geometry: 1000x750"), std::string::npos) << geometry();
 
-    run("xdotool windowsize " + window_ + " 700 500");
-    pump(300);   // the window learns its new size and draws again
+    // Resized, the screen becomes what fits at the same scale: nothing cropped, no border.
+    auto resized_to = [&](const char* size) {
+        run("xdotool windowsize " + window_ + " " + size);
+        std::vector<InputEvent> events = collect([](const std::vector<InputEvent>& e) {
+            for (const auto& x : e) {
+                if (x.kind == Kind::ScreenSize) return true;
+            }
+            return false;
+        });
+        for (const auto& e : events) {
+            if (e.kind == Kind::ScreenSize) return e.size;
+        }
+        return pm::Point{};
+    };
+    pm::Point size = resized_to("703 500");
+    EXPECT_EQ(size.x, 140);
+    EXPECT_EQ(size.y, 100);
+    pm::Surface smaller = patterned(140, 100);
+    show(smaller, smaller.bounds());
     Shot shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 700);
+    ASSERT_EQ(shot.width, 703);
     ASSERT_EQ(shot.height, 500);
-    // Three times (600 x 450), centred, a black border around it.
-    EXPECT_EQ(wrong_pixels(shot, screen, 3, 50, 25), 0);
-    EXPECT_EQ(shot.at(49, 250), pm::rgb(0, 0, 0));
-    EXPECT_EQ(shot.at(650, 250), pm::rgb(0, 0, 0));
+    EXPECT_EQ(wrong_pixels(shot, smaller, 5, 0, 0), 0);
+    // The three columns left over are the screen's edge colour, not black.
+    EXPECT_EQ(shot.at(701, 250), pattern(0, 99));
+
+    // Far larger than any window surface can be: the window is kept to what it can show.
+    size = resized_to("30000 30000");
+    EXPECT_GT(size.x, 140);
+    EXPECT_LE(size.x * 5, pm::kLargestHostSide);
+    EXPECT_LE(size.y * 5, pm::kLargestHostSide);
+    // And as small as can be, the screen is one pixel and everything goes on working.
+    size = resized_to("1 1");
+    EXPECT_EQ(size.x, 1);
+    EXPECT_EQ(size.y, 1);
+    pm::Surface dot = patterned(1, 1);
+    show(dot, dot.bounds());
+    size = resized_to("100 50");
+    EXPECT_EQ(size.x, 20);
+    EXPECT_EQ(size.y, 10);
 }
 
 // Without a window manager nothing keeps the host from sizing the window beyond its hints: the
-// back end sizes it back to the screen times the largest scale, and even a single pixel keeps it
+// back end sizes it back to what a window surface can be, and even a single pixel keeps it
 // working.
-TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestScale) {
+TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestHostSide) {
     open_window(64, 48, "2");
     pm::Surface screen = patterned(64, 48);
     show(screen, screen.bounds());
-    int most_w = 64 * 16;
-    int most_h = 48 * 16;
 
     run("xdotool windowmove " + window_ + " 0 0 windowsize " + window_ + " 30000 30000");
     pump(500);
-    show(screen, screen.bounds());
-    std::string largest = "Geometry: " + std::to_string(most_w) + "x" + std::to_string(most_h);
-    EXPECT_NE(geometry().find(largest), std::string::npos) << geometry();
-    Shot shot = screenshot(window_);
-    ASSERT_EQ(shot.width, most_w);
-    ASSERT_EQ(shot.height, most_h);
-    EXPECT_EQ(wrong_pixels(shot, screen, 16, 0, 0), 0);
+    int w = 0, h = 0;
+    std::string g = geometry();
+    size_t at = g.find("Geometry: ");
+    ASSERT_NE(at, std::string::npos) << g;
+    ASSERT_EQ(std::sscanf(g.c_str() + at, "Geometry: %dx%d", &w, &h), 2) << g;
+    EXPECT_GT(w, 128);
+    EXPECT_LE(w, pm::kLargestHostSide);
+    EXPECT_LE(h, pm::kLargestHostSide);
 
     run("xdotool windowsize " + window_ + " 1 1");
     pump(300);
     EXPECT_NE(geometry().find("Geometry: 1x1"), std::string::npos) << geometry();
-    pm::Surface changed = screen;
-    changed.fill(pm::Rect{0, 0, 64, 48}, pm::rgb(0, 128, 255));
-    show(changed, changed.bounds());
+    pm::Surface dot = patterned(1, 1);
+    show(dot, dot.bounds());
     run("xdotool key --delay 20 Next");
     auto next = collect(count_of(2));
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0].vkey, pm::VK_PAGEDOWN);
 
+    // Its first size again, the screen is too, and a picture of it is shown whole.
     run("xdotool windowsize " + window_ + " 128 96");
     pump(300);
-    shot = screenshot(window_);
+    pm::Surface changed = screen;
+    changed.fill(pm::Rect{0, 0, 64, 48}, pm::rgb(0, 128, 255));
+    show(changed, changed.bounds());
+    Shot shot = screenshot(window_);
     ASSERT_EQ(shot.width, 128);
     EXPECT_EQ(wrong_pixels(shot, changed, 2, 0, 0), 0);
 }
@@ -434,21 +470,26 @@ TEST_F(SdlBackendTest, TheFirstFileOfADropArrives) {
 }
 
 // The window system composes straight into the window's surface: no raster of the screen is
-// kept beside it. A new window size loses what was composed, and the back end asks for all of
-// it again.
+// kept beside it. A new window size loses what was composed: the screen follows the window, and
+// the back end asks for all of it again.
 TEST_F(SdlBackendTest, ComposedIntoTheWindowSurfaceAndAskedForAgainWhenResized) {
     open_window(64, 48, "2");
     pm::ScreenTarget* target = backend_->screen_target();
     ASSERT_NE(target, nullptr);
-    pm::Surface expected = patterned(64, 48);
     pm::Surface picture = patterned(40, 30);
-    target->fill(expected.bounds(), pm::rgb(0, 0, 128));
-    target->copy(picture, pm::Point{30, 25}, pm::Rect{0, 0, 64, 48});   // cut at the edges
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            expected.at(x, y) = x >= 30 && y >= 25 ? picture.at(x - 30, y - 25)
-                                                   : pm::rgb(0, 0, 128);
-    pump(30);
+    auto compose = [&](int32_t w, int32_t h) {
+        pm::Surface expected = patterned(w, h);
+        target->fill(expected.bounds(), pm::rgb(0, 0, 128));
+        target->copy(picture, pm::Point{30, 25}, expected.bounds());   // cut at the edges
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                expected.at(x, y) = x >= 30 && x < 70 && y >= 25 && y < 55
+                                        ? picture.at(x - 30, y - 25)
+                                        : pm::rgb(0, 0, 128);
+        pump(30);
+        return expected;
+    };
+    pm::Surface expected = compose(64, 48);
     Shot shot = screenshot(window_);
     ASSERT_EQ(shot.width, 128);
     EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
@@ -459,14 +500,16 @@ TEST_F(SdlBackendTest, ComposedIntoTheWindowSurfaceAndAskedForAgainWhenResized) 
     });
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, Kind::Expose);
-    target->fill(expected.bounds(), pm::rgb(0, 0, 128));
-    target->copy(picture, pm::Point{30, 25}, pm::Rect{0, 0, 64, 48});
-    pump(30);
+    pm::Point size;
+    for (const auto& e : events) {
+        if (e.kind == Kind::ScreenSize) size = e.size;
+    }
+    EXPECT_EQ(size.x, 100);
+    EXPECT_EQ(size.y, 75);
+    expected = compose(100, 75);
     shot = screenshot(window_);
     ASSERT_EQ(shot.width, 200);
-    // Three times (192 x 144), centred.
-    EXPECT_EQ(wrong_pixels(shot, expected, 3, 4, 3), 0);
-    EXPECT_EQ(shot.at(1, 75), pm::rgb(0, 0, 0));
+    EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
 }
 
 TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
@@ -660,6 +703,126 @@ TEST_F(SdlBackendTest, WaitingIdleReturnsWhenTheTimeIsUp) {
     EXPECT_FALSE(backend_->wait_input(0, &e));
 }
 
+// The windows of the program's pid that are visible, in no order.
+std::vector<std::string> visible_windows() {
+    std::string out = run("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) +
+                          " 2>/dev/null");
+    std::vector<std::string> ids;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        if (end > start) ids.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return ids;
+}
+
+// "left top width height" of a window's pixels on the display.
+std::string place_of(const std::string& window) {
+    std::string info = run("xwininfo -id " + window);
+    int x = 0, y = 0, w = 0, h = 0;
+    const char* keys[] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    int* values[] = {&x, &y, &w, &h};
+    for (int i = 0; i < 4; ++i) {
+        size_t at = info.find(keys[i]);
+        if (at != std::string::npos) *values[i] = std::atoi(info.c_str() + at + std::strlen(keys[i]));
+    }
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+           std::to_string(h);
+}
+
+TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScreen) {
+    if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
+    unsetenv("PAGREL_DESKTOP");
+    setenv("PAGREL_SCALE", "2", 1);
+    backend_ = pm::create_sdl_backend(1024, 768, false);
+    ASSERT_NE(backend_, nullptr);
+    ASSERT_TRUE(backend_->shows_windows());
+    int32_t w = 0, h = 0;
+    backend_->screen_size(&w, &h);
+    EXPECT_EQ(w, 640);   // the display, 1280 x 1024, at the scale asked for
+    EXPECT_EQ(h, 512);
+
+    pm::TopWindow tops[2];
+    tops[0].window = 7;
+    tops[0].rect = pm::Rect{10, 300, 110, 380};   // top 380: host row (512 - 380) * 2
+    tops[0].visible = true;
+    tops[0].active = true;
+    tops[0].listed = true;
+    tops[0].title = "Main \x84";
+    tops[1].window = 9;
+    tops[1].role = pm::HostRole::Popup;
+    tops[1].rect = pm::Rect{20, 250, 60, 300};
+    tops[1].visible = true;
+    backend_->arrange_windows(tops, 2);
+    pm::Surface main = patterned(100, 80);
+    pm::Surface popup = patterned(40, 50);
+    backend_->present_window(7, main, main.bounds());
+    backend_->present_window(9, popup, popup.bounds());
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.size() < 2; ++i) {
+        pump(20);
+        ids = visible_windows();
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    std::string main_id, popup_id;
+    for (const std::string& id : ids) {
+        (place_of(id) == "20 264 200 160" ? main_id : popup_id) = id;
+    }
+    ASSERT_FALSE(main_id.empty()) << place_of(ids[0]) << " / " << place_of(ids[1]);
+    EXPECT_EQ(place_of(popup_id), "40 424 80 100");
+    EXPECT_EQ(trimmed(run("xdotool getwindowname " + main_id)), "Main \xC3\xA4");
+    EXPECT_EQ(wrong_pixels(screenshot(main_id), main, 2, 0, 0), 0);
+    EXPECT_EQ(wrong_pixels(screenshot(popup_id), popup, 2, 0, 0), 0);
+
+    // A click in the popup is a screen point, whichever window it came through.
+    run("xdotool mousemove 45 427 click 1");
+    auto click = collect(count_of(2));
+    ASSERT_GE(click.size(), 1u);
+    EXPECT_EQ(click[0].kind, Kind::MouseDown);
+    EXPECT_EQ(click[0].position.x, 22);
+    EXPECT_EQ(click[0].position.y, 511 - 213);
+
+    // A window that moves under a held button (dragged by its title bar) leaves the pointer
+    // where it is on the screen: the release comes there, not where SDL last saw the pointer in
+    // the window.
+    usleep(600 * 1000);
+    run("xdotool mousemove 60 300 mousedown 1");
+    auto press = collect(count_of(1));
+    ASSERT_EQ(press.size(), 1u);
+    EXPECT_EQ(press[0].position.x, 30);
+    EXPECT_EQ(press[0].position.y, 511 - 150);
+    tops[0].rect = pm::Rect{50, 300, 150, 380};
+    backend_->arrange_windows(tops, 2);
+    pump(50);
+    run("xdotool mouseup 1");
+    auto release = collect(count_of(1));
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_EQ(release[0].kind, Kind::MouseUp);
+    EXPECT_EQ(release[0].position.x, 30);
+    EXPECT_EQ(release[0].position.y, 511 - 150);
+
+    // Moved, changed in part and hidden, the host windows follow.
+    tops[0].rect = pm::Rect{110, 200, 210, 280};
+    tops[1].visible = false;
+    backend_->arrange_windows(tops, 2);
+    pm::Surface changed = main;
+    changed.fill(pm::Rect{0, 0, 10, 10}, pm::rgb(255, 0, 255));
+    backend_->present_window(7, changed, pm::Rect{0, 0, 10, 10});
+    pump(100);
+    EXPECT_EQ(place_of(main_id), "220 464 200 160");
+    EXPECT_EQ(visible_windows().size(), 1u);
+    EXPECT_EQ(wrong_pixels(screenshot(main_id), changed, 2, 0, 0), 0);
+
+    // Gone from the list, gone from the host.
+    backend_->arrange_windows(tops, 1);
+    tops[0].visible = false;
+    backend_->arrange_windows(tops, 1);
+    pump(100);
+    EXPECT_TRUE(visible_windows().empty());
+}
+
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
 // whether a back end came.
 struct ChildResult {
@@ -676,6 +839,7 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], 2);
+        setenv("PAGREL_DESKTOP", "window", 1);
         for (const auto& [name, value] : env) {
             if (value == nullptr) {
                 unsetenv(name);
@@ -744,6 +908,17 @@ TEST(SdlNoDisplay, AnInvisibleDriverAskedForByNameIsUsed) {
         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_TRUE(offscreen.created);
     EXPECT_EQ(offscreen.stderr_text, "");
+}
+
+TEST(SdlDesktop, AWayOfShowingThatIsNotKnownIsSaidAndTheHostDesktopUsed) {
+    ChildResult odd = create_in_child(
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "inside"}});
+    EXPECT_TRUE(odd.created);
+    EXPECT_EQ(odd.stderr_text, "PAGREL_DESKTOP is host or window, not inside; using host\n");
+    ChildResult host = create_in_child(
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "host"}});
+    EXPECT_TRUE(host.created);
+    EXPECT_EQ(host.stderr_text, "");
 }
 
 TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {

@@ -225,23 +225,53 @@ TEST(SdlInput, MouseButtonsClicksAndWheel) {
     EXPECT_TRUE(t.feed(wheel).empty());
 }
 
-TEST(SdlInput, ClosingAndExposing) {
+TEST(SdlInput, QuitIsACloseAndWindowEventsAreTheBackEnds) {
     Translated t;
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    auto c = t.feed(close);
-    ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c[0].kind, Kind::CloseRequest);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_EQ(t.feed(quit)[0].kind, Kind::CloseRequest);
+    auto c = t.feed(quit);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].kind, Kind::CloseRequest);
+    EXPECT_EQ(c[0].window, pm::kNoWindow);
 
-    SDL_Event expose{};
-    expose.type = SDL_WINDOWEVENT;
-    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
-    EXPECT_EQ(pm::translate_sdl_event(t.input, expose, nullptr), pm::SdlAction::Redraw);
-    EXPECT_TRUE(drain(t.input).empty());
+    for (auto which : {SDL_WINDOWEVENT_CLOSE, SDL_WINDOWEVENT_EXPOSED}) {
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = static_cast<uint8_t>(which);
+        EXPECT_EQ(pm::translate_sdl_event(t.input, window, nullptr), pm::SdlAction::Window);
+        EXPECT_TRUE(drain(t.input).empty());
+    }
+}
+
+// A back end that shows windows turns each window's pixels into screen points itself.
+pm::Point offset_by_window(void* context, uint32_t window_id, int32_t x, int32_t y, bool button) {
+    (void)context;
+    return pm::Point{x + static_cast<int32_t>(window_id) * 100 + (button ? 10000 : 0), 1000 - y};
+}
+
+TEST(SdlInput, PointsOfEachHostWindowBecomeScreenPoints) {
+    Translated t;
+    t.input.to_screen = offset_by_window;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.windowID = 3;
+    down.button.x = 5;
+    down.button.y = 7;
+    down.button.clicks = 1;
+    auto d = t.feed(down);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].position.x, 10305);   // told it is a button
+    EXPECT_EQ(d[0].position.y, 993);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = 2;
+    move.motion.x = 1;
+    move.motion.y = 2;
+    auto m = t.feed(move);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].position.x, 201);
+    EXPECT_EQ(m[0].position.y, 998);
 }
 
 SDL_Event drop_event(uint32_t type, const char* file) {

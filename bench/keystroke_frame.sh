@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Keystroke to presented frame: PgDn in a maximised main frame of a 64 KB text file, on a private
+# Xvfb of each size, measured from outside (bench/frame_latency.py: XTEST key, X Damage reports).
+# The earlier binary, when given, is measured the same way for a before-and-after; and
+# `xterm -e less` on the same file and display as the peer, where xterm is installed.
+#   bench/keystroke_frame.sh [PAGREL_BINARY [EARLIER_BINARY]] [-- SIZE...]
+# The binary defaults to build-release/pagrel (configure one with -DCMAKE_BUILD_TYPE=Release;
+# a sanitizer build measures the sanitizers). Sizes default to 1024x768 2560x1600.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+binary=$root/build-release/pagrel
+earlier=""
+[[ $# -gt 0 && "$1" != "--" ]] && { binary=$1; shift; }
+[[ $# -gt 0 && "$1" != "--" ]] && { earlier=$1; shift; }
+[[ $# -gt 0 && "$1" == "--" ]] && shift
+sizes=("$@")
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(1024x768 2560x1600)
+presses=24      # measured presses a run
+every=8         # back to the top after this many (the file has some ten pages at 2560x1600)
+
+for tool in Xvfb xdotool xwininfo python3; do
+  command -v "$tool" >/dev/null || { echo "keystroke_frame: $tool is missing (scripts/deps)" >&2; exit 1; }
+done
+[[ -x "$binary" ]] || { echo "keystroke_frame: no program at $binary" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_VIDEODRIVER=x11
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
+unset PAGREL_BACKEND PAGREL_SCRIPT PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_DESKTOP PAGREL_SCALE
+
+# 64 KB of prose in lines of 60 to 80 bytes, the same for every run.
+python3 - "$work/page.txt" <<'PY'
+import random, sys
+random.seed(2024)
+lines, size = [], 0
+while size < 65535:
+    words, n = [], 0
+    limit = random.randint(60, 80)
+    while True:
+        w = "".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(random.randint(1, 10)))
+        if n + len(w) + 1 > limit:
+            break
+        words.append(w)
+        n += len(w) + 1
+    line = " ".join(words)
+    lines.append(line)
+    size += len(line) + 1
+open(sys.argv[1], "w").write("\n".join(lines)[:65535])
+PY
+
+start_display() {   # start_display WxH
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+  [[ -s "$work/display" ]] || { echo "keystroke_frame: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -1 "$work/display")"
+  rm -f "$work/display"
+}
+stop() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+window_of() {   # window_of NAME_PATTERN: the visible window of $app_pid so named
+  local w=""
+  for _ in $(seq 200); do
+    w=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | head -1)
+    [[ -n "$w" ]] && break
+    sleep 0.05
+  done
+  [[ -n "$w" ]] || { echo "keystroke_frame: no window" >&2; exit 1; }
+  echo "$w"
+}
+size_of() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+wait_size() {   # wait_size WINDOW WxH
+  for _ in $(seq 100); do [[ "$(size_of "$1")" == "$2" ]] && return 0; sleep 0.05; done
+  echo "keystroke_frame: the window did not become $2 (it is $(size_of "$1"))" >&2
+  exit 1
+}
+
+# pagrel BINARY WxH [ENV...]: the median, least and most milliseconds of a PgDn, maximised.
+pagrel() {
+  local program=$1 size=$2; shift 2
+  env "$@" PAGREL_PROFILE="$work/OS2.INI" "$program" -js "$work/page.txt" 2>"$work/stderr" &
+  app_pid=$!
+  local w
+  w=$(window_of '^Pagrel')
+  xdotool windowfocus --sync "$w"
+  sleep 0.3
+  xdotool key alt+F10
+  [[ "$(size_of "$w")" == "$size" ]] || sleep 0.5
+  # In one host window the window is the screen already; the frame inside it is maximised now.
+  wait_size "$w" "$size"
+  sleep 0.3
+  python3 "$root/bench/frame_latency.py" "$w" Next "$presses" ctrl+Home "$every"
+  stop
+}
+
+xterm_less() {   # xterm_less WxH
+  xterm -fa 'DejaVu Sans Mono' -fs 10 -geometry 80x24+0+0 -e less "$work/page.txt" &
+  app_pid=$!
+  local w
+  w=$(window_of '')
+  xdotool windowsize "$w" "${1%x*}" "${1#*x}"
+  wait_size "$w" "$1"
+  xdotool windowfocus --sync "$w"
+  sleep 0.5
+  python3 "$root/bench/frame_latency.py" "$w" Next "$presses" g "$every"
+  stop
+}
+
+echo "keystroke to presented frame, PgDn, maximised, ms: median (least-most) of $presses"
+for size in "${sizes[@]}"; do
+  start_display "$size"
+  read -r med lo hi <<<"$(pagrel "$binary" "$size")"
+  echo "$size pagrel: $med ($lo-$hi)"
+  if [[ -n "$earlier" ]]; then
+    read -r med lo hi <<<"$(pagrel "$earlier" "$size" PAGREL_SCREEN="$size" PAGREL_SCALE=1)"
+    echo "$size earlier pagrel, desktop in one window: $med ($lo-$hi)"
+  fi
+  if command -v xterm >/dev/null && command -v less >/dev/null; then
+    read -r med lo hi <<<"$(xterm_less "$size")"
+    echo "$size xterm -e less: $med ($lo-$hi)"
+  else
+    echo "$size xterm -e less: skipped (xterm is not installed)"
+  fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done

@@ -1,0 +1,156 @@
+// The SDL2 back end's own record, shared by its files: sdl_backend.cpp (start, events, the
+// desktop in one window) and sdl_windows.cpp (a host window for each top-level window).
+//
+// Every host window is drawn through its window surface: the changed areas of a picture are
+// copied into the surface, each screen pixel a square of scale x scale host pixels, and just
+// those rectangles are shown when the window system next asks for input (which it does after
+// every message, and always before it waits). The desktop in one window is the window system's
+// screen target: it composes the screen straight into that window's surface, which is the one
+// copy of the screen. There is no renderer or texture.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/display/sdl_input.h"
+#include "platform/display/sdl_library.h"
+
+namespace pm {
+
+// The largest side of a host window in host pixels: SDL's window surface of a larger one would
+// overflow, so the back end never keeps one larger.
+inline constexpr int kLargestHostSide = 8192;
+inline constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
+// More changed rectangles of one host window than this are shown as the whole window.
+inline constexpr size_t kMostPendingRects = 32;
+
+// Whether the host iconifies a window asked to (a window manager does; a bare X server not).
+enum class Iconifies : uint8_t { Unknown, Yes, No };
+
+struct HostWindow {
+    Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
+    SDL_Window* sdl = nullptr;        // the host window
+    uint32_t id = 0;                  // its SDL window id
+    HostRole role = HostRole::Window;
+    Rect rect;                        // the screen rectangle it shows
+    Point place;                      // its top-left corner as the host has it
+    Point offset;                     // where the host puts it, less where it was asked to go
+    int offset_tries = 0;             // times the offset was learned (a host that keeps moving
+                                      // it is followed instead)
+    bool move_pending = false;        // just shown; where the host put it is awaited
+    uint64_t move_deadline = 0;       // after this it is not awaited any more
+    int width = 0;                    // its host size
+    int height = 0;
+    bool mapped = false;              // shown on the host (iconified or not)
+    bool show_pending = false;        // to be shown at the next flush, with its picture
+    bool iconified = false;           // the host has it iconified
+    bool minimise_asked = false;      // the back end asked the host to iconify it
+    uint64_t minimise_deadline = 0;   // a host that has not iconified it by then cannot
+    Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
+    Hwnd owner = kNoWindow;           // the owner it is transient for
+    SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
+    std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
+    std::string title;                // UTF-8, as last set
+};
+
+class SdlBackend final : public Backend, public ScreenTarget {
+public:
+    SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given);
+    ~SdlBackend() override;
+    bool open();
+
+    void present(const Surface& screen, const Rect& area) override;
+    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
+    void fill(const Rect& area, Rgb colour) override;
+    void copy(const Surface& picture, Point at, const Rect& area) override;
+    bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
+    uint64_t now_ms() override { return sdl_.GetTicks64(); }
+    void set_title(const char* cp850_title) override;
+    void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
+    void set_pointer_shape(int pointer) override;
+    void screen_size(int32_t* width, int32_t* height) override;
+    bool shows_windows() const override { return windows_on_host_; }
+    void arrange_windows(const TopWindow* windows, size_t count) override;
+    void present_window(Hwnd window, const Surface& picture, const Rect& area) override;
+
+private:
+    friend Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y,
+                                  bool button);
+
+    // sdl_backend.cpp
+    bool open_screen_window();
+    void choose_sizes();
+    void flush();
+    bool next_host_event(uint64_t deadline, SDL_Event* event);
+    void handle_host_event(const SDL_Event& event);
+    void handle_window_event(const SDL_WindowEvent& event);
+    void on_exposed(HostWindow& host);
+    void on_size_changed(HostWindow& host, int width, int height);
+    void on_minimized(HostWindow& host);
+    void on_restored(HostWindow& host);
+    void on_focus_gained(HostWindow& host);
+    void follow_capture(uint32_t buttons_before);
+    void follow_screen_window(int width, int height);
+    void queue_about(InputEvent::Kind kind, Hwnd window);
+    SDL_Surface* surface_of(HostWindow& host);
+    void start_populating(const SDL_Surface* surface);
+    void wait_populated();
+    void add_pending(HostWindow& host, const SDL_Rect& written);
+    void fill_screen_edge(Rgb colour);
+    void update_shown(HostWindow& host);
+    void apply_icon(SDL_Window* window);
+    HostWindow* host_by_id(uint32_t id);
+    HostWindow* host_of(Hwnd window);
+
+    // sdl_windows.cpp
+    HostWindow* make_host(const TopWindow& top);
+    void drop_host(size_t index);
+    void arrange_one(const TopWindow& top, Hwnd icon);
+    bool wanted_shown(const TopWindow& top);
+    void place_host(HostWindow& host, const Rect& rect);
+    void ask_place(HostWindow& host, Point want);
+    void show_host(HostWindow& host, bool show);
+    void iconify_host(HostWindow& host, Hwnd icon);
+    void moved_by_host(HostWindow& host, Point place);
+    void restack_hosts();
+    void keep_focus();
+    void check_deadlines();
+    uint64_t next_deadline() const;
+    SDL_Rect host_rect(const Rect& screen_rect) const;
+    Point screen_point(int32_t host_x, int32_t host_y) const;
+
+    const SdlLibrary& sdl_;                  // the library's functions
+    int32_t width_;                          // the screen's size in screen pixels
+    int32_t height_;
+    bool size_given_;                        // PAGREL_SCREEN set it: keep it
+    bool windows_on_host_ = true;            // every top-level window is a host window
+    int scale_ = 1;                          // host pixels a screen pixel is wide and high
+    SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
+    std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order
+    std::vector<Hwnd> stacking_;             // the top-level windows as last arranged, bottom
+                                             // of the z-order first
+    std::vector<uint32_t> stacked_;          // ids of the mapped host windows, bottom first, as
+                                             // last raised
+    Hwnd active_ = kNoWindow;                // the platform's active window, as last arranged
+    bool active_changed_ = false;            // the host keyboard should follow it
+    bool lent_focus_ = false;                // a window was mapped that may have taken the
+                                             // keyboard (a bare X server gives it every new one)
+    bool deactivated_ = false;               // the keyboard went to another program
+    uint64_t focus_check_ = 0;               // when to see whether the keyboard left us (0: not)
+    Iconifies iconifies_ = Iconifies::Unknown;
+    std::vector<uint32_t> icon_pixels_;      // the program icon, ARGB rows top down
+    int icon_width_ = 0;
+    int icon_height_ = 0;
+    SDL_Cursor* cursors_[kPointerCount] = {};   // system cursors, made on first use
+    SdlInput input_;                         // input translation state and queue
+    bool first_frame_shown_ = false;         // for the opt-in first-frame report
+    bool surface_failed_said_ = false;       // the failure to get a surface was reported
+    std::thread populating_;                 // makes a new surface's pages present meanwhile
+};
+
+}  // namespace pm

@@ -1,0 +1,339 @@
+// Windows of the host desktop: each visible top-level window of the platform is a borderless host
+// window of its own at its place on the screen (the host's usable area divided by the scale),
+// showing that window's picture. The platform's frame is the only frame, so moving, sizing,
+// minimising and maximising are the platform's, and the host windows follow them.
+//
+// What the host does is followed too: a window it put elsewhere (a window manager's frame around
+// it) is asked once more to be where the platform has it, or, when the host keeps moving it, the
+// platform's window moves; a window the host iconified or restored by itself is minimised or
+// restored; the keyboard going to another program deactivates the active window, and coming back
+// activates the window it came to. Where the host cannot iconify (no window manager), the
+// platform's icon of a minimised frame is shown as a small host window instead.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/cp850.h"
+#include "platform/display/sdl_backend.h"
+#include "platform/display/sdl_present.h"
+
+namespace pm {
+
+namespace {
+
+constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a window
+constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
+                                            // showed
+constexpr int kMostOffsetTries = 2;
+
+int32_t floor_div(int64_t a, int b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return static_cast<int32_t>(q);
+}
+
+int clamp_int(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
+}
+
+uint32_t creation_flags(HostRole role) {
+    switch (role) {
+    case HostRole::Popup: return SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    case HostRole::Dialog:
+    case HostRole::Icon: return SDL_WINDOW_BORDERLESS | SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+    case HostRole::Window: break;
+    }
+    return SDL_WINDOW_BORDERLESS;
+}
+
+bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+
+const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
+    for (size_t i = 0; i < count; ++i) {
+        if (windows[i].window == window) return &windows[i];
+    }
+    return nullptr;
+}
+
+// The icon shown for a minimised frame, if any.
+Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
+    for (size_t i = 0; i < count; ++i) {
+        const TopWindow& t = windows[i];
+        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
+    }
+    return kNoWindow;
+}
+
+}  // namespace
+
+SDL_Rect SdlBackend::host_rect(const Rect& r) const {
+    int64_t x = usable_.x + static_cast<int64_t>(r.left) * scale_;
+    int64_t y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
+    int64_t w = std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kLargestHostSide);
+    int64_t h = std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kLargestHostSide);
+    return SDL_Rect{clamp_int(x), clamp_int(y), static_cast<int>(w), static_cast<int>(h)};
+}
+
+Point SdlBackend::screen_point(int32_t host_x, int32_t host_y) const {
+    return Point{floor_div(static_cast<int64_t>(host_x) - usable_.x, scale_),
+                 height_ - 1 - floor_div(static_cast<int64_t>(host_y) - usable_.y, scale_)};
+}
+
+HostWindow* SdlBackend::make_host(const TopWindow& top) {
+    SDL_Rect r = host_rect(top.rect);
+    SDL_Window* sdl =
+        sdl_.CreateWindow("", r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | creation_flags(top.role));
+    if (sdl == nullptr) return nullptr;
+    auto host = std::make_unique<HostWindow>();
+    host->sdl = sdl;
+    host->id = sdl_.GetWindowID(sdl);
+    host->window = top.window;
+    host->role = top.role;
+    host->rect = top.rect;
+    host->place = Point{r.x, r.y};
+    host->width = r.w;
+    host->height = r.h;
+    if (top.role == HostRole::Window) apply_icon(sdl);
+    hosts_.push_back(std::move(host));
+    return hosts_.back().get();
+}
+
+void SdlBackend::drop_host(size_t index) {
+    HostWindow& host = *hosts_[index];
+    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
+    for (auto& other : hosts_) {
+        if (other->owner == host.window) other->owner = kNoWindow;
+    }
+    wait_populated();
+    sdl_.DestroyWindow(host.sdl);
+    hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(index));
+    lent_focus_ = true;   // the keyboard may have been in it
+}
+
+// Puts the window's top-left corner at want. SDL waits for the host to move it and knows then
+// where it went: a host that puts it off the place asked for (a window manager's frame around it)
+// is asked again for the place less that.
+void SdlBackend::ask_place(HostWindow& host, Point want) {
+    host.place = want;
+    for (;;) {
+        Point asked{want.x - host.offset.x, want.y - host.offset.y};
+        sdl_.SetWindowPosition(host.sdl, asked.x, asked.y);
+        if (!host.mapped || host.iconified) return;   // no frame of the host's around it now
+        Point got;
+        sdl_.GetWindowPosition(host.sdl, &got.x, &got.y);
+        if (same(got, want) || host.offset_tries >= kMostOffsetTries) return;
+        host.offset = Point{got.x - asked.x, got.y - asked.y};
+        ++host.offset_tries;
+    }
+}
+
+void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
+    SDL_Rect r = host_rect(rect);
+    host.rect = rect;
+    if (r.w != host.width || r.h != host.height) {
+        sdl_.SetWindowSize(host.sdl, r.w, r.h);
+        host.width = r.w;
+        host.height = r.h;
+        host.surface = nullptr;
+        host.pending.clear();
+    }
+    Point want{r.x, r.y};
+    if (same(want, host.place)) return;
+    ask_place(host, want);
+    if (input_.buttons_down != 0) {
+        // Pointer motion already on its way is relative to where the window was: a drag would
+        // count it twice.
+        sdl_.PumpEvents();
+        sdl_.FlushEvent(SDL_MOUSEMOTION);
+    }
+}
+
+void SdlBackend::show_host(HostWindow& host, bool show) {
+    if (show) {
+        if (host.iconified) {
+            // Restoring alone leaves SDL believing the window hidden; showing mends that.
+            sdl_.RestoreWindow(host.sdl);
+            sdl_.ShowWindow(host.sdl);
+            host.iconified = false;
+            lent_focus_ = true;
+            return;
+        }
+        if (host.mapped || host.show_pending) return;
+        host.show_pending = true;
+        host.move_pending = true;
+        host.move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
+        return;
+    }
+    host.show_pending = false;
+    host.minimise_asked = false;
+    if (!host.mapped) return;
+    sdl_.HideWindow(host.sdl);
+    host.mapped = false;
+    host.iconified = false;
+    lent_focus_ = true;
+}
+
+void SdlBackend::iconify_host(HostWindow& host, Hwnd icon) {
+    host.icon = icon;
+    if (host.show_pending) host.show_pending = false;
+    if (!host.mapped || host.iconified || host.minimise_asked) return;
+    if (iconifies_ == Iconifies::No) {
+        show_host(host, false);
+        return;
+    }
+    sdl_.MinimizeWindow(host.sdl);
+    host.minimise_asked = true;
+    host.minimise_deadline = sdl_.GetTicks64() + kMinimiseWait;
+}
+
+void SdlBackend::moved_by_host(HostWindow& host, Point place) {
+    const bool just_shown = host.move_pending && sdl_.GetTicks64() < host.move_deadline;
+    host.move_pending = false;
+    if (same(place, host.place)) return;
+    if (just_shown && host.offset_tries < kMostOffsetTries) {
+        // Where the host put the window it was asked to show: the offset of its frame.
+        Point asked{host.place.x - host.offset.x, host.place.y - host.offset.y};
+        host.offset = Point{place.x - asked.x, place.y - asked.y};
+        ++host.offset_tries;
+        ask_place(host, host.place);
+        return;
+    }
+    // The host moved it (a window manager's own move): the platform's window follows.
+    host.place = place;
+    Point top_left = screen_point(place.x, place.y);
+    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(),
+                                host.rect.width(), host.rect.height());
+    InputEvent event;
+    event.kind = InputEvent::Kind::Moved;
+    event.window = host.window;
+    event.position = Point{host.rect.left, host.rect.bottom};
+    queue_input(input_, event);
+}
+
+void SdlBackend::arrange_windows(const TopWindow* windows, size_t count) {
+    if (!windows_on_host_) return;
+    for (size_t i = hosts_.size(); i-- > 0;) {
+        if (find_top(windows, count, hosts_[i]->window) == nullptr) drop_host(i);
+    }
+    Hwnd active = kNoWindow;
+    stacking_.clear();
+    // Frames first, so that an icon knows whether its frame's window is iconified.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < count; ++i) {
+            const TopWindow& t = windows[i];
+            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
+            if (pass == 0 && t.active) active = t.window;
+            arrange_one(t, icon_of(windows, count, t.window));
+        }
+    }
+    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
+    if (active != active_) {
+        active_ = active;
+        active_changed_ = true;
+    }
+}
+
+// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
+// window cannot be iconified.
+bool SdlBackend::wanted_shown(const TopWindow& top) {
+    if (!top.visible) return false;
+    if (top.role != HostRole::Icon) return true;
+    if (iconifies_ == Iconifies::No) return true;
+    HostWindow* frame = host_of(top.owner);
+    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
+}
+
+void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
+    HostWindow* host = host_of(top.window);
+    const bool show = wanted_shown(top);
+    if (host == nullptr) {
+        if (!show) return;
+        host = make_host(top);
+        if (host == nullptr) return;
+    }
+    const char* title = top.title != nullptr ? top.title : "";
+    if (host->title != title) {
+        host->title = title;
+        sdl_.SetWindowTitle(host->sdl, cp850_to_utf8(std::string_view(host->title)).c_str());
+    }
+    if (top.role == HostRole::Dialog && top.owner != host->owner) {
+        HostWindow* owner = host_of(top.owner);
+        if (owner != nullptr) sdl_.SetWindowModalFor(host->sdl, owner->sdl);
+        host->owner = owner != nullptr ? top.owner : kNoWindow;
+    }
+    place_host(*host, top.rect);
+    if (show) show_host(*host, true);
+    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
+    else show_host(*host, false);
+}
+
+void SdlBackend::present_window(Hwnd window, const Surface& picture, const Rect& area) {
+    HostWindow* host = host_of(window);
+    if (host == nullptr || (!host->mapped && !host->show_pending)) return;
+    add_pending(*host, copy_to_host(sdl_, surface_of(*host), picture, area, scale_, 0, 0));
+}
+
+// The host's stacking follows the platform's z-order: from the first window out of place up,
+// each is raised in turn.
+void SdlBackend::restack_hosts() {
+    std::vector<uint32_t> order;
+    for (Hwnd w : stacking_) {
+        HostWindow* host = host_of(w);
+        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host->id);
+    }
+    size_t first = 0;
+    while (first < order.size() && first < stacked_.size() && order[first] == stacked_[first])
+        ++first;
+    if (first == order.size()) {
+        stacked_ = order;
+        return;
+    }
+    for (size_t i = first; i < order.size(); ++i) {
+        HostWindow* host = host_by_id(order[i]);
+        if (host != nullptr) sdl_.RaiseWindow(host->sdl);
+    }
+    stacked_ = order;
+}
+
+// While the program has the host keyboard, it stays on the active window's host window: a new
+// window (a pull-down above all) may have taken it, and a destroyed one may have left it nowhere.
+void SdlBackend::keep_focus() {
+    const bool due = active_changed_ || lent_focus_;
+    active_changed_ = false;
+    lent_focus_ = false;
+    if (!due || deactivated_) return;
+    HostWindow* host = host_of(active_);
+    if (host == nullptr || !host->mapped || host->iconified || host->role == HostRole::Popup)
+        return;
+    sdl_.SetWindowInputFocus(host->sdl);
+}
+
+uint64_t SdlBackend::next_deadline() const {
+    uint64_t next = UINT64_MAX;
+    if (focus_check_ != 0) next = focus_check_;
+    for (const auto& host : hosts_) {
+        if (host->minimise_asked) next = std::min(next, host->minimise_deadline);
+    }
+    return next;
+}
+
+void SdlBackend::check_deadlines() {
+    const uint64_t now = sdl_.GetTicks64();
+    if (focus_check_ != 0 && now >= focus_check_) {
+        focus_check_ = 0;
+        if (sdl_.GetKeyboardFocus() == nullptr && !deactivated_ && windows_on_host_) {
+            deactivated_ = true;
+            queue_about(InputEvent::Kind::Deactivate, kNoWindow);
+        }
+    }
+    for (auto& host : hosts_) {
+        if (!host->minimise_asked || now < host->minimise_deadline) continue;
+        host->minimise_asked = false;
+        if (host->iconified) continue;
+        // No window manager took it: the platform's icon stands in for it on the host.
+        iconifies_ = Iconifies::No;
+        show_host(*host, false);
+        queue_about(InputEvent::Kind::Expose, host->icon);
+    }
+}
+
+}  // namespace pm

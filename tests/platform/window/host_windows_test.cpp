@@ -1,0 +1,298 @@
+// What a back end that shows each top-level window as a host window of its own is told: the
+// windows (place, order, role, activation, title) and the changed areas of each picture; and
+// what the host tells the window system back (activation, iconifying, moves, closing, a lost
+// picture, a resized screen).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/display/headless.h"
+#include "platform/frame/frame.h"
+#include "platform/frame/frame_internal.h"
+#include "platform/session/session.h"
+#include "platform/switchlist/switchlist.h"
+#include "platform/window/internal.h"
+#include "platform/window/window.h"
+#include "tests/support/platform/window_fixture.h"
+
+namespace {
+
+using namespace pm;
+
+struct Presented {
+    Hwnd window;
+    Rect area;
+};
+
+// Records what it is told; input comes from a queue the test fills.
+class ShowingBackend final : public Backend {
+public:
+    void present(const Surface& screen, const Rect& area) override {
+        (void)screen;
+        (void)area;
+        ++screen_presents;
+    }
+    bool wait_input(uint64_t timeout_ms, InputEvent* event) override {
+        (void)timeout_ms;
+        if (input.empty()) return false;
+        *event = input.front();
+        input.pop_front();
+        return true;
+    }
+    uint64_t now_ms() override { return 0; }
+    bool shows_windows() const override { return true; }
+    void arrange_windows(const TopWindow* windows, size_t count) override {
+        arranged.assign(windows, windows + count);
+        titles.clear();
+        for (size_t i = 0; i < count; ++i) titles.emplace_back(windows[i].title);
+    }
+    void present_window(Hwnd window, const Surface& picture, const Rect& area) override {
+        EXPECT_TRUE(intersect(area, picture.bounds()).left == area.left);
+        presented.push_back(Presented{window, area});
+    }
+
+    std::deque<InputEvent> input;      // what the host will bring
+    std::vector<TopWindow> arranged;   // as last arranged (titles copied below)
+    std::vector<std::string> titles;
+    std::vector<Presented> presented;  // every present_window, oldest first
+    int screen_presents = 0;
+};
+
+ShowingBackend* g_backend = nullptr;
+
+class HostWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pmtest::message_log().clear();
+        g_backend = new ShowingBackend;
+        ASSERT_TRUE(window_system_start_with_backend(g_backend, 800, 600));
+        pmtest::register_recorder_class();
+    }
+    void TearDown() override {
+        window_system_end();
+        g_backend = nullptr;
+    }
+    static const TopWindow* Top(Hwnd window) {
+        for (const TopWindow& t : g_backend->arranged) {
+            if (t.window == window) return &t;
+        }
+        return nullptr;
+    }
+    static int IndexOf(Hwnd window) {
+        for (size_t i = 0; i < g_backend->arranged.size(); ++i) {
+            if (g_backend->arranged[i].window == window) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    static std::vector<Rect> PresentedOf(Hwnd window) {
+        std::vector<Rect> out;
+        for (const Presented& p : g_backend->presented) {
+            if (p.window == window) out.push_back(p.area);
+        }
+        return out;
+    }
+    static void Host(InputEvent::Kind kind, Hwnd window = kNoWindow) {
+        InputEvent e;
+        e.kind = kind;
+        e.window = window;
+        g_backend->input.push_back(e);
+        run_until_idle();
+    }
+    Hwnd MakeFrame(Rect r) {
+        Hwnd client = kNoWindow;
+        Hwnd frame = create_standard_window(
+            kDesktop, kStyleVisible,
+            kFrameTitleBar | kFrameSysMenu | kFrameMinMax | kFrameSizeBorder | kFrameTaskList,
+            pmtest::kRecorderClass, "Main", 0, 0, &client);
+        set_window_pos(frame, kNoWindow, r.left, r.bottom, r.width(), r.height(),
+                       kPosMove | kPosSize | kPosActivate);
+        run_until_idle();
+        return frame;
+    }
+};
+
+bool Same(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
+TEST_F(HostWindowsTest, EachPictureIsPresentedItselfOnlyWhereItChanged) {
+    Hwnd a = pmtest::make_recorder(kDesktop, 10, 20, 100, 50);
+    Hwnd b = pmtest::make_recorder(kDesktop, 400, 300, 60, 40);
+    run_until_idle();
+    ASSERT_EQ(PresentedOf(a).size(), 1u);
+    EXPECT_TRUE(Same(PresentedOf(a)[0], Rect{0, 0, 100, 50}));   // its own coordinates
+    ASSERT_EQ(PresentedOf(b).size(), 1u);
+    EXPECT_TRUE(Same(PresentedOf(b)[0], Rect{0, 0, 60, 40}));
+    EXPECT_TRUE(PresentedOf(kDesktop).empty());   // the desktop is not shown
+    EXPECT_EQ(g_backend->screen_presents, 0);     // nor is a screen
+
+    g_backend->presented.clear();
+    Rect corner{5, 5, 15, 10};
+    invalidate(a, &corner, false);
+    run_until_idle();
+    ASSERT_EQ(g_backend->presented.size(), 1u);
+    EXPECT_EQ(g_backend->presented[0].window, a);
+    EXPECT_TRUE(Same(g_backend->presented[0].area, corner));
+
+    // Moving a window changes no picture: nothing is presented again.
+    g_backend->presented.clear();
+    set_window_pos(b, kNoWindow, 300, 200, 0, 0, kPosMove);
+    run_until_idle();
+    EXPECT_TRUE(g_backend->presented.empty());
+    EXPECT_TRUE(Same(Top(b)->rect, Rect{300, 200, 360, 240}));
+
+    // The host lost one picture, then all of them: presented whole from the pictures, no paint.
+    pmtest::message_log().clear();
+    Host(InputEvent::Kind::Expose, b);
+    ASSERT_EQ(g_backend->presented.size(), 1u);
+    EXPECT_TRUE(Same(g_backend->presented[0].area, Rect{0, 0, 60, 40}));
+    Host(InputEvent::Kind::Expose);
+    EXPECT_EQ(PresentedOf(a).size(), 1u);
+    EXPECT_TRUE(pmtest::logged(Msg::Paint).empty());
+}
+
+TEST_F(HostWindowsTest, TheBackEndKnowsWhereTheWindowsAreAndHowToShowThem) {
+    Hwnd frame = MakeFrame(Rect{100, 100, 500, 400});
+    Hwnd dialog = pmtest::make_recorder(kDesktop, 200, 200, 100, 80);
+    set_owner(dialog, child_by_id(frame, kFidClient));
+    Hwnd hidden = pmtest::make_recorder(kDesktop, 0, 0, 10, 10, 0, 0);
+    set_active_window(dialog);
+    run_until_idle();
+
+    const TopWindow* f = Top(frame);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->role, HostRole::Window);
+    EXPECT_TRUE(f->listed);
+    EXPECT_FALSE(f->active);
+    EXPECT_TRUE(Same(f->rect, Rect{100, 100, 500, 400}));
+    EXPECT_EQ(g_backend->titles[static_cast<size_t>(IndexOf(frame))], "Main");
+    const TopWindow* d = Top(dialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->role, HostRole::Dialog);   // owned: it stays with the frame
+    EXPECT_EQ(d->owner, frame);
+    EXPECT_TRUE(d->active);
+    EXPECT_FALSE(Top(hidden)->visible);
+    EXPECT_LT(IndexOf(frame), IndexOf(dialog));   // bottom first
+    // A frame without a title bar (a banner) stays off the taskbar too.
+    Hwnd banner_client = kNoWindow;
+    Hwnd banner = create_standard_window(kDesktop, kStyleVisible, kFrameDlgBorder,
+                                         pmtest::kRecorderClass, "", 0, 0, &banner_client);
+    run_until_idle();
+    ASSERT_NE(Top(banner), nullptr);
+    EXPECT_EQ(Top(banner)->role, HostRole::Dialog);
+    EXPECT_EQ(Top(banner)->owner, kNoWindow);
+    destroy_window(banner);
+    set_active_window(dialog);
+    run_until_idle();
+
+    // Activating the frame raises it with what it owns; the order follows.
+    set_active_window(frame);
+    run_until_idle();
+    EXPECT_TRUE(Top(frame)->active);
+    EXPECT_LT(IndexOf(hidden), IndexOf(frame));
+
+    // The system menu's pull-down is a popup, a minimised frame's icon the icon of its frame.
+    send(child_by_id(frame, kFidSysMenu), Msg::Button1Down, make_param(2, 2), 0);
+    run_until_idle();
+    Hwnd pulldown = menu_data(child_by_id(frame, kFidSysMenu))->pulldown;
+    ASSERT_NE(Top(pulldown), nullptr);
+    EXPECT_EQ(Top(pulldown)->role, HostRole::Popup);
+    EXPECT_EQ(IndexOf(pulldown), static_cast<int>(g_backend->arranged.size()) - 1);
+    menu_end(child_by_id(frame, kFidSysMenu));
+    frame_minimize(frame);
+    run_until_idle();
+    EXPECT_EQ(Top(pulldown), nullptr);   // gone with the menu
+    EXPECT_FALSE(Top(frame)->visible);
+    Hwnd icon = frame_data(frame)->icon_window;
+    ASSERT_NE(Top(icon), nullptr);
+    EXPECT_EQ(Top(icon)->role, HostRole::Icon);
+    EXPECT_EQ(Top(icon)->owner, frame);
+
+    destroy_window(dialog);
+    run_until_idle();
+    EXPECT_EQ(Top(dialog), nullptr);
+}
+
+TEST_F(HostWindowsTest, WhatTheHostDidTheWindowsFollow) {
+    Hwnd frame = MakeFrame(Rect{100, 100, 500, 400});
+    Hwnd other = pmtest::make_recorder(kDesktop, 600, 100, 100, 100);
+    set_active_window(frame);
+    run_until_idle();
+
+    // The keyboard went to another program, and came back to the other window.
+    Host(InputEvent::Kind::Deactivate);
+    EXPECT_EQ(active_window(), kNoWindow);
+    EXPECT_FALSE(Top(frame)->active);
+    Host(InputEvent::Kind::Activate, other);
+    EXPECT_EQ(active_window(), other);
+
+    // Iconified by the host, restored by the host.
+    Host(InputEvent::Kind::Minimize, frame);
+    EXPECT_EQ(frame_data(frame)->state, FrameState::Minimized);
+    Host(InputEvent::Kind::Restore, frame);
+    EXPECT_EQ(frame_data(frame)->state, FrameState::Normal);
+    EXPECT_TRUE(Same(window_rect(frame), Rect{100, 100, 500, 400}));
+
+    // Put elsewhere by the host.
+    InputEvent moved;
+    moved.kind = InputEvent::Kind::Moved;
+    moved.window = frame;
+    moved.position = Point{120, 90};
+    g_backend->input.push_back(moved);
+    run_until_idle();
+    EXPECT_TRUE(Same(window_rect(frame), Rect{120, 90, 520, 390}));
+
+    // Closing another window's host window closes that window; the main frame's, the frame.
+    pmtest::message_log().clear();
+    Host(InputEvent::Kind::CloseRequest, other);
+    ASSERT_EQ(pmtest::logged(Msg::Close).size(), 1u);
+    EXPECT_EQ(pmtest::logged(Msg::Close)[0].window, other);
+    Host(InputEvent::Kind::CloseRequest, frame);
+    ASSERT_EQ(pmtest::logged(Msg::Close).size(), 2u);
+    EXPECT_EQ(pmtest::logged(Msg::Close)[1].window, child_by_id(frame, kFidClient));
+}
+
+// The desktop in one host window: a resized host window resizes the screen.
+class ScreenFollowsTest : public pmtest::WindowSystemTest {};
+
+TEST_F(ScreenFollowsTest, TheDesktopFollowsAndTheWindowsKeepTheirPlaceFromTheTop) {
+    pmtest::register_recorder_class();
+    Hwnd client = kNoWindow;
+    Hwnd big = create_standard_window(kDesktop, kStyleVisible,
+                                      kFrameTitleBar | kFrameMinMax | kFrameSizeBorder,
+                                      pmtest::kRecorderClass, "Big", 0, 0, &client);
+    ASSERT_NE(frame_data(big), nullptr);
+    Hwnd near_right = pmtest::make_recorder(kDesktop, 900, 500, 100, 100);
+    Hwnd low = pmtest::make_recorder(kDesktop, 10, 10, 100, 100);
+    frame_maximize(big);
+    run_until_idle();
+
+    InputEvent e;
+    e.kind = InputEvent::Kind::ScreenSize;
+    e.size = Point{600, 500};
+    inject(e);
+    run_until_idle();
+    EXPECT_EQ(system_value(SysValue::ScreenWidth), 600);
+    EXPECT_EQ(system_value(SysValue::ScreenHeight), 500);
+    EXPECT_EQ(screen_surface().width, 600);
+    EXPECT_EQ(screen_surface().height, 500);
+    EXPECT_TRUE(Same(window_rect(big), Rect{0, 0, 600, 500}));   // still maximised
+    // 268 lower, as far from the top as before, and the one beyond the right edge back on it.
+    EXPECT_TRUE(Same(window_rect(near_right), Rect{500, 232, 600, 332}));
+    // One that would go below the bottom stays on the screen.
+    EXPECT_TRUE(Same(window_rect(low), Rect{10, 0, 110, 100}));
+    EXPECT_TRUE(Same(window_rect(kDesktop), Rect{0, 0, 600, 500}));
+
+    e.size = Point{1, 1};   // as small as can be: nothing breaks
+    inject(e);
+    run_until_idle();
+    EXPECT_EQ(screen_surface().width, 1);
+    e.size = Point{1024, 768};
+    inject(e);
+    run_until_idle();
+    EXPECT_TRUE(Same(window_rect(big), Rect{0, 0, 1024, 768}));
+}
+
+}  // namespace
