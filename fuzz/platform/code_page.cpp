@@ -121,10 +121,24 @@ void CheckFromCodePage(const std::string& text, size_t room) {
     delete[] out;
 }
 
-// The text as UTF-8 (the buffer form ends it at its first NUL).
-void CheckFromUtf8(const std::string& text, size_t room) {
-    const std::string cp = pm::utf8_to_cp850(text);
+// Unicode's canonical singletons that land on a character of the code page or on an accent:
+// the composed form (NFC) replaces them whatever surrounds them.
+uint32_t Composed(uint32_t code) {
+    static const uint32_t kSingletons[][2] = {
+        {0x0340, 0x0300}, {0x0341, 0x0301}, {0x037E, 0x003B}, {0x0387, 0x00B7},
+        {0x1FEF, 0x0060}, {0x1FFD, 0x00B4}, {0x212A, 0x004B}, {0x212B, 0x00C5},
+    };
+    for (const auto& s : kSingletons)
+        if (s[0] == code) return s[1];
+    return code;
+}
+
+bool IsCombiningAccent(uint32_t code) { return code >= 0x0300 && code <= 0x036F; }
+
+// Every character of the code page becomes its byte, and every other piece substitutes.
+void CheckMapping(const std::string& text, const std::string& cp) {
     size_t at = 0;
+    bool replaced = false;   // a singleton stood for another character
     bool wellFormed = true;
     size_t most = 0, least = 0;  // the substitutes the pieces since the last exact byte allow
     auto closeRun = [&]() {
@@ -135,7 +149,8 @@ void CheckFromUtf8(const std::string& text, size_t room) {
         least = most = 0;
     };
     for (const Piece& piece : Pieces(text)) {
-        const int byte = piece.wellFormed ? pm::unicode_to_cp850(piece.code) : -1;
+        replaced = replaced || (piece.wellFormed && Composed(piece.code) != piece.code);
+        const int byte = piece.wellFormed ? pm::unicode_to_cp850(Composed(piece.code)) : -1;
         if (byte >= 0 && byte != pm::kCp850Substitute) {
             closeRun();
             FUZZ_CHECK_SEEN(at < cp.size() && static_cast<uint8_t>(cp[at]) == byte,
@@ -150,8 +165,11 @@ void CheckFromUtf8(const std::string& text, size_t room) {
     closeRun();
     FUZZ_CHECK(at == cp.size(), "nothing is added behind the text");
     if (wellFormed && cp.find(static_cast<char>(pm::kCp850Substitute)) == std::string::npos)
-        FUZZ_CHECK(pm::cp850_to_utf8(cp) == text, "UTF-8 of the code page's characters comes back");
+        FUZZ_CHECK(replaced || pm::cp850_to_utf8(cp) == text,
+                   "UTF-8 of the code page's characters comes back");
+}
 
+void CheckBufferForm(const std::string& text, size_t room) {
     const std::string upToNul = text.substr(0, text.find('\0'));
     const std::string whole = pm::utf8_to_cp850(upToNul);
     char* out = room ? new char[room] : nullptr;
@@ -163,6 +181,18 @@ void CheckFromUtf8(const std::string& text, size_t room) {
                    "the buffer holds what fits of the string form, terminated");
     }
     delete[] out;
+}
+
+// The text as UTF-8 (the buffer form ends it at its first NUL). A text holding a combining
+// accent may compose it with the letter before; such texts are held only to the buffer
+// properties here (the unit tests check composition itself).
+void CheckFromUtf8(const std::string& text, size_t room) {
+    const std::string cp = pm::utf8_to_cp850(text);
+    bool composes = false;
+    for (const Piece& piece : Pieces(text))
+        composes = composes || (piece.wellFormed && IsCombiningAccent(Composed(piece.code)));
+    if (!composes) CheckMapping(text, cp);
+    CheckBufferForm(text, room);
 }
 
 }  // namespace

@@ -79,8 +79,13 @@ void CheckRanges(const ScriptStep& s) {
                    "a click lies on the 16-bit plane");
         break;
     case ScriptStep::Kind::Wait: FUZZ_CHECK(s.ms <= kDay, "a wait lasts at most a day"); break;
+    case ScriptStep::Kind::ClickControl:
+        FUZZ_CHECK(!s.text.empty() && s.text.find('\n') == std::string::npos,
+                   "a control is looked for in a window named on its line");
+        break;
     case ScriptStep::Kind::Snapshot:
     case ScriptStep::Kind::Dump:
+    case ScriptStep::Kind::Drop:
         FUZZ_CHECK(!s.text.empty() && !Blank(s.text.front()) && !Blank(s.text.back()) &&
                        s.text.find('\n') == std::string::npos,
                    "a file name is not empty and has no blanks around it");
