@@ -3,7 +3,8 @@
 // when the queue goes idle or the screen is asked for; into the back end's own picture when it
 // gives one, else into the raster that is then presented.
 // A back end that shows windows gets no screen: each top-level window's changed areas are
-// presented from its own picture, after the back end has been told where the windows are.
+// presented from its own picture, after the back end has been told where the windows are, and
+// a raster of the screen is made only when the screen is asked for (a snapshot).
 #include <algorithm>
 
 #include "platform/window/state.h"
@@ -59,10 +60,15 @@ ScreenTarget* backend_target() {
     return backend ? backend->screen_target() : nullptr;
 }
 
-// The screen raster at a size, or only the size where the back end holds the picture.
+// The raster is composed into as things change only where the back end presents the screen
+// from it; where the back end holds the picture or shows each window itself, nothing draws
+// there until the screen is asked for.
+bool screen_raster_kept() { return !ws().shows_windows && !backend_target(); }
+
+// The screen raster at a size, or only the size where nothing composes into it.
 void size_screen(int32_t width, int32_t height) {
     WindowSystem& s = ws();
-    if (backend_target()) {
+    if (!screen_raster_kept()) {
         s.screen = Surface{};
         s.screen.width = width;
         s.screen.height = height;
@@ -259,8 +265,9 @@ void resize_screen(int32_t width, int32_t height) {
 const Surface& screen_surface() {
     compose_screen();
     WindowSystem& s = ws();
-    if (backend_target()) {
-        // Asked for rarely where the back end holds the picture: composed whole each time.
+    if (!screen_raster_kept()) {
+        // Asked for rarely where the back end holds the picture or shows the windows: composed
+        // whole each time.
         s.screen.resize(s.screen.width, s.screen.height, system_colour(SysColour::Desktop));
         RasterTarget raster(s.screen);
         compose_area(raster, s.screen.bounds());

@@ -14,6 +14,7 @@
 #include "platform/session/session.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
+#include "platform/window/state.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/window_fixture.h"
 
@@ -151,6 +152,24 @@ TEST_F(HostWindowsTest, EachPictureIsPresentedItselfOnlyWhereItChanged) {
     Host(InputEvent::Kind::Expose);
     EXPECT_EQ(PresentedOf(a).size(), 1u);
     EXPECT_TRUE(pmtest::logged(Msg::Paint).empty());
+}
+
+// Nothing composes a screen while each window is shown itself, so no raster of it is kept; one
+// asked for (a snapshot) is composed then, from the pictures.
+TEST_F(HostWindowsTest, TheScreenRasterIsMadeOnlyWhenAskedFor) {
+    Hwnd a = pmtest::make_recorder(kDesktop, 10, 20, 100, 50);
+    run_until_idle();
+    EXPECT_TRUE(ws().screen.pixels.empty());
+    EXPECT_EQ(system_value(SysValue::ScreenWidth), 800);
+    EXPECT_EQ(system_value(SysValue::ScreenHeight), 600);
+
+    const Surface& screen = screen_surface();
+    ASSERT_EQ(screen.pixels.size(), size_t{800} * 600);
+    const Surface* picture = window_picture(a);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->at(1, 1), system_colour(SysColour::Desktop));
+    EXPECT_EQ(screen.at(11, 21), picture->at(1, 1));
+    EXPECT_EQ(screen.at(5, 5), system_colour(SysColour::Desktop));
 }
 
 TEST_F(HostWindowsTest, TheBackEndKnowsWhereTheWindowsAreAndHowToShowThem) {
