@@ -1,6 +1,9 @@
 // Find, Next and Reverse, with the view moved and resized between them, on any buffer and
 // phrase and in both cases. After every step the result, the match, the direction and the row
 // the view centres must equal a naive model that moves one byte at a time as the rule says.
+// From any position, the stepped scan finds what the old byte-by-byte scan finds; and the
+// candidate tests give, on every vector path the machine has, the positions a byte-by-byte
+// reading of the tests gives, never leaving out one where the phrase matches.
 //
 // Input: from the end, the document's choices and then one step after another; the file's
 // bytes are what is left at the front. A phrase is either typed bytes or a piece of the file
@@ -14,8 +17,10 @@
 #include "document/line_index.h"
 #include "fuzz/support/fuzz_support.h"
 #include "resources/ids.h"
+#include "search/candidates.h"
 #include "search/find_dialog.h"
 #include "search/search.h"
+#include "tests/support/reference_scan.h"
 #include "viewer/fonts.h"
 #include "viewer/scroll.h"
 
@@ -214,6 +219,174 @@ void StepRepeat(uint16_t command) {
     CheckAgreement(SearchMainView(command, kStartFromMatch), expected);
 }
 
+// Next, Find or Reverse from any position, as if a match stood there: the result equals the
+// model's and the old byte-by-byte scan's.
+void StepFromAnywhere(FuzzedDataProvider& in) {
+    if (g_document.dataSize == 0) return;
+    const uint16_t start = in.ConsumeIntegralInRange<uint16_t>(
+        0, static_cast<uint16_t>(g_document.dataSize - 1));
+    static const uint16_t kCommands[] = {IDM_FIND, IDM_NEXT, IDM_REVERSE};
+    const uint16_t command = in.PickValueInArray(kCommands);
+    g_document.matchPosition = g_document.buffer + start;
+    g_document.matchLength = 1;
+    g_model.match = start;
+    g_model.matchLength = 1;
+    SearchState old = g_search;
+    if (command == IDM_REVERSE) old.direction = old.direction == 1 ? 0 : 1;
+    const bool find = command == IDM_FIND;
+    const int32_t reference = find || StepPosition(g_document, start, old.direction) != kNoPosition
+                                  ? ReferenceScan(old, g_document, start, find)
+                                  : kNoPosition;
+    const int expected = ModelRun(command, kStartFromMatch);
+    const int result = SearchMainView(command, kStartFromMatch);
+    CheckAgreement(result, expected);
+    FUZZ_CHECK((result ? g_model.match : kNone) == reference,
+               "the stepped scan finds what the byte-by-byte scan finds");
+}
+
+// The candidate tests read byte by byte from the phrase as the search holds it: the first
+// character, the second or a line break, and the last where the first is no break and the
+// phrase has three characters or more.
+struct ModelFilter {
+    bool second;          // the second character is tested
+    uint32_t lastOffset;  // from the first character to the last tested one; 0 for none
+};
+
+ModelFilter ModelFilterOf() {
+    const std::string& phrase = g_model.pattern;
+    const bool firstIsBreak = !phrase.empty() && IsBreak(static_cast<uint8_t>(phrase[0]));
+    ModelFilter f{phrase.size() >= 2 && !firstIsBreak, 0};
+    if (f.second && phrase.size() >= 3) f.lastOffset = static_cast<uint32_t>(phrase.size() - 1);
+    return f;
+}
+
+bool ModelFirstTwo(uint32_t p, const ModelFilter& f) {
+    const std::string& phrase = g_model.pattern;
+    if (Compared(ByteAt(p)) != static_cast<uint8_t>(phrase[0])) return false;
+    if (!f.second) return true;
+    const uint8_t next = ByteAt(p + 1);
+    return IsBreak(next) || Compared(next) == static_cast<uint8_t>(phrase[1]);
+}
+
+bool ModelLast(uint32_t p, const ModelFilter& f) {
+    return f.lastOffset == 0 ||
+           Compared(ByteAt(p + f.lastOffset)) == static_cast<uint8_t>(g_model.pattern.back());
+}
+
+uint64_t ModelFirstTwoMask(uint32_t from, uint32_t count, const ModelFilter& f) {
+    uint64_t mask = 0;
+    for (uint32_t i = 0; i < count; ++i) mask |= uint64_t{ModelFirstTwo(from + i, f)} << i;
+    return mask;
+}
+
+bool ModelHasBreak(uint32_t from, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (IsBreak(ByteAt(from + i))) return true;
+    return false;
+}
+
+// Forward: the first step from `from` by 64 up to last holding a candidate, else the first start
+// past last. Backward (last unused): down to 0, else the first start below 0.
+int64_t ModelStep(int64_t from, int64_t last, bool forward, const ModelFilter& f, uint64_t* mask) {
+    for (; forward ? from <= last : from >= 0; from += forward ? 64 : -64)
+        if ((*mask = ModelFirstTwoMask(static_cast<uint32_t>(from), 64, f)) != 0) return from;
+    return from;
+}
+
+using NextStepFn = uint32_t (*)(const uint8_t*, uint32_t, uint32_t, const PhraseFilter&, uint64_t*);
+using PreviousStepFn = int32_t (*)(const uint8_t*, int32_t, const PhraseFilter&, uint64_t*);
+
+// The scans of long stretches: the one the search calls and, where the processor has it, the
+// AVX2 one by name.
+struct StepPath {
+    const char* name;
+    bool (*available)();  // whether the processor can run it
+    NextStepFn next;
+    PreviousStepFn previous;
+};
+const StepPath kStepPaths[] = {
+    {"the chosen path", [] { return true; }, NextLikelyStep, PreviousLikelyStep},
+#if defined(PAGREL_LINE_SCAN_AVX2)
+    {"AVX2", [] { return g_lineScanAvx2; }, NextLikelyStepAvx2, PreviousLikelyStepAvx2},
+#endif
+};
+
+// The sixteen- and 64-position masks of one block, portable and SSE2.
+void CheckBlock(const uint8_t* buffer, uint32_t q, const PhraseFilter& filter, const ModelFilter& f) {
+    const uint64_t model64 = ModelFirstTwoMask(q, 64, f);
+    const uint32_t model16 = static_cast<uint32_t>(model64 & 0xFFFF);
+    uint32_t modelLast = 0;
+    for (uint32_t i = 0; i < 16; ++i) modelLast |= uint32_t{ModelLast(q + i, f)} << i;
+    FUZZ_CHECK(FirstTwoMaskPortable(buffer + q, filter) == model16,
+               "the portable 16-position mask equals the byte-by-byte tests");
+    FUZZ_CHECK(FirstTwoMask64Portable(buffer + q, filter) == model64,
+               "the portable 64-position mask equals the byte-by-byte tests");
+    FUZZ_CHECK(ByteMaskPortable(buffer + q + filter.lastOffset, filter.last) == modelLast,
+               "the portable last-character mask equals the byte-by-byte test");
+    FUZZ_CHECK(FirstTwoMask(buffer + q, filter) == model16,
+               "the chosen 16-position mask equals the byte-by-byte tests");
+    FUZZ_CHECK(ByteMask(buffer + q + filter.lastOffset, filter.last) == modelLast,
+               "the chosen last-character mask equals the byte-by-byte test");
+#if defined(PAGREL_LINE_SCAN_SSE2)
+    FUZZ_CHECK(FirstTwoMaskSse2(buffer + q, filter) == model16,
+               "the SSE2 16-position mask equals the byte-by-byte tests");
+    FUZZ_CHECK(FirstTwoMask64Sse2(buffer + q, filter) == model64,
+               "the SSE2 64-position mask equals the byte-by-byte tests");
+    FUZZ_CHECK(ByteMaskSse2(buffer + q + filter.lastOffset, filter.last) == modelLast,
+               "the SSE2 last-character mask equals the byte-by-byte test");
+#endif
+    const uint32_t span = f.lastOffset > 0 ? f.lastOffset : 1;
+    for (uint32_t i = 0; i < 64; ++i) {
+        const bool breakWithin = ModelHasBreak(q + i + 1, span);
+        FUZZ_CHECK(HasSearchBreak(buffer + q + i + 1, span) == breakWithin,
+                   "a break within the phrase's length is seen as the byte-by-byte reading sees it");
+        // A match that begins on a line break is none the search reports.
+        const bool found = Compared(ByteAt(q + i)) == static_cast<uint8_t>(g_model.pattern[0]) &&
+                           MatchAt(static_cast<int32_t>(q + i));
+        if (!found) continue;
+        FUZZ_CHECK((model64 >> i & 1) != 0, "the first two tests pass where the phrase matches");
+        if (i < 16 && !breakWithin)
+            FUZZ_CHECK((modelLast >> i & 1) != 0, "the last test passes where the phrase matches");
+    }
+}
+
+// The candidate tests of the phrase the search holds, on a block anywhere, and the long scans
+// from anywhere in both directions, on each path the machine has.
+void StepCandidates(FuzzedDataProvider& in) {
+    if (g_model.pattern.empty()) return;
+    const PhraseFilter filter = FilterForPhrase(g_search.pattern, g_search.patternLength,
+                                                g_search.caseFlag == 0);
+    const ModelFilter f = ModelFilterOf();
+    FUZZ_CHECK(filter.lastOffset == f.lastOffset, "the last character tested is the model's");
+    FUZZ_CHECK(filter.reach == (f.lastOffset > 0 ? f.lastOffset : 1),
+               "a block reads past its sixteenth position as far as the last character");
+    const uint32_t size = g_document.dataSize;
+    if (size < 64 + filter.reach) return;
+    const uint32_t top = size - 64 - filter.reach;   // the highest step start whose reads fit
+    const uint8_t* buffer = g_document.buffer;
+    CheckBlock(buffer, in.ConsumeIntegralInRange<uint32_t>(0, top), filter, f);
+    const uint32_t from = in.ConsumeIntegralInRange<uint32_t>(0, top);
+    const uint32_t last = in.ConsumeIntegralInRange<uint32_t>(from, top);
+    const uint32_t down = in.ConsumeIntegralInRange<uint32_t>(0, top);
+    uint64_t modelNextMask = 0, modelPreviousMask = 0;
+    const int64_t modelNext = ModelStep(from, last, true, f, &modelNextMask);
+    const int64_t modelPrevious = ModelStep(down, 0, false, f, &modelPreviousMask);
+    for (const StepPath& path : kStepPaths) {
+        if (!path.available()) continue;
+        uint64_t mask = 0;
+        const uint32_t next = path.next(buffer, from, last, filter, &mask);
+        FUZZ_CHECK_SEEN(next == modelNext, "the forward scan stops at the model's step", path.name);
+        if (next <= last)
+            FUZZ_CHECK_SEEN(mask == modelNextMask, "the forward step's mask is the model's", path.name);
+        const int32_t previous = path.previous(buffer, static_cast<int32_t>(down), filter, &mask);
+        FUZZ_CHECK_SEEN(previous == modelPrevious, "the backward scan stops at the model's step",
+                        path.name);
+        if (previous >= 0)
+            FUZZ_CHECK_SEEN(mask == modelPreviousMask, "the backward step's mask is the model's",
+                            path.name);
+    }
+}
+
 // The view's rows for the display, as the loader and the display switches give them.
 void SetRows() {
     g_mainView.rowCount = static_cast<int16_t>(Hex() ? g_document.dataSize / 16 + 1 : g_document.lineCount);
@@ -287,10 +460,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     // The steps take what the file left.
     for (int step = 0; step < kMostSteps && in.remaining_bytes() > 0; ++step) {
-        switch (in.ConsumeIntegralInRange(0, 3)) {
+        switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0: StepFind(in); break;
         case 1: StepRepeat(IDM_NEXT); break;
         case 2: StepRepeat(IDM_REVERSE); break;
+        case 3: StepFromAnywhere(in); break;
+        case 4: StepCandidates(in); break;
         default: StepView(in); break;
         }
     }

@@ -17,6 +17,7 @@
 #include "search/search.h"
 #include "tests/support/document_fixture.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_scan.h"
 #include "viewer/fonts.h"
 #include "viewer/scroll.h"
 
@@ -279,39 +280,6 @@ TEST_F(SearchEngineTest, AMatchInsideALineCentresThatLine) {
     EXPECT_EQ(g_mainView.vPos, 50 - HalfPage());
 }
 
-// The engine as it was before the scan went in steps of many positions: every position in the
-// direction that holds the phrase's first character (in either case when case is ignored) is
-// compared, forward never past a ^Z. The new scan must find exactly what this finds.
-int32_t ReferenceScan(uint16_t p, bool tryStart) {
-    const Document& d = g_document;
-    const uint8_t c = static_cast<uint8_t>(g_search.pattern[0]);
-    const bool letter = g_search.caseFlag == 0 && c >= 'A' && c <= 'Z';
-    const uint8_t other = letter ? static_cast<uint8_t>(c + 32) : c;
-    auto candidate = [&](int32_t q) {
-        const uint8_t b = d.buffer[q];
-        return (b == c || b == other) && d.buffer + q < d.endPosition &&
-               MatchAt(g_search, g_document, static_cast<uint16_t>(q));
-    };
-    if (g_search.direction == 1) {
-        int32_t last = p;
-        if (d.dataSize > 0 && p < d.dataSize - 1) {
-            last = static_cast<int32_t>(d.dataSize - 1);
-            for (uint32_t q = p + 1u; q < d.dataSize; ++q) {
-                if (d.buffer[q] == kEndMark) {
-                    last = static_cast<int32_t>(q) - 1;
-                    break;
-                }
-            }
-        }
-        for (int32_t q = tryStart ? p : p + 1; q <= last; ++q)
-            if (candidate(q)) return q;
-        return kNone;
-    }
-    for (int32_t q = tryStart ? p : p - 1; q >= 0; --q)
-        if (candidate(q)) return q;
-    return kNone;
-}
-
 // Bytes that make matches and near misses likely: few letters in both cases, spaces, every kind
 // of line break, the ^Z, a NUL and a byte that no folding touches.
 struct RandomText {
@@ -383,7 +351,7 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFinds) {
             SetTestMatch(start, 1);
             int32_t expected = kNone;
             if (find || StepPosition(g_document, start, direction) != kNoPosition)
-                expected = ReferenceScan(start, find);
+                expected = ReferenceScan(g_search, g_document, start, find);
             const int found = SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch);
             ASSERT_EQ(found ? Match() : kNone, expected)
                 << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
