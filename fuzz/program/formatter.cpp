@@ -12,6 +12,7 @@
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/line_index.h"
+#include "fuzz/support/document_index.h"
 #include "fuzz/support/fuzz_support.h"
 #include "viewer/fonts.h"
 #include "viewer/formatter.h"
@@ -198,13 +199,7 @@ void LoadDocument(const std::vector<uint8_t>& file, uint8_t tabInterval, uint32_
     if (arrived > dataSize) arrived = dataSize;
     if (arrived > 0) std::memcpy(g_document.buffer, file.data(), arrived);
     g_document.dataSize = dataSize;
-    LineEntry* full = new LineEntry[kLineTableEntries];
-    g_document.lineTable = full;
-    IndexLines(&g_document, arrived, fileSize, MaxLineLength(tabInterval), tabInterval);
-    // Shrunk as the loader shrinks it (count x 4 + 16 bytes), so a read past it is caught.
-    g_document.lineTable = new LineEntry[g_document.lineCount + 4u];
-    std::memcpy(g_document.lineTable, full, (g_document.lineCount + 1u) * sizeof(LineEntry));
-    delete[] full;
+    IndexAsTheLoaderDoes(&g_document, arrived, fileSize, tabInterval);
 }
 
 }  // namespace

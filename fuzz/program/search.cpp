@@ -15,6 +15,7 @@
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/line_index.h"
+#include "fuzz/support/document_index.h"
 #include "fuzz/support/fuzz_support.h"
 #include "resources/ids.h"
 #include "search/candidates.h"
@@ -435,12 +436,7 @@ void LoadDocument(FuzzedDataProvider& in) {
         std::memcpy(g_document.buffer + at, input.data(), n);
     }
     g_document.dataSize = dataSize;
-    LineEntry* full = new LineEntry[kLineTableEntries];
-    g_document.lineTable = full;
-    IndexLines(&g_document, arrived, fileSize, MaxLineLength(tabInterval), tabInterval);
-    g_document.lineTable = new LineEntry[g_document.lineCount + 4u];
-    std::memcpy(g_document.lineTable, full, (g_document.lineCount + 1u) * sizeof(LineEntry));
-    delete[] full;
+    IndexAsTheLoaderDoes(&g_document, arrived, fileSize, tabInterval);
 }
 
 }  // namespace
