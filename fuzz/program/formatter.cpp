@@ -191,14 +191,9 @@ void SetWidths(FuzzedDataProvider& in) {
 // Builds the document the loader would build from these bytes, with an exact buffer.
 void LoadDocument(const std::vector<uint8_t>& file, uint8_t tabInterval, uint32_t arrived) {
     const uint32_t fileSize = static_cast<uint32_t>(file.size());
-    const uint32_t bufferSize = BufferSizeFor(fileSize);
-    g_document = Document{};
-    g_document.buffer = new uint8_t[bufferSize];
-    std::memset(g_document.buffer, 0xCD, bufferSize);
-    const uint32_t dataSize = DataSizeFor(fileSize);
+    const uint32_t dataSize = StartDocument(&g_document, fileSize);
     if (arrived > dataSize) arrived = dataSize;
     if (arrived > 0) std::memcpy(g_document.buffer, file.data(), arrived);
-    g_document.dataSize = dataSize;
     IndexAsTheLoaderDoes(&g_document, arrived, fileSize, tabInterval);
 }
 

@@ -421,12 +421,8 @@ void LoadDocument(FuzzedDataProvider& in) {
     const size_t fileBytes = in.remaining_bytes() > stepBytes ? in.remaining_bytes() - stepBytes : 0;
     const std::vector<uint8_t> input = in.ConsumeBytes<uint8_t>(fileBytes);
     const uint32_t fileSize = large ? largeSize : static_cast<uint32_t>(input.size());
-    const uint32_t bufferSize = BufferSizeFor(fileSize);
-    const uint32_t dataSize = DataSizeFor(fileSize);
+    const uint32_t dataSize = StartDocument(&g_document, fileSize);
     const uint32_t arrived = arrival < dataSize ? arrival : dataSize;
-    g_document = Document{};
-    g_document.buffer = new uint8_t[bufferSize];
-    std::memset(g_document.buffer, 0xCD, bufferSize);
     for (uint32_t at = 0; at < arrived; at += static_cast<uint32_t>(input.size())) {
         if (input.empty()) {
             std::memset(g_document.buffer, 'x', arrived);
@@ -435,7 +431,6 @@ void LoadDocument(FuzzedDataProvider& in) {
         const size_t n = arrived - at < input.size() ? arrived - at : input.size();
         std::memcpy(g_document.buffer + at, input.data(), n);
     }
-    g_document.dataSize = dataSize;
     IndexAsTheLoaderDoes(&g_document, arrived, fileSize, tabInterval);
 }
 
