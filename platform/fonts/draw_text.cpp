@@ -53,6 +53,11 @@ void blit(Surface& target, const Rect& clip, const Strike& strike, const Glyph& 
                               static_cast<size_t>(y0 - gy) * g.width +
                               static_cast<size_t>(xs.lo - gx);
         Rgb* row = target.pixels.data() + static_cast<size_t>(y0) * target.width + xs.lo;
+        if (g.solid) {
+            // Without a branch a pixel, so that a row of a glyph is a few vector steps.
+            for (int32_t i = 0; i < n; ++i) row[i] = mask[i] ? colour : row[i];
+            continue;
+        }
         for (int32_t i = 0; i < n; ++i) {
             uint32_t a = mask[i];
             if (a == 0) continue;

@@ -97,6 +97,8 @@ std::shared_ptr<Strike> pack(RawStrike& raw, bool rasterise) {
         out.width = static_cast<uint16_t>(g.width);
         out.height = static_cast<uint16_t>(g.height);
         out.offset = static_cast<uint32_t>(strike->coverage.size());
+        out.solid = std::all_of(g.coverage.begin(), g.coverage.end(),
+                                [](uint8_t a) { return a == 0 || a == 255; });
         strike->coverage.insert(strike->coverage.end(), g.coverage.begin(), g.coverage.end());
     }
     strike->metrics.em_inc = strike->widths[kEmChar];

@@ -15,6 +15,7 @@ struct Glyph {
     uint16_t width = 0;  // 0: no ink
     uint16_t height = 0;
     uint32_t offset = 0;  // first coverage byte in Strike::coverage
+    bool solid = false;   // every coverage byte is 0 or 255 (a bitmap font's): no blending
 };
 
 struct Strike {

@@ -6,11 +6,21 @@
 
 namespace pm {
 
-void mark_changed(Ps ps, const Rect& target_area) {
-    Rect r = intersect(target_area, ps->clip);
+namespace {
+
+void mark_written(Ps ps, const Rect& r) {
     if (r.empty()) return;
     if (ps->host && ps->host->picture_changed) ps->host->picture_changed(ps->top_level, r);
     ps->drawn = unite(ps->drawn, r);
+}
+
+}  // namespace
+
+void mark_changed(Ps ps, const Rect& target_area) {
+    Rect r = intersect(target_area, ps->clip);
+    if (r.empty()) return;
+    if (ps->host && ps->host->window_drew) ps->host->window_drew(ps->window, ps->top_level, r);
+    mark_written(ps, r);
 }
 
 namespace {
@@ -35,8 +45,11 @@ void fill_area(Ps ps, const Rect& area, Rgb colour) {
     if (ps->filled_at == picture_changes(ps) && colour == ps->filled_colour &&
         inside(area, ps->filled))
         return;
-    ps->target->fill(area, colour);
-    mark_changed(ps, area);
+    Rect write = ps->host && ps->host->plain_part
+                     ? ps->host->plain_part(ps->window, ps->top_level, area, colour)
+                     : area;
+    ps->target->fill(write, colour);
+    mark_written(ps, write);
     ps->filled = area;
     ps->filled_colour = colour;
     ps->filled_at = picture_changes(ps);

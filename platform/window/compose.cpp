@@ -253,6 +253,7 @@ void resize_screen(int32_t width, int32_t height) {
     desktop->rect = Rect{0, 0, width, height};
     if (desktop->picture) {
         desktop->picture->resize(width, height, system_colour(SysColour::Desktop));
+        forget_plain_fills(kDesktop);
     }
     invalidate(kDesktop, nullptr, false);
     for (Hwnd top : children_of(kDesktop)) {

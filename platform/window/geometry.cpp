@@ -51,6 +51,8 @@ void apply_new_rect(Hwnd window, const Rect& new_rect) {
     }
     expose_area_of(window);
     rec->rect = new_rect;
+    // Moved, its pixels are no longer where the window is; sized, its picture is made anew.
+    forget_plain_fills(window);
     if (rec->parent == kDesktop) {
         if (sized && rec->picture) {
             rec->picture->resize(picture_side(new_rect.width()), picture_side(new_rect.height()),

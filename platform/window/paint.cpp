@@ -89,8 +89,8 @@ void collect_tree(Hwnd window, std::vector<Hwnd>& out) {
 }
 
 // What the window system keeps of what its spaces draw: the screen to compose, the runs.
-const PsHost kPsHost = {mark_picture_dirty, picture_change_count, record_drawn_run,
-                        forget_runs_under};
+const PsHost kPsHost = {mark_picture_dirty, note_window_drew, plain_fill_part,
+                        picture_change_count, record_drawn_run, forget_runs_under};
 
 Ps make_ps(Hwnd window, bool painting, Rect* update) {
     WindowRecord* rec = find_window(window);
@@ -287,7 +287,9 @@ void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovere
     Rect client = client_of(*rec);
     if (picture && !visible.empty()) {
         move_pixels(*picture, visible, dx, dy);
-        mark_picture_dirty(owner, visible);
+        // Only where pixels went can the picture have changed; the strip they left is painted
+        // anew.
+        mark_picture_dirty(owner, note_pixels_moved(window, owner, visible, dx, dy));
     }
     for (DrawnRun& r : rec->runs) {
         r.start.x += dx;

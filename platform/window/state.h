@@ -22,6 +22,14 @@ struct WindowClass {
     uint32_t style = 0;            // class style as registered
 };
 
+// What a window's last fill of the whole of itself left (platform/window/plain_fill.cpp): while
+// known, every pixel of the window's area in its picture outside `drawn` is `colour`.
+struct PlainFill {
+    bool known = false;            // false: the window's pixels may be anything
+    Rgb colour = 0;                // the colour of every pixel outside drawn
+    Rect drawn;                    // picture coordinates: where the window drew since that fill
+};
+
 struct WindowRecord {
     bool used = false;             // the slot holds a live window
     uint16_t generation = 0;       // high half of the handle; a stale handle has another
@@ -44,6 +52,7 @@ struct WindowRecord {
     std::unique_ptr<Surface> picture;   // top-level windows (and the desktop) only
     std::vector<Rect> shown_dirty; // areas of the picture to present, when the back end shows
                                    // windows (picture coordinates)
+    PlainFill plain;               // what its last whole fill left
 };
 
 struct TimerRecord {
@@ -71,6 +80,9 @@ struct WindowSystem {
     Hwnd capture = kNoWindow;                          // receives the mouse
     Surface screen;                                    // the composed screen
     std::vector<Rect> screen_dirty;                    // areas of the screen to compose
+    std::vector<Hwnd> plain_windows;                   // windows that may remember a fill (a
+                                                       // stale or forgetful one is dropped
+                                                       // when next met)
     bool shows_windows = false;                        // the back end shows each top-level
                                                        // window itself: no screen is composed
     std::vector<TopWindow> arranged;                   // what arrange_windows was last given
@@ -98,6 +110,18 @@ void expose_area_of(Hwnd window);
 
 // The record of a live window, or null for a stale or unknown handle.
 WindowRecord* find_window(Hwnd window);
+
+// Plain fills (plain_fill.cpp). The window fills area (picture coordinates, in its clip) in
+// colour: the part of it to write, less than all where its last whole fill in that colour left
+// pixels nothing has drawn over since.
+Rect plain_fill_part(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour);
+// The window drew other than a plain fill into area of top_level's picture.
+void note_window_drew(Hwnd window, Hwnd top_level, const Rect& area);
+// The pixels of the window's area (picture coordinates) moved by dx, dy inside it: the part of
+// the area where pixels may have changed.
+Rect note_pixels_moved(Hwnd window, Hwnd top_level, const Rect& area, int32_t dx, int32_t dy);
+// The window and its descendants forget their fills: their pixels may be anything now.
+void forget_plain_fills(Hwnd window);
 
 // Invalidates the given area (window coordinates) of every visible window above `window` in the
 // same picture: its children and descendants, its later siblings and those of its ancestors.

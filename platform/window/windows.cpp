@@ -126,6 +126,7 @@ void give_picture(WindowRecord& rec) {
     rec.picture = std::make_unique<Surface>();
     rec.picture->resize(picture_side(rec.rect.width()), picture_side(rec.rect.height()),
                         system_colour(SysColour::WindowBackground));
+    forget_plain_fills(rec.handle);
 }
 
 namespace {

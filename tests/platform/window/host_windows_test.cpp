@@ -129,8 +129,14 @@ TEST_F(HostWindowsTest, EachPictureIsPresentedItselfOnlyWhereItChanged) {
     EXPECT_TRUE(PresentedOf(kDesktop).empty());   // the desktop is not shown
     EXPECT_EQ(g_backend->screen_presents, 0);     // nor is a screen
 
+    // Painted again as it was, the corner changes no pixel: nothing is presented.
     g_backend->presented.clear();
     Rect corner{5, 5, 15, 10};
+    invalidate(a, &corner, false);
+    run_until_idle();
+    EXPECT_TRUE(g_backend->presented.empty());
+
+    pmtest::set_recorder_colour(a, 0x00FF00);
     invalidate(a, &corner, false);
     run_until_idle();
     ASSERT_EQ(g_backend->presented.size(), 1u);
