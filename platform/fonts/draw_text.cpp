@@ -1,6 +1,7 @@
 #include "platform/fonts/draw_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "platform/fonts/strike.h"
@@ -54,8 +55,11 @@ void blit(Surface& target, const Rect& clip, const Strike& strike, const Glyph& 
                               static_cast<size_t>(xs.lo - gx);
         Rgb* row = target.pixels.data() + static_cast<size_t>(y0) * target.width + xs.lo;
         if (g.solid) {
-            // Without a branch a pixel, so that a row of a glyph is a few vector steps.
-            for (int32_t i = 0; i < n; ++i) row[i] = mask[i] ? colour : row[i];
+            // Only the ink pixels of the row, the columns outside the clip shifted away.
+            uint32_t bits = strike.row_bits[g.bits + static_cast<size_t>(y0 - gy)] >>
+                            (xs.lo - gx);
+            if (n < 32) bits &= (1u << n) - 1;
+            for (; bits != 0; bits &= bits - 1) row[std::countr_zero(bits)] = colour;
             continue;
         }
         for (int32_t i = 0; i < n; ++i) {

@@ -76,6 +76,22 @@ void make_procedural_glyphs(RawStrike& raw, bool rasterise) {
     }
 }
 
+// A glyph of a bitmap font, narrow enough, keeps each row as the bits of its ink: drawing it
+// then touches only its ink pixels.
+void add_row_bits(Strike& strike, const RawGlyph& g, Glyph& out) {
+    const bool binary = std::all_of(g.coverage.begin(), g.coverage.end(),
+                                    [](uint8_t a) { return a == 0 || a == 255; });
+    if (!binary || g.width > 32) return;
+    out.solid = true;
+    out.bits = static_cast<uint32_t>(strike.row_bits.size());
+    for (int32_t y = 0; y < g.height; ++y) {
+        uint32_t bits = 0;
+        for (int32_t x = 0; x < g.width; ++x)
+            if (g.coverage[static_cast<size_t>(y) * g.width + x]) bits |= 1u << x;
+        strike.row_bits.push_back(bits);
+    }
+}
+
 std::shared_ptr<Strike> pack(RawStrike& raw, bool rasterise) {
     auto strike = std::make_shared<Strike>();
     strike->metrics = raw.metrics;
@@ -97,8 +113,7 @@ std::shared_ptr<Strike> pack(RawStrike& raw, bool rasterise) {
         out.width = static_cast<uint16_t>(g.width);
         out.height = static_cast<uint16_t>(g.height);
         out.offset = static_cast<uint32_t>(strike->coverage.size());
-        out.solid = std::all_of(g.coverage.begin(), g.coverage.end(),
-                                [](uint8_t a) { return a == 0 || a == 255; });
+        add_row_bits(*strike, g, out);
         strike->coverage.insert(strike->coverage.end(), g.coverage.begin(), g.coverage.end());
     }
     strike->metrics.em_inc = strike->widths[kEmChar];

@@ -15,7 +15,9 @@ struct Glyph {
     uint16_t width = 0;  // 0: no ink
     uint16_t height = 0;
     uint32_t offset = 0;  // first coverage byte in Strike::coverage
-    bool solid = false;   // every coverage byte is 0 or 255 (a bitmap font's): no blending
+    bool solid = false;   // every coverage byte is 0 or 255 (a bitmap font's) and the glyph is
+                          // at most 32 wide: drawn from its rows' bits, without blending
+    uint32_t bits = 0;    // first row of bits in Strike::row_bits, when solid
 };
 
 struct Strike {
@@ -23,6 +25,8 @@ struct Strike {
     int32_t widths[256] = {};  // advance per code page 850 byte
     Glyph glyphs[256];
     std::vector<uint8_t> coverage;  // all glyphs' coverage, rows bottom-up
+    std::vector<uint32_t> row_bits; // solid glyphs' rows, bottom-up: bit i set where column i
+                                    // is ink
 };
 
 // A glyph while a strike is being made.
