@@ -202,10 +202,10 @@ struct PaintSetup {
             std::fprintf(stderr, "paint bench: the client is %d x %d\n", client.width(), client.height());
         if (runs.empty()) return Fail("the paint drew no runs");
         pm::Surface& picture = Picture();
-        const std::vector<pm::Rgb> painted = picture.pixels;
+        const pm::Surface painted = picture;
         picture.fill(client, g_viewColours.background);
         DrawRuns();
-        if (picture.pixels != painted) return Fail("the runs alone do not draw what the paint drew");
+        if (!picture.same_pixels(painted)) return Fail("the runs alone do not draw what the paint drew");
         return true;
     }
 };
@@ -289,8 +289,7 @@ void BM_ScrollOneRow(benchmark::State& state) {
             pm::validate(g_app.mainClient);
         },
         [&] {
-            pm::Rgb* base = &picture.pixels[static_cast<size_t>(s.client.bottom) * picture.width +
-                                            s.client.left];
+            pm::Rgb* base = picture.row(s.client.bottom) + s.client.left;
             for (int32_t i = 0; i < moved; ++i) {
                 const int32_t y = direction > 0 ? moved - 1 - i : i;
                 const int32_t from = direction > 0 ? y : y + line;

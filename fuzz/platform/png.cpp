@@ -149,8 +149,10 @@ bool WritePicture(const Picture& p, const std::string& path, int compression, in
 void CheckSurfaceForm(const pm::Surface& s) {
     FUZZ_CHECK(s.width > 0 && s.height > 0 && s.width <= 8192 && s.height <= 8192,
                "a picture read is at most 8192 pixels a side");
-    FUZZ_CHECK(s.pixels.size() == static_cast<size_t>(s.width) * s.height, "every pixel is there");
-    for (pm::Rgb c : s.pixels) FUZZ_CHECK((c >> 24) == 0, "a pixel is 0x00RRGGBB");
+    FUZZ_CHECK(s.has_pixels(), "every pixel is there");
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = 0; x < s.width; ++x)
+            FUZZ_CHECK((s.at(x, y) >> 24) == 0, "a pixel is 0x00RRGGBB");
 }
 
 void CheckWrittenPicture(FuzzedDataProvider& in, const std::string& path) {
@@ -172,7 +174,11 @@ void CheckWrittenPicture(FuzzedDataProvider& in, const std::string& path) {
     if (!read) return;
     CheckSurfaceForm(s);
     FUZZ_CHECK(s.width == p.width && s.height == p.height, "the picture keeps its size");
-    FUZZ_CHECK(s.pixels == p.expected, "the picture read is the picture written");
+    bool same = true;
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = 0; x < s.width; ++x)
+            same = same && s.at(x, y) == p.expected[static_cast<size_t>(y) * p.width + x];
+    FUZZ_CHECK(same, "the picture read is the picture written");
 }
 
 void CheckAnyBytes(FuzzedDataProvider& in, const std::string& path) {

@@ -123,8 +123,10 @@ public:
     virtual void arrange_windows(const TopWindow* windows, size_t count) {
         (void)windows; (void)count;
     }
-    // This area (window coordinates) of a top-level window's picture changed; show it.
-    virtual void present_window(Hwnd window, const Surface& picture, const Rect& area) {
+    // This area (window coordinates) of a top-level window's picture changed; show it. A back
+    // end whose host window keeps the same pixels may move the picture into them
+    // (Surface::move_into), so that it is drawn there and nothing is copied to show it.
+    virtual void present_window(Hwnd window, Surface& picture, const Rect& area) {
         (void)window; (void)picture; (void)area;
     }
 };

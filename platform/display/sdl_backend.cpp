@@ -74,6 +74,7 @@ SdlBackend::~SdlBackend() {
     }
     wait_populated();
     for (auto& host : hosts_) {
+        forget_surface(*host);
         if (host->sdl != nullptr) sdl_.DestroyWindow(host->sdl);
     }
     hosts_.clear();
@@ -168,6 +169,14 @@ void SdlBackend::start_populating(const SDL_Surface* surface) {
 // SDL frees a surface when it gives a new one or the window goes: never under the thread.
 void SdlBackend::wait_populated() {
     if (populating_.joinable()) populating_.join();
+}
+
+// SDL frees a window surface's pixels when it makes the surface anew or destroys the window: a
+// picture living in them takes them back first.
+void SdlBackend::forget_surface(HostWindow& host) {
+    reclaim_surfaces(host.lent);
+    host.lent = nullptr;
+    host.surface = nullptr;
 }
 
 SDL_Surface* SdlBackend::surface_of(HostWindow& host) {
@@ -300,7 +309,7 @@ void SdlBackend::follow_screen_window(int width, int height) {
     }
     host.width = bounded_host_side(width);
     host.height = bounded_host_side(height);
-    host.surface = nullptr;
+    forget_surface(host);
     host.pending.clear();
     int32_t w = std::clamp(host.width / scale_, 1, kLargestScreenSide);
     int32_t h = std::clamp(host.height / scale_, 1, kLargestScreenSide);
@@ -331,7 +340,7 @@ void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
         follow_screen_window(width, height);
         return;
     }
-    host.surface = nullptr;
+    forget_surface(host);
     host.pending.clear();
     if (width > kLargestHostSide || height > kLargestHostSide)
         sdl_.SetWindowSize(host.sdl, host.width, host.height);

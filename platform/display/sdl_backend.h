@@ -54,6 +54,7 @@ struct HostWindow {
     Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
     Hwnd owner = kNoWindow;           // the owner it is transient for
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
+    const void* lent = nullptr;       // the surface's pixels when a picture lives in them
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
     std::string title;                // UTF-8, as last set
 };
@@ -76,7 +77,7 @@ public:
     void screen_size(int32_t* width, int32_t* height) override;
     bool shows_windows() const override { return windows_on_host_; }
     void arrange_windows(const TopWindow* windows, size_t count) override;
-    void present_window(Hwnd window, const Surface& picture, const Rect& area) override;
+    void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
     friend Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y,
@@ -97,6 +98,7 @@ private:
     void follow_capture(uint32_t buttons_before);
     void follow_screen_window(int width, int height);
     void queue_about(InputEvent::Kind kind, Hwnd window);
+    void forget_surface(HostWindow& host);
     SDL_Surface* surface_of(HostWindow& host);
     void start_populating(const SDL_Surface* surface);
     void wait_populated();

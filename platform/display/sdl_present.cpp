@@ -24,12 +24,11 @@ void convert_row(const SdlLibrary& sdl, const uint32_t* row, int width, SDL_Surf
 
 }  // namespace
 
-SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface& picture,
-                      const Rect& area, int scale, int left, int top) {
+SDL_Rect host_area(const SDL_Surface* target, const Surface& picture, const Rect& area, int scale,
+                   int left, int top) {
     SDL_Rect none{0, 0, 0, 0};
     Rect r = intersect(area, picture.bounds());
     if (target == nullptr || r.empty() || scale < 1) return none;
-    // The host rectangle, cut to the target, in whole screen pixels.
     int64_t hx = left + static_cast<int64_t>(r.left) * scale;
     int64_t hy = top + static_cast<int64_t>(picture.height - r.top) * scale;
     int x0 = static_cast<int>(std::max<int64_t>(hx, 0));
@@ -39,6 +38,24 @@ SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface&
     int y1 = static_cast<int>(std::min<int64_t>(hy + static_cast<int64_t>(r.height()) * scale,
                                                 target->h));
     if (x1 <= x0 || y1 <= y0) return none;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool can_live_in(const SDL_Surface* target, const Surface& picture, int scale) {
+    return target != nullptr && target->pixels != nullptr && scale == 1 &&
+           target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target) &&
+           target->w == picture.width && target->h == picture.height && picture.has_pixels();
+}
+
+SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface& picture,
+                      const Rect& area, int scale, int left, int top) {
+    const SDL_Rect host = host_area(target, picture, area, scale, left, top);
+    if (host.w == 0 || host.h == 0) return host;
+    const Rect r = intersect(area, picture.bounds());
+    // In whole screen pixels: the host pixel of the area's top-left corner may lie off the
+    // target.
+    const int64_t hx = left + static_cast<int64_t>(r.left) * scale;
+    const int x0 = host.x, y0 = host.y, x1 = host.x + host.w, y1 = host.y + host.h;
     const bool same_format = target->format->format == SDL_PIXELFORMAT_RGB888;
     const int first_pixel = static_cast<int>((x0 - hx) / scale);   // in the picture's row
     const int pixel_count = (x1 - x0 + scale - 1) / scale + 1;
@@ -50,8 +67,7 @@ SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface&
     auto* pixels = static_cast<uint8_t*>(target->pixels);
     for (int y = y0; y < y1; ++y) {
         const int picture_row = picture.height - 1 - static_cast<int>((y - top) / scale);
-        const Rgb* from = &picture.pixels[static_cast<size_t>(picture_row) * picture.width +
-                                          r.left + first_pixel];
+        const Rgb* from = picture.row(picture_row) + r.left + first_pixel;
         uint8_t* to = pixels + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(x0) * 4;
         const int count = std::min(pixel_count, r.width() - first_pixel);
         if (scale == 1 && same_format) {

@@ -14,6 +14,13 @@ namespace pm {
 // written, w or h 0 when nothing was.
 SDL_Rect copy_to_host(const SdlLibrary& sdl, SDL_Surface* target, const Surface& picture,
                       const Rect& area, int scale, int left, int top);
+// The host rectangle that area (picture coordinates) covers with the picture's top-left corner
+// at host pixel (left, top), cut to the target; w or h 0 when none.
+SDL_Rect host_area(const SDL_Surface* target, const Surface& picture, const Rect& area, int scale,
+                   int left, int top);
+// Whether the picture can live in the target's pixels: as large, one host pixel a pixel, in
+// its own format, and memory that needs no lock.
+bool can_live_in(const SDL_Surface* target, const Surface& picture, int scale);
 // Fills the host rectangle, cut to the target, with a colour. Returns the host rectangle
 // written, w or h 0 when nothing was.
 SDL_Rect fill_host(const SdlLibrary& sdl, SDL_Surface* target, const SDL_Rect& rect, Rgb colour);

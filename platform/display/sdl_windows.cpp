@@ -104,6 +104,7 @@ void SdlBackend::drop_host(size_t index) {
         if (other->owner == host.window) other->owner = kNoWindow;
     }
     wait_populated();
+    forget_surface(host);
     sdl_.DestroyWindow(host.sdl);
     hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(index));
     lent_focus_ = true;   // the keyboard may have been in it
@@ -130,10 +131,10 @@ void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     SDL_Rect r = host_rect(rect);
     host.rect = rect;
     if (r.w != host.width || r.h != host.height) {
+        forget_surface(host);
         sdl_.SetWindowSize(host.sdl, r.w, r.h);
         host.width = r.w;
         host.height = r.h;
-        host.surface = nullptr;
         host.pending.clear();
     }
     Point want{r.x, r.y};
@@ -266,10 +267,23 @@ void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
     else show_host(*host, false);
 }
 
-void SdlBackend::present_window(Hwnd window, const Surface& picture, const Rect& area) {
+// Where it can, the picture moves into the window surface's pixels (once, and again after the
+// surface was made anew) and is drawn there: showing a change then copies nothing.
+void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area) {
     HostWindow* host = host_of(window);
     if (host == nullptr || (!host->mapped && !host->show_pending)) return;
-    add_pending(*host, copy_to_host(sdl_, surface_of(*host), picture, area, scale_, 0, 0));
+    SDL_Surface* surface = surface_of(*host);
+    if (can_live_in(surface, picture, scale_)) {
+        if (!picture.lives_in(surface->pixels)) {
+            picture.move_into(surface->pixels, surface->pitch);
+            host->lent = surface->pixels;
+        }
+        if (picture.lives_in(surface->pixels)) {
+            add_pending(*host, host_area(surface, picture, area, 1, 0, 0));
+            return;
+        }
+    }
+    add_pending(*host, copy_to_host(sdl_, surface, picture, area, scale_, 0, 0));
 }
 
 // The host's stacking follows the platform's z-order: from the first window out of place up,

@@ -37,7 +37,7 @@ void fill_cell(Surface& target, const Rect& clip, Pos x0, Pos x1, Pos y0, Pos y1
     Span ys = clip_span(y0, y1, clip.bottom, clip.top);
     if (xs.empty() || ys.empty()) return;
     for (int32_t y = ys.lo; y < ys.hi; ++y) {
-        Rgb* row = target.pixels.data() + static_cast<size_t>(y) * target.width;
+        Rgb* row = target.row(y);
         std::fill(row + xs.lo, row + xs.hi, colour);
     }
 }
@@ -53,7 +53,7 @@ void blit(Surface& target, const Rect& clip, const Strike& strike, const Glyph& 
         const uint8_t* mask = strike.coverage.data() + g.offset +
                               static_cast<size_t>(y0 - gy) * g.width +
                               static_cast<size_t>(xs.lo - gx);
-        Rgb* row = target.pixels.data() + static_cast<size_t>(y0) * target.width + xs.lo;
+        Rgb* row = target.row(y0) + xs.lo;
         if (g.solid) {
             // Only the ink pixels of the row, the columns outside the clip shifted away.
             uint32_t bits = strike.row_bits[g.bits + static_cast<size_t>(y0 - gy)] >>

@@ -30,9 +30,8 @@ public:
                            Rect::from_size(at.x, at.y, picture.width, picture.height));
         if (r.empty()) return;
         for (int32_t y = r.bottom; y < r.top; ++y) {
-            const Rgb* from =
-                &picture.pixels[static_cast<size_t>(y - at.y) * picture.width + (r.left - at.x)];
-            Rgb* to = &screen_.pixels[static_cast<size_t>(y) * screen_.width + r.left];
+            const Rgb* from = picture.row(y - at.y) + (r.left - at.x);
+            Rgb* to = screen_.row(y) + r.left;
             std::copy(from, from + r.width(), to);
         }
     }
@@ -69,9 +68,7 @@ bool screen_raster_kept() { return !ws().shows_windows && !backend_target(); }
 void size_screen(int32_t width, int32_t height) {
     WindowSystem& s = ws();
     if (!screen_raster_kept()) {
-        s.screen = Surface{};
-        s.screen.width = width;
-        s.screen.height = height;
+        s.screen.set_size_only(width, height);
     } else {
         s.screen.resize(width, height, system_colour(SysColour::Desktop));
     }

@@ -129,8 +129,8 @@ void move_pixels(Surface& picture, const Rect& area, int32_t dx, int32_t dy) {
     if (dest.empty()) return;
     const size_t bytes = static_cast<size_t>(dest.width()) * sizeof(Rgb);
     auto move_row = [&](int32_t y) {
-        Rgb* to = &picture.pixels[static_cast<size_t>(y) * picture.width + dest.left];
-        const Rgb* from = &picture.pixels[static_cast<size_t>(y - dy) * picture.width + dest.left - dx];
+        Rgb* to = picture.row(y) + dest.left;
+        const Rgb* from = picture.row(y - dy) + dest.left - dx;
         std::memmove(to, from, bytes);
     };
     if (dy > 0) {

@@ -26,7 +26,7 @@ TEST(Png, RoundTripKeepsSizeAndPixels) {
     ASSERT_TRUE(read_png_file(path.c_str(), &back));
     EXPECT_EQ(back.width, 7);
     EXPECT_EQ(back.height, 5);
-    EXPECT_EQ(back.pixels, s.pixels);
+    EXPECT_TRUE(back.same_pixels(s));
     // The file's first row is the top row.
     std::string bytes = pmtest::read_host_file(path);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");

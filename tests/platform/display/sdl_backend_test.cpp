@@ -109,9 +109,7 @@ pm::Rgb pattern(int x, int y) {
 
 pm::Surface patterned(int32_t w, int32_t h) {
     pm::Surface s;
-    s.width = w;
-    s.height = h;
-    s.pixels.resize(static_cast<size_t>(w) * h);
+    s.resize(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) s.at(x, y) = pattern(x, y);
     }
@@ -271,6 +269,15 @@ protected:
         ASSERT_FALSE(window_.empty()) << "the host window never became visible";
         run("xdotool windowfocus --sync " + window_);
         pump(50);
+    }
+
+    // Opens the back end on the host desktop, each window its own host window, at the scale.
+    void open_on_host_desktop(const char* scale) {
+        unsetenv("PAGREL_DESKTOP");
+        setenv("PAGREL_SCALE", scale, 1);
+        backend_ = pm::create_sdl_backend(1024, 768, false);
+        ASSERT_NE(backend_, nullptr);
+        ASSERT_TRUE(backend_->shows_windows());
     }
 
     // Lets the back end handle host events for a while; returns what came.
@@ -734,11 +741,8 @@ std::string place_of(const std::string& window) {
 
 TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScreen) {
     if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
-    unsetenv("PAGREL_DESKTOP");
-    setenv("PAGREL_SCALE", "2", 1);
-    backend_ = pm::create_sdl_backend(1024, 768, false);
-    ASSERT_NE(backend_, nullptr);
-    ASSERT_TRUE(backend_->shows_windows());
+    open_on_host_desktop("2");
+    if (HasFatalFailure()) return;
     int32_t w = 0, h = 0;
     backend_->screen_size(&w, &h);
     EXPECT_EQ(w, 640);   // the display, 1280 x 1024, at the scale asked for
@@ -821,6 +825,50 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     backend_->arrange_windows(tops, 1);
     pump(100);
     EXPECT_TRUE(visible_windows().empty());
+}
+
+// One host pixel a pixel, a picture is drawn straight into its host window's pixels: a change
+// shows once its area is presented. When the host resizes the window or it goes, SDL frees those
+// pixels; the picture takes them back first and keeps every one.
+TEST_F(SdlBackendTest, APictureLivesInItsHostWindowAndKeepsItsPixelsWhenThoseGo) {
+    if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
+    open_on_host_desktop("1");
+    if (HasFatalFailure()) return;
+    pm::TopWindow top;
+    top.window = 7;
+    top.rect = pm::Rect{10, 300, 110, 380};
+    top.visible = true;
+    top.active = true;
+    top.title = "Main";
+    backend_->arrange_windows(&top, 1);
+    pm::Surface picture = patterned(100, 80);
+    backend_->present_window(7, picture, picture.bounds());
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.empty(); ++i) {
+        pump(20);
+        ids = visible_windows();
+    }
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(wrong_pixels(screenshot(ids[0]), picture, 1, 0, 0), 0);
+
+    const pm::Rect corner{0, 0, 10, 10};
+    picture.fill(corner, pm::rgb(255, 0, 255));
+    backend_->present_window(7, picture, corner);
+    pump(50);
+    EXPECT_EQ(wrong_pixels(screenshot(ids[0]), picture, 1, 0, 0), 0);
+
+    const pm::Surface before = picture;
+    run("xdotool windowsize " + ids[0] + " 150 120");
+    pump(200);
+    EXPECT_TRUE(picture.same_pixels(before));   // taken back from the surface SDL made anew
+    backend_->present_window(7, picture, picture.bounds());
+    pump(50);
+
+    backend_->arrange_windows(&top, 0);   // the host window is destroyed
+    pump(50);
+    EXPECT_TRUE(picture.same_pixels(before));
+    picture.fill(corner, pm::rgb(0, 0, 0));   // its own pixels again: writing is safe
+    EXPECT_EQ(picture.at(0, 0), pm::rgb(0, 0, 0));
 }
 
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and

@@ -39,7 +39,8 @@ class FontDraw : public ::testing::Test {
     }
     int count(Rgb colour) const {
         int n = 0;
-        for (Rgb p : surface.pixels) n += p == colour;
+        for (int32_t y = 0; y < surface.height; ++y)
+            for (int32_t x = 0; x < surface.width; ++x) n += surface.at(x, y) == colour;
         return n;
     }
     bool ink(int32_t x, int32_t y) const { return surface.at(x, y) == kInk; }

@@ -49,7 +49,7 @@ public:
         titles.clear();
         for (size_t i = 0; i < count; ++i) titles.emplace_back(windows[i].title);
     }
-    void present_window(Hwnd window, const Surface& picture, const Rect& area) override {
+    void present_window(Hwnd window, Surface& picture, const Rect& area) override {
         EXPECT_TRUE(intersect(area, picture.bounds()).left == area.left);
         presented.push_back(Presented{window, area});
     }
@@ -165,12 +165,14 @@ TEST_F(HostWindowsTest, EachPictureIsPresentedItselfOnlyWhereItChanged) {
 TEST_F(HostWindowsTest, TheScreenRasterIsMadeOnlyWhenAskedFor) {
     Hwnd a = pmtest::make_recorder(kDesktop, 10, 20, 100, 50);
     run_until_idle();
-    EXPECT_TRUE(ws().screen.pixels.empty());
+    EXPECT_FALSE(ws().screen.has_pixels());
     EXPECT_EQ(system_value(SysValue::ScreenWidth), 800);
     EXPECT_EQ(system_value(SysValue::ScreenHeight), 600);
 
     const Surface& screen = screen_surface();
-    ASSERT_EQ(screen.pixels.size(), size_t{800} * 600);
+    ASSERT_TRUE(screen.has_pixels());
+    ASSERT_EQ(screen.width, 800);
+    ASSERT_EQ(screen.height, 600);
     const Surface* picture = window_picture(a);
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(picture->at(1, 1), system_colour(SysColour::Desktop));
