@@ -118,6 +118,8 @@ bool SdlBackend::open_screen_window() {
 
 bool SdlBackend::open() {
     windows_on_host_ = sdl_windows_on_host_desktop();
+    const char* driver = sdl_.GetCurrentVideoDriver();
+    lends_pictures_ = driver != nullptr && std::strcmp(driver, "x11") == 0;
     choose_sizes();
     // A click that brings a window of ours to the front is also a click in it.
     sdl_.SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -131,6 +131,9 @@ private:
     int32_t height_;
     bool size_given_;                        // PAGREL_SCREEN set it: keep it
     bool windows_on_host_ = true;            // every top-level window is a host window
+    bool lends_pictures_ = false;            // pictures may live in window surfaces: the X11
+                                             // driver frees those only when it makes them anew
+                                             // or destroys the window
     int scale_ = 1;                          // host pixels a screen pixel is wide and high
     SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
     std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order

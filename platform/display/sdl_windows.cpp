@@ -273,7 +273,7 @@ void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area)
     HostWindow* host = host_of(window);
     if (host == nullptr || (!host->mapped && !host->show_pending)) return;
     SDL_Surface* surface = surface_of(*host);
-    if (can_live_in(surface, picture, scale_)) {
+    if (lends_pictures_ && can_live_in(surface, picture, scale_)) {
         if (!picture.lives_in(surface->pixels)) {
             picture.move_into(surface->pixels, surface->pitch);
             host->lent = surface->pixels;
