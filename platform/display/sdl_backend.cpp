@@ -196,7 +196,16 @@ SDL_Surface* SdlBackend::surface_of(HostWindow& host) {
 void SdlBackend::add_pending(HostWindow& host, const SDL_Rect& written) {
     if (written.w <= 0 || written.h <= 0) return;
     if (host.pending.size() >= kMostPendingRects) {
-        host.pending.assign(1, SDL_Rect{0, 0, host.width, host.height});
+        // Too many to show one by one: their bounds at once.
+        int left = written.x, top = written.y;
+        int right = written.x + written.w, bottom = written.y + written.h;
+        for (const SDL_Rect& r : host.pending) {
+            left = std::min(left, r.x);
+            top = std::min(top, r.y);
+            right = std::max(right, r.x + r.w);
+            bottom = std::max(bottom, r.y + r.h);
+        }
+        host.pending.assign(1, SDL_Rect{left, top, right - left, bottom - top});
         return;
     }
     host.pending.push_back(written);

@@ -26,8 +26,8 @@ namespace pm {
 // overflow, so the back end never keeps one larger.
 inline constexpr int kLargestHostSide = 8192;
 inline constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
-// More changed rectangles of one host window than this are shown as the whole window.
-inline constexpr size_t kMostPendingRects = 32;
+// More changed rectangles of one host window than this are shown as their bounds.
+inline constexpr size_t kMostPendingRects = 512;
 
 // Whether the host iconifies a window asked to (a window manager does; a bare X server not).
 enum class Iconifies : uint8_t { Unknown, Yes, No };

@@ -8,6 +8,8 @@ namespace pm {
 
 namespace {
 
+constexpr int kMostFillParts = 256;
+
 void mark_written(Ps ps, const Rect& r) {
     if (r.empty()) return;
     if (ps->host && ps->host->picture_changed) ps->host->picture_changed(ps->top_level, r);
@@ -45,11 +47,17 @@ void fill_area(Ps ps, const Rect& area, Rgb colour) {
     if (ps->filled_at == picture_changes(ps) && colour == ps->filled_colour &&
         inside(area, ps->filled))
         return;
-    Rect write = ps->host && ps->host->plain_part
-                     ? ps->host->plain_part(ps->window, ps->top_level, area, colour)
-                     : area;
-    ps->target->fill(write, colour);
-    mark_written(ps, write);
+    // A row of text a part: what a view drew on each row, and no more, is written over.
+    Rect parts[kMostFillParts];
+    int count = 1;
+    parts[0] = area;
+    if (ps->host && ps->host->plain_parts)
+        count = ps->host->plain_parts(ps->window, ps->top_level, area, colour, parts,
+                                      kMostFillParts);
+    for (int i = 0; i < count; ++i) {
+        ps->target->fill(parts[i], colour);
+        mark_written(ps, parts[i]);
+    }
     ps->filled = area;
     ps->filled_colour = colour;
     ps->filled_at = picture_changes(ps);

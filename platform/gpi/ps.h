@@ -21,9 +21,11 @@ struct PsHost {
     void (*picture_changed)(Hwnd top_level, const Rect& area);
     // The window drew into area of top_level's picture (picture coordinates), other than a fill.
     void (*window_drew)(Hwnd window, Hwnd top_level, const Rect& area);
-    // The window fills area (picture coordinates, inside its clip) in colour: the part of it that
-    // must be written. Less than all where the host knows the rest holds that colour already.
-    Rect (*plain_part)(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour);
+    // The window fills area (picture coordinates, inside its clip) in colour: the parts of it
+    // that must be written (at most `most` into parts; their count). Less than all where the
+    // host knows the rest holds that colour already.
+    int (*plain_parts)(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour, Rect* parts,
+                       int most);
     // How often any picture has changed so far: a fill that finds the count as its last fill
     // left it knows that nothing has drawn over that fill since.
     uint64_t (*picture_changes)();

@@ -13,11 +13,23 @@ namespace pm {
 
 namespace {
 
-// More separate areas than this are merged into one.
-constexpr size_t kMaxDirtyAreas = 16;
+// More separate areas than this are merged into one (a page of rows of text at the largest
+// screen stays apart).
+constexpr size_t kMaxDirtyAreas = 512;
 
-bool touch(const Rect& a, const Rect& b) {
-    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+// Pixels an area may take in besides two it joins: showing an area costs about as much as this
+// many pixels, so rows of text of much the same length are shown as one, and a long row beside
+// short ones stays apart.
+constexpr int64_t kJoinSlack = 4096;
+
+int64_t pixels_of(const Rect& r) { return r.empty() ? 0 : int64_t{r.width()} * r.height(); }
+
+// Two areas become one where they touch and together they cover about as much as their bounds.
+bool joins(const Rect& a, const Rect& b) {
+    if (!(a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top))
+        return false;
+    const int64_t both = pixels_of(a) + pixels_of(b) - pixels_of(intersect(a, b));
+    return pixels_of(unite(a, b)) - both <= kJoinSlack;
 }
 
 // The screen raster as a target.
@@ -85,14 +97,14 @@ void init_screen(int32_t width, int32_t height) {
 
 namespace {
 
-// Adds an area (already clipped) to a list of separate areas: it joins every area it touches,
-// until it touches none; too many areas become one.
+// Adds an area (already clipped) to a list of separate areas: it joins every area it overlaps
+// or makes one rectangle with, until there is none; too many areas become one.
 void add_area(std::vector<Rect>& areas, Rect r) {
     if (r.empty()) return;
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < areas.size(); ++i) {
-            if (!touch(areas[i], r)) continue;
+            if (!joins(areas[i], r)) continue;
             r = unite(r, areas[i]);
             areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
             merged = true;

@@ -89,7 +89,7 @@ void collect_tree(Hwnd window, std::vector<Hwnd>& out) {
 }
 
 // What the window system keeps of what its spaces draw: the screen to compose, the runs.
-const PsHost kPsHost = {mark_picture_dirty, note_window_drew, plain_fill_part,
+const PsHost kPsHost = {mark_picture_dirty, note_window_drew, plain_fill_parts,
                         picture_change_count, record_drawn_run, forget_runs_under};
 
 Ps make_ps(Hwnd window, bool painting, Rect* update) {

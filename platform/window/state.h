@@ -22,12 +22,20 @@ struct WindowClass {
     uint32_t style = 0;            // class style as registered
 };
 
+// Columns [left, right) of one row of a picture.
+struct Span {
+    int32_t left = 0;
+    int32_t right = 0;             // left or less: none
+};
+
 // What a window's last fill of the whole of itself left (platform/window/plain_fill.cpp): while
-// known, every pixel of the window's area in its picture outside `drawn` is `colour`.
+// known, every pixel of the window's area in its picture outside the drawn spans is `colour`.
 struct PlainFill {
     bool known = false;            // false: the window's pixels may be anything
-    Rgb colour = 0;                // the colour of every pixel outside drawn
-    Rect drawn;                    // picture coordinates: where the window drew since that fill
+    Rgb colour = 0;                // the colour of every pixel outside the drawn spans
+    int32_t bottom = 0;            // the picture row of drawn[0]
+    std::vector<Span> drawn;       // a row of the window's area each, from the bottom: where it
+                                   // drew since that fill
 };
 
 struct WindowRecord {
@@ -112,9 +120,10 @@ void expose_area_of(Hwnd window);
 WindowRecord* find_window(Hwnd window);
 
 // Plain fills (plain_fill.cpp). The window fills area (picture coordinates, in its clip) in
-// colour: the part of it to write, less than all where its last whole fill in that colour left
-// pixels nothing has drawn over since.
-Rect plain_fill_part(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour);
+// colour: the parts of it to write (at most `most`, in `parts`; the count returned), less than
+// all where its last whole fill in that colour left pixels nothing has drawn over since.
+int plain_fill_parts(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour, Rect* parts,
+                     int most);
 // The window drew other than a plain fill into area of top_level's picture.
 void note_window_drew(Hwnd window, Hwnd top_level, const Rect& area);
 // The pixels of the window's area (picture coordinates) moved by dx, dy inside it: the part of

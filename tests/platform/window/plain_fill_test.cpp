@@ -67,6 +67,20 @@ TEST_F(PlainFillTest, ARepaintWritesOnlyWhereTheWindowDrew) {
     EXPECT_EQ(pixel(20 + 50, 30 + 50), kCanary);
 }
 
+// Each row is written only as far as the window drew on it: a pixel right of a short row, below
+// a longer one, stays as the test left it.
+TEST_F(PlainFillTest, EachRowIsWrittenOnlyAsFarAsItWasDrawn) {
+    Ps ps = get_ps(child);
+    gpi_fill_rect(ps, Rect{0, 10, 80, 20}, kBlue);   // a long row
+    gpi_fill_rect(ps, Rect{0, 20, 10, 30}, kBlue);   // a short one above it
+    release_ps(ps);
+    pixel(20 + 50, 30 + 25) = kCanary;
+    Repaint(child);
+    EXPECT_TRUE(AllOf(Rect{20, 40, 100, 50}, kGreen));   // the long row, in the picture
+    EXPECT_TRUE(AllOf(Rect{20, 50, 30, 60}, kGreen));    // the short one
+    EXPECT_EQ(pixel(20 + 50, 30 + 25), kCanary);
+}
+
 // Each way other pixels can come into the child's area; afterwards a whole repaint of the child
 // must leave every pixel of it green.
 struct ForeignPixels {
@@ -102,10 +116,18 @@ const ForeignPixels kForeignPixels[] = {
          show_window(child, true);
          (void)top;
      }},
-    {"its pixels were scrolled",
+    {"its pixels were scrolled up and right",
      [](PlainFillTest&, Hwnd, Hwnd child) {
          PlainFillTest::DrawSquare(child, kBlue);
          scroll_window(child, 30, 40, false);
+     }},
+    {"its pixels were scrolled down and left, twice",
+     [](PlainFillTest&, Hwnd, Hwnd child) {
+         Ps ps = get_ps(child);
+         gpi_fill_rect(ps, Rect{60, 60, 90, 75}, kBlue);
+         release_ps(ps);
+         scroll_window(child, -20, -25, false);
+         scroll_window(child, -5, -12, false);
      }},
     {"it drew text",
      [](PlainFillTest&, Hwnd, Hwnd child) {
