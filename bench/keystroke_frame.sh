@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Keystroke to presented frame: PgDn in a maximised main frame of a 64 KB text file, on a private
-# Xvfb of each size, measured from outside (bench/frame_latency.py: XTEST key, X Damage reports).
+# Keystroke to presented frame: PgDn in a maximised main frame of a 64 KB text file (prose in
+# long lines, and source code in short ones), on a private Xvfb of each size, measured from outside (bench/frame_latency.py: XTEST key, X Damage reports).
 # The earlier binary, when given, is measured the same way for a before-and-after; and
 # `xterm -e less` on the same file and display as the peer, where xterm is installed.
 #   bench/keystroke_frame.sh [PAGREL_BINARY [EARLIER_BINARY]] [-- SIZE...]
@@ -56,6 +56,25 @@ while size < 65535:
 open(sys.argv[1], "w").write("\n".join(lines)[:65535])
 PY
 
+# 64 KB in the shape of source code: indented lines of 36 bytes on average, one in six empty,
+# now and then one of a hundred.
+python3 - "$work/code.txt" <<'PY'
+import random, sys
+random.seed(2025)
+lines, size, depth = [], 0, 0
+while size < 65535:
+    if random.random() < 1 / 6:
+        line = ""
+    else:
+        depth = max(0, min(4, depth + random.choice((-1, 0, 0, 1))))
+        length = 100 if random.random() < 0.03 else random.randint(8, 50)
+        body = "".join(random.choice("abcdefghijklmnopqrstuvwxyz_(); =") for _ in range(length))
+        line = " " * (4 * depth) + body
+    lines.append(line)
+    size += len(line) + 1
+open(sys.argv[1], "w").write("\n".join(lines)[:65535])
+PY
+
 start_display() {   # start_display WxH
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
@@ -85,10 +104,10 @@ wait_size() {   # wait_size WINDOW WxH
   exit 1
 }
 
-# pagrel BINARY WxH [ENV...]: the median, least and most milliseconds of a PgDn, maximised.
+# pagrel BINARY WxH FILE [ENV...]: the median, least and most milliseconds of a PgDn, maximised.
 pagrel() {
-  local program=$1 size=$2; shift 2
-  env "$@" PAGREL_PROFILE="$work/OS2.INI" "$program" -js "$work/page.txt" 2>"$work/stderr" &
+  local program=$1 size=$2 file=$3; shift 3
+  env "$@" PAGREL_PROFILE="$work/OS2.INI" "$program" -js "$file" 2>"$work/stderr" &
   app_pid=$!
   local w
   w=$(window_of '^Pagrel')
@@ -103,8 +122,8 @@ pagrel() {
   stop
 }
 
-xterm_less() {   # xterm_less WxH
-  xterm -fa 'DejaVu Sans Mono' -fs 10 -geometry 80x24+0+0 -e less "$work/page.txt" &
+xterm_less() {   # xterm_less WxH FILE
+  xterm -fa 'DejaVu Sans Mono' -fs 10 -geometry 80x24+0+0 -e less "$2" &
   app_pid=$!
   local w
   w=$(window_of '')
@@ -119,18 +138,22 @@ xterm_less() {   # xterm_less WxH
 echo "keystroke to presented frame, PgDn, maximised, ms: median (least-most) of $presses"
 for size in "${sizes[@]}"; do
   start_display "$size"
-  read -r med lo hi <<<"$(pagrel "$binary" "$size")"
-  echo "$size pagrel: $med ($lo-$hi)"
-  if [[ -n "$earlier" ]]; then
-    read -r med lo hi <<<"$(pagrel "$earlier" "$size" PAGREL_SCREEN="$size" PAGREL_SCALE=1)"
-    echo "$size earlier pagrel, desktop in one window: $med ($lo-$hi)"
-  fi
-  if command -v xterm >/dev/null && command -v less >/dev/null; then
-    read -r med lo hi <<<"$(xterm_less "$size")"
-    echo "$size xterm -e less: $med ($lo-$hi)"
-  else
-    echo "$size xterm -e less: skipped (xterm is not installed)"
-  fi
+  for text in prose code; do
+    file=$work/page.txt
+    [[ $text == code ]] && file=$work/code.txt
+    read -r med lo hi <<<"$(pagrel "$binary" "$size" "$file")"
+    echo "$size $text pagrel: $med ($lo-$hi)"
+    if [[ -n "$earlier" ]]; then
+      read -r med lo hi <<<"$(pagrel "$earlier" "$size" "$file" PAGREL_SCREEN="$size" PAGREL_SCALE=1)"
+      echo "$size $text earlier pagrel, desktop in one window: $med ($lo-$hi)"
+    fi
+    if command -v xterm >/dev/null && command -v less >/dev/null; then
+      read -r med lo hi <<<"$(xterm_less "$size" "$file")"
+      echo "$size $text xterm -e less: $med ($lo-$hi)"
+    else
+      echo "$size $text xterm -e less: skipped (xterm is not installed)"
+    fi
+  done
   kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
 done
