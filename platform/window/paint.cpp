@@ -287,8 +287,8 @@ void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovere
     Rect client = client_of(*rec);
     if (picture && !visible.empty()) {
         move_pixels(*picture, visible, dx, dy);
-        // Only where pixels went can the picture have changed; the strip they left is painted
-        // anew.
+        // Only where pixels went can the picture have changed: the strip they left keeps its
+        // pixels until it is painted.
         mark_picture_dirty(owner, note_pixels_moved(window, owner, visible, dx, dy));
     }
     for (DrawnRun& r : rec->runs) {

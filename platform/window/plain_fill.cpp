@@ -1,8 +1,12 @@
 // What a window's last fill of the whole of itself left plain, so that its next fill in that
-// colour writes only where something was drawn since. A view that clears its page and draws the
-// next one then writes, and presents, the text it replaces and the text it draws rather than a
-// screenful of background. Whatever may have put other pixels into a window's area (another
-// window's drawing, moved pixels, a new or resized picture, the window moving) makes it forget.
+// colour writes only where something was drawn since, row by row. A view that clears its page
+// and draws the next one then writes, and presents, the text it replaces and the text it draws
+// rather than a screenful of background.
+//
+// While a window remembers, every pixel of its area is that colour or lies in what it drew.
+// Whatever may put other pixels there makes it forget: another window's drawing that meets its
+// area (a child's, a parent's, a sibling's above), a new or resized picture, the window moving.
+// So the pixels a scroll moves inside its area are its own, and what it drew moves with them.
 #include <algorithm>
 
 #include "platform/window/state.h"
