@@ -2,8 +2,9 @@
 // runs in-process on the headless back end with the host's real fonts, a 64 KB file of prose
 // loaded and a 1024 x 768 client area in System Proportional 12. BM_FullRepaint invalidates the
 // client and paints it; BM_GlyphRunsOnly draws the very runs that paint drew (same text, places,
-// increments, colour and clip, into the same picture) straight through the font layer.
-// BM_RepaintAgainstRuns times the two in turn and gives the ratio printed at the end.
+// increments, colour and clip, into the same picture) straight through the font layer, each after
+// clearing its cells, as any repaint of new text must. BM_RepaintAgainstRuns times the two in
+// turn and gives the ratio printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -84,6 +85,7 @@ struct Run {
     int32_t x = 0, y = 0;               // pen start in picture coordinates
     std::string text;                   // as drawn (TABs already turned into character 255)
     std::vector<int32_t> increments;    // as the painter computes them
+    pm::Rect cells;                     // the run's character cells, picture coordinates
 };
 
 // The program started once for every run of the two benchmarks; ended at exit.
@@ -176,14 +178,25 @@ struct PaintSetup {
             run.text = drawn.text;
             run.increments.resize(run.text.size());
             std::string scratch = run.text;
-            CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()), run.increments.data(),
-                           g_options.tabInterval);
+            int32_t width = CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()),
+                                           run.increments.data(), g_options.tabInterval);
+            const int32_t bottom = run.y - drawn.below;
+            run.cells = pm::intersect(pm::Rect{run.x, bottom, run.x + width, bottom + drawn.below +
+                                                                           drawn.above},
+                                      client);
             characters += run.text.size();
             runs.push_back(std::move(run));
         }
     }
 
     pm::Surface& Picture() const { return *pm::window_picture(g_app.mainFrame); }
+
+    // The runs alone, each after clearing its cells.
+    void ClearAndDrawRuns() const {
+        pm::Surface& picture = Picture();
+        for (const Run& run : runs) picture.fill(run.cells, g_viewColours.background);
+        DrawRuns();
+    }
 
     void DrawRuns() const {
         pm::Surface& picture = Picture();
@@ -242,10 +255,11 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 
 void BM_GlyphRunsOnly(benchmark::State& state) {
-    Measure(state, [](const PaintSetup& s) { s.DrawRuns(); });
+    Measure(state, [](const PaintSetup& s) { s.ClearAndDrawRuns(); });
 }
 
-constexpr const char* kRatioLabel = "full repaint of a 1024 x 768 view (repaint / its glyph runs alone)";
+constexpr const char* kRatioLabel =
+    "full repaint of a 1024 x 768 view (repaint / its glyph runs alone, each on cleared cells)";
 
 // The two in turn, each timed by itself; the ratio printed at the end comes from here.
 void BM_RepaintAgainstRuns(benchmark::State& state) {
@@ -255,7 +269,7 @@ void BM_RepaintAgainstRuns(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    TimeInTurn(state, kRatioLabel, 1.5, [&] { s.Repaint(); }, [&] { s.DrawRuns(); });
+    TimeInTurn(state, kRatioLabel, 1.5, [&] { s.Repaint(); }, [&] { s.ClearAndDrawRuns(); });
     Describe(state, s);
 }
 

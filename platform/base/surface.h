@@ -32,6 +32,8 @@ struct Surface {
     // Row y (0 the bottom row): width pixels.
     Rgb* row(int32_t y) { return bottom_ + static_cast<std::ptrdiff_t>(y) * step_; }
     const Rgb* row(int32_t y) const { return bottom_ + static_cast<std::ptrdiff_t>(y) * step_; }
+    // Pixels from a row to the one above it (negative where the rows lie top first).
+    std::ptrdiff_t row_step() const { return step_; }
     Rgb at(int32_t x, int32_t y) const { return row(y)[x]; }
     Rgb& at(int32_t x, int32_t y) { return row(y)[x]; }
     Rect bounds() const { return Rect{0, 0, width, height}; }

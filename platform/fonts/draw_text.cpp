@@ -42,26 +42,38 @@ void fill_cell(Surface& target, const Rect& clip, Pos x0, Pos x1, Pos y0, Pos y1
     }
 }
 
+// A glyph of a bitmap font: only its ink pixels are written, from its rows' bits with the
+// columns outside the clip shifted and masked away.
+void blit_solid(Surface& target, const Strike& strike, const Glyph& g, Span xs, Span ys, Pos gx,
+                Pos gy, Rgb colour) {
+    const int32_t n = xs.hi - xs.lo;
+    const uint32_t keep = n < 32 ? (1u << n) - 1 : ~0u;
+    const int shift = static_cast<int>(xs.lo - gx);
+    const uint32_t* bits = strike.row_bits.data() + g.bits + static_cast<size_t>(ys.lo - gy);
+    Rgb* row = target.row(ys.lo) + xs.lo;
+    const std::ptrdiff_t step = target.row_step();
+    for (int32_t y0 = ys.lo; y0 < ys.hi; ++y0, ++bits, row += step) {
+        for (uint32_t b = (*bits >> shift) & keep; b != 0; b &= b - 1)
+            row[std::countr_zero(b)] = colour;
+    }
+}
+
 void blit(Surface& target, const Rect& clip, const Strike& strike, const Glyph& g, Pos x, Pos y,
           Rgb colour) {
     const Pos gx = x + g.left, gy = y + g.bottom;
     Span xs = clip_span(gx, gx + g.width, clip.left, clip.right);
     Span ys = clip_span(gy, gy + g.height, clip.bottom, clip.top);
     if (xs.empty() || ys.empty()) return;
+    if (g.solid) {
+        blit_solid(target, strike, g, xs, ys, gx, gy, colour);
+        return;
+    }
     const int32_t n = xs.hi - xs.lo;
     for (int32_t y0 = ys.lo; y0 < ys.hi; ++y0) {
         const uint8_t* mask = strike.coverage.data() + g.offset +
                               static_cast<size_t>(y0 - gy) * g.width +
                               static_cast<size_t>(xs.lo - gx);
         Rgb* row = target.row(y0) + xs.lo;
-        if (g.solid) {
-            // Only the ink pixels of the row, the columns outside the clip shifted away.
-            uint32_t bits = strike.row_bits[g.bits + static_cast<size_t>(y0 - gy)] >>
-                            (xs.lo - gx);
-            if (n < 32) bits &= (1u << n) - 1;
-            for (; bits != 0; bits &= bits - 1) row[std::countr_zero(bits)] = colour;
-            continue;
-        }
         for (int32_t i = 0; i < n; ++i) {
             uint32_t a = mask[i];
             if (a == 0) continue;

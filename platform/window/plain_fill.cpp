@@ -51,13 +51,22 @@ bool rows_kept(const PlainFill& plain, const Rect& area) {
            area.top <= plain.bottom + static_cast<int32_t>(plain.drawn.size());
 }
 
+void drop_entry(Hwnd window) {
+    auto& list = ws().remembering;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [window](const Remembering& e) { return e.window == window; }),
+               list.end());
+}
+
 void forget(WindowRecord& rec) {
+    if (rec.plain.known) drop_entry(rec.handle);
     rec.plain.known = false;
     rec.plain.drawn.clear();   // keeps its memory for the next fill
 }
 
-void remember(Hwnd window, WindowRecord& rec, Rgb colour, const Rect& whole) {
-    if (!rec.plain.known) ws().plain_windows.push_back(window);
+void remember(Hwnd window, Hwnd top_level, WindowRecord& rec, Rgb colour, const Rect& whole) {
+    if (rec.plain.known) drop_entry(window);
+    ws().remembering.push_back(Remembering{window, top_level, whole});
     rec.plain.known = true;
     rec.plain.colour = colour;
     rec.plain.bottom = whole.bottom;
@@ -98,25 +107,21 @@ int drawn_parts(PlainFill& plain, const Rect& area, Rect* parts, int most) {
 }
 
 // Every window that remembers a fill, other than `except`, whose area in top_level's picture
-// meets `area` forgets it; so does one that shows nothing now, since whatever is drawn while it
-// is hidden cannot be told from its own pixels.
+// meets `area` forgets it. (A window hidden since keeps its area there: whatever is drawn over
+// it meanwhile meets that.)
 void forget_others(Hwnd except, Hwnd top_level, const Rect& area) {
-    auto& list = ws().plain_windows;
+    auto& list = ws().remembering;
     for (size_t i = 0; i < list.size();) {
-        WindowRecord* rec = find_window(list[i]);
-        bool keep = rec != nullptr && rec->plain.known;
-        if (keep && list[i] != except && picture_owner(list[i]) == top_level) {
-            Point origin;
-            Rect whole = visible_area_in_picture(list[i], &origin);
-            if (whole.empty() || meet(whole, area)) {
-                forget(*rec);
-                keep = false;
-            }
-        }
-        if (keep)
+        const Remembering& e = list[i];
+        if (e.window == except || e.top_level != top_level || !meet(e.whole, area)) {
             ++i;
-        else
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (WindowRecord* rec = find_window(e.window)) {
+            rec->plain.known = false;
+            rec->plain.drawn.clear();
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -134,7 +139,7 @@ int plain_fill_parts(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour, 
     Point origin;
     const Rect whole = visible_area_in_picture(window, &origin);
     if (!whole.empty() && inside(whole, area))
-        remember(window, *rec, colour, whole);
+        remember(window, top_level, *rec, colour, whole);
     else if (plain.known && !same)
         add_drawn(*rec, area);
     Rect written;

@@ -38,6 +38,14 @@ struct PlainFill {
                                    // drew since that fill
 };
 
+// A window that remembers a fill, where: its picture and its area there (both as they were at
+// the fill, which stay while it remembers: a move or a new picture makes it forget).
+struct Remembering {
+    Hwnd window = kNoWindow;
+    Hwnd top_level = kNoWindow;
+    Rect whole;
+};
+
 struct WindowRecord {
     bool used = false;             // the slot holds a live window
     uint16_t generation = 0;       // high half of the handle; a stale handle has another
@@ -88,9 +96,7 @@ struct WindowSystem {
     Hwnd capture = kNoWindow;                          // receives the mouse
     Surface screen;                                    // the composed screen
     std::vector<Rect> screen_dirty;                    // areas of the screen to compose
-    std::vector<Hwnd> plain_windows;                   // windows that may remember a fill (a
-                                                       // stale or forgetful one is dropped
-                                                       // when next met)
+    std::vector<Remembering> remembering;              // the windows that remember a fill
     bool shows_windows = false;                        // the back end shows each top-level
                                                        // window itself: no screen is composed
     std::vector<TopWindow> arranged;                   // what arrange_windows was last given

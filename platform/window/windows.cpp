@@ -34,6 +34,7 @@ uint32_t allocate_slot() {
 void release_slot(WindowRecord& rec) {
     uint32_t index = rec.handle & kIndexMask;
     uint16_t generation = rec.generation;
+    if (rec.plain.known) forget_plain_fills(rec.handle);
     rec = WindowRecord{};
     // Generations of ordinary windows run 1..0xFFFF, so no handle is ever 3 or 4 (kBehindTop,
     // kBehindBottom) and a stale handle is told apart from the slot's next window.
