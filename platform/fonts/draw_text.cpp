@@ -91,12 +91,37 @@ int32_t to_int32(Pos v) {
                                                 std::numeric_limits<int32_t>::max()));
 }
 
+// The bounds of what a run wrote, gathered in 64 bits and given back within 32.
+struct Bounds {
+    Pos left = 0, bottom = 0, right = 0, top = 0;
+    bool any = false;
+    void add(Pos l, Pos b, Pos r, Pos t) {
+        if (r <= l || t <= b) return;
+        if (!any) {
+            *this = Bounds{l, b, r, t, true};
+            return;
+        }
+        left = std::min(left, l);
+        bottom = std::min(bottom, b);
+        right = std::max(right, r);
+        top = std::max(top, t);
+    }
+    Rect rect() const;
+};
+
 }  // namespace
+
+Rect Bounds::rect() const {
+    if (!any) return Rect{};
+    return Rect{to_int32(left), to_int32(bottom), to_int32(right), to_int32(top)};
+}
 
 int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x, int32_t y,
                   const char* text, int32_t count, const int32_t* increments,
-                  const TextPaint& paint) {
+                  const TextPaint& paint, Rect* touched) {
+    if (touched) *touched = Rect{};
     if (!text || count <= 0) return x;
+    Bounds written;
     const Rect area = intersect(clip, target.bounds());
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
     if (paint.overpaint) {
@@ -114,16 +139,30 @@ int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x
             pen += advance;
         }
         fill_cell(target, area, band, pen, bottom, top, paint.back_colour);
+        // The cells lie between the leftmost and the rightmost place the pen reached.
+        Pos lo = x, hi = x;
+        pen = x;
+        for (int32_t k = 0; k < count; ++k) {
+            pen += advance_of(font, increments, k, bytes[k]);
+            lo = std::min(lo, pen);
+            hi = std::max(hi, pen);
+        }
+        written.add(lo, bottom, hi, top);
     }
     Pos pen = x;
     const Strike* strike = font.strike.get();
     for (int32_t k = 0; k < count; ++k) {
         if (strike && !area.empty()) {
             const Glyph& g = strike->glyphs[bytes[k]];
-            if (g.width) blit(target, area, *strike, g, pen, y, paint.colour);
+            if (g.width) {
+                blit(target, area, *strike, g, pen, y, paint.colour);
+                written.add(pen + g.left, Pos{y} + g.bottom, pen + g.left + g.width,
+                            Pos{y} + g.bottom + g.height);
+            }
         }
         pen += advance_of(font, increments, k, bytes[k]);
     }
+    if (touched) *touched = written.rect();
     return to_int32(pen);
 }
 

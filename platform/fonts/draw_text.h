@@ -20,9 +20,11 @@ struct TextPaint {
 // by increments[k], or by its width-table entry when increments is nullptr. With overpaint each
 // character's cell — from y - max_descender up max_baseline_ext rows, across its increment — is
 // filled before any glyph is drawn, so a glyph that overhangs its cell is never cut by the next
-// cell. Returns the pen's x after the last character.
+// cell. Returns the pen's x after the last character. With touched, also the bounds of what the
+// run may have written before the clip: its glyphs' ink and, with overpaint, its cells (empty when
+// neither).
 int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x, int32_t y,
                   const char* text, int32_t count, const int32_t* increments,
-                  const TextPaint& paint);
+                  const TextPaint& paint, Rect* touched = nullptr);
 
 }  // namespace pm

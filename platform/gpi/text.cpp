@@ -22,17 +22,17 @@ void draw_string(Ps ps, int32_t count, const char* text, const int32_t* incremen
         paint.colour = ps->colour;
         paint.back_colour = ps->back_colour;
         paint.overpaint = ps->mix == BackMix::Overpaint;
-        end = draw_text(*ps->target, ps->clip, font, x, y, text, count, increments, paint);
+        Rect written;
+        end = draw_text(*ps->target, ps->clip, font, x, y, text, count, increments, paint,
+                        &written);
+        // Where its ink and cells went, overhanging glyphs (italics) and all.
+        mark_changed(ps, written);
     } else {
         for (int32_t i = 0; i < count; ++i) {
             end += increments ? increments[i] : font.widths[static_cast<uint8_t>(text[i])];
         }
     }
     int32_t width = end - x;
-    // Glyphs may overhang their cells (italics): the changed area reaches an em further.
-    Rect changed{std::min(x, end) - m.max_char_inc, y - m.max_descender,
-                 std::max(x, end) + m.max_char_inc, y - m.max_descender + m.max_baseline_ext};
-    mark_changed(ps, changed);
     if (ps->host && ps->host->text_drawn)
         ps->host->text_drawn(ps->window, start, width, m.max_descender,
                              m.max_baseline_ext - m.max_descender, text, count);

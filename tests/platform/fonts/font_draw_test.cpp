@@ -72,6 +72,35 @@ TEST_F(FontDraw, PenAdvancesByWidthsOrByGivenIncrements) {
     EXPECT_EQ(draw(3, 3, "", nullptr), 3);
 }
 
+// What a run reports it may have written: its glyphs' ink, and with overpaint its cells; a
+// character without ink adds nothing.
+TEST_F(FontDraw, ARunTellsWhereItWrote) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool overpaint;
+        Rect want;
+    };
+    const Case cases[] = {
+        {"one glyph", "A", false, {6, 10, 12, 20}},
+        {"two glyphs", "AA", false, {6, 10, 20, 20}},
+        {"a space alone", " ", false, {}},
+        {"overpainted", "A", true, {5, 10 - kDesc, 5 + kCell, 10 - kDesc + kLine}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.resize(80, 60, kWhite);
+        TextPaint paint{kInk, kBack, c.overpaint};
+        Rect touched{1, 1, 2, 2};
+        draw_text(surface, surface.bounds(), *font, 5, 10, c.text.data(),
+                  static_cast<int32_t>(c.text.size()), nullptr, paint, &touched);
+        EXPECT_EQ(touched.left, c.want.left);
+        EXPECT_EQ(touched.bottom, c.want.bottom);
+        EXPECT_EQ(touched.right, c.want.right);
+        EXPECT_EQ(touched.top, c.want.top);
+    }
+}
+
 struct ClipCase {
     const char* name;
     int32_t x, y;
