@@ -1,5 +1,7 @@
 #include "platform/display/sdl_input.h"
 
+#include <algorithm>
+
 #include "platform/base/cp850.h"
 #include "platform/display/input.h"
 
@@ -78,6 +80,19 @@ void queue_text(SdlInput& input, const uint32_t* codes, int count, int first) {
     }
 }
 
+bool is_modifier(uint16_t vkey) {
+    return vkey == VK_SHIFT || vkey == VK_CTRL || vkey == VK_ALT || vkey == VK_ALTGRAF;
+}
+
+// When one of our windows gains the keyboard, SDL tells of the keys held then as pressed just
+// then, whether they were pressed elsewhere or before the keyboard moved between our windows (a
+// pull-down taking it for a moment). Such a modifier counts as held, not as a press: it must not
+// begin an Alt pressed and released alone, which would leave the menu just opened by Alt+letter.
+bool held_since_focus(const SdlInput& input, const SDL_KeyboardEvent& key, uint16_t vkey) {
+    return input.focus_gained_at != 0 && is_modifier(vkey) &&
+           key.timestamp - input.focus_gained_at <= 1;
+}
+
 void translate_key(SdlInput& input, const SDL_KeyboardEvent& key, const SDL_Event* text) {
     bool up = key.type == SDL_KEYUP;
     uint16_t mod = key.keysym.mod;
@@ -97,6 +112,7 @@ void translate_key(SdlInput& input, const SDL_KeyboardEvent& key, const SDL_Even
     event.repeat = !up && key.repeat != 0;
     event.modifiers = input.modifiers;
     event.vkey = sdl_vkey(key.keysym.sym, mod, code_count > 0);
+    if (!up && held_since_focus(input, key, event.vkey)) event.repeat = true;
     if (up) {
         if (known_scancode) {
             event.character = input.key_character[scancode];
@@ -241,6 +257,8 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
         translate_wheel(input, event.wheel);
         return SdlAction::None;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            input.focus_gained_at = std::max<uint32_t>(event.window.timestamp, 1);
         return SdlAction::Window;
     case SDL_DROPBEGIN:
     case SDL_DROPCOMPLETE:

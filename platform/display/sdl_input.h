@@ -50,6 +50,7 @@ struct SdlInput {
     uint16_t modifiers = 0;              // Shift/Ctrl/Alt as the latest key event left them
     uint8_t key_character[SDL_NUM_SCANCODES] = {};   // what each held key's key-down carried
     bool drop_taken = false;             // the drop under way has given its first file already
+    uint32_t focus_gained_at = 0;        // SDL's time of the last keyboard focus gained; 0 none
     InputEvent queue[kSdlQueueSize];     // translated events not yet handed out (a ring)
     int head = 0;                        // index of the oldest queued event
     int count = 0;                       // queued events

@@ -372,6 +372,17 @@ keys Escape Escape
 alone || fail "the pull-down's window stayed after Esc"
 say "the Options pull-down was its own window at $g"
 
+# From the keyboard too, and it stays open once the keyboard has settled on the frame again.
+keys alt+o
+other_window || fail "Alt+O did not open the Options pull-down"
+sleep 0.5
+other_window || fail "the pull-down Alt+O opened closed again"
+g=$(geometry "$other")
+[[ "$g" == "$h_pulldown" ]] || fail "the pull-down Alt+O opened is at $g, not at $h_pulldown"
+keys Escape Escape
+alone || fail "the pull-down's window stayed after Esc"
+say "Alt+O opened the Options pull-down, which stayed open"
+
 # Dragging the title bar moves the host window with the frame.
 read -r sx sy <<<"$h_title_spot"
 sleep 0.6   # not a double click with the click before

@@ -179,6 +179,31 @@ TEST(SdlInput, AutoRepeatIsMarked) {
     EXPECT_EQ(up[0].vkey, pm::VK_PAGEDOWN);
 }
 
+// When a window gains the keyboard, SDL tells of a held Alt as pressed at that moment: that is a
+// key held, not a press, so the frame takes no Alt tap from it (which would close the pull-down
+// Alt+letter just opened, the pull-down having had the keyboard for a moment). An Alt pressed
+// later is a press again.
+TEST(SdlInput, AModifierHeldWhenTheKeyboardComesIsNotAPress) {
+    Translated t;
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    gained.window.timestamp = 5000;
+    t.feed(gained);
+    SDL_Event held = key_event(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+    held.key.timestamp = 5000;
+    SDL_Event later = key_event(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+    later.key.timestamp = 5400;
+    auto at_focus = t.feed(held);
+    t.feed(key_event(false, SDLK_LALT, SDL_SCANCODE_LALT));
+    auto pressed = t.feed(later);
+    ASSERT_EQ(at_focus.size(), 1u);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(at_focus[0].vkey, pm::VK_ALT);
+    EXPECT_TRUE(at_focus[0].repeat);
+    EXPECT_FALSE(pressed[0].repeat);
+}
+
 TEST(SdlInput, MouseButtonsClicksAndWheel) {
     Translated t;   // a screen 100 rows high
     auto down = t.feed(button_event(true, SDL_BUTTON_LEFT, 10, 0));
