@@ -362,26 +362,23 @@ n=$(python3 "$tools" pixel "$shot" 5 5)
 [[ "$n" == "000000" ]] || fail "the desktop is drawn on the host (pixel 5,5 is $n)"
 say "the main frame alone, its own host window at $g, drawn as the headless run draws it"
 
-# A pull-down is a window of its own under the menu bar.
+# A pull-down is a window of its own under the menu bar, opened by the mouse or from the
+# keyboard, and it stays open once the keyboard has settled on the frame again.
+options_pulldown() {   # options_pulldown HOW: checks the pull-down HOW opened, then closes it
+  other_window || fail "$1 did not open the Options pull-down"
+  sleep 0.5
+  other_window || fail "the pull-down $1 opened closed again"
+  g=$(geometry "$other")
+  [[ "$g" == "$h_pulldown" ]] || fail "the pull-down $1 opened is at $g, not at $h_pulldown"
+  keys Escape Escape
+  alone || fail "the pull-down's window stayed after Esc"
+  say "$1 opened the Options pull-down, its own window at $g"
+}
 read -r ox oy <<<"$h_options"
 xdotool mousemove "$ox" "$oy" click 1
-other_window || fail "the Options pull-down did not open a window"
-g=$(geometry "$other")
-[[ "$g" == "$h_pulldown" ]] || fail "the pull-down's window is at $g, not at $h_pulldown"
-keys Escape Escape
-alone || fail "the pull-down's window stayed after Esc"
-say "the Options pull-down was its own window at $g"
-
-# From the keyboard too, and it stays open once the keyboard has settled on the frame again.
+options_pulldown "a click"
 keys alt+o
-other_window || fail "Alt+O did not open the Options pull-down"
-sleep 0.5
-other_window || fail "the pull-down Alt+O opened closed again"
-g=$(geometry "$other")
-[[ "$g" == "$h_pulldown" ]] || fail "the pull-down Alt+O opened is at $g, not at $h_pulldown"
-keys Escape Escape
-alone || fail "the pull-down's window stayed after Esc"
-say "Alt+O opened the Options pull-down, which stayed open"
+options_pulldown "Alt+O"
 
 # Dragging the title bar moves the host window with the frame.
 read -r sx sy <<<"$h_title_spot"
