@@ -22,10 +22,7 @@ Surface& Surface::operator=(const Surface& other) {
     bottom_ = nullptr;
     step_ = 0;
     if (!other.has_pixels()) return *this;
-    own_.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(&own_[static_cast<size_t>(y) * width], other.row(y),
-                    static_cast<size_t>(width) * sizeof(Rgb));
+    own_ = other.rows_copied();
     bottom_ = own_.data();
     step_ = width;
     return *this;
@@ -97,12 +94,17 @@ void Surface::move_into(void* top_row, int32_t pitch) {
     g_lent.push_back(this);
 }
 
-void Surface::keep_own() {
-    if (lent_ == nullptr) return;
+std::vector<Rgb> Surface::rows_copied() const {
     std::vector<Rgb> own(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(&own[static_cast<size_t>(y) * width], row(y),
                     static_cast<size_t>(width) * sizeof(Rgb));
+    return own;
+}
+
+void Surface::keep_own() {
+    if (lent_ == nullptr) return;
+    std::vector<Rgb> own = rows_copied();
     forget_lender();
     own_ = std::move(own);
     bottom_ = own_.data();

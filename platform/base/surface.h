@@ -50,6 +50,7 @@ struct Surface {
 
 private:
     void keep_own();               // the pixels back into own_, wherever they are
+    std::vector<Rgb> rows_copied() const;   // the pixels, row 0 first, as own_ keeps them
     void forget_lender();
 
     std::vector<Rgb> own_;         // the pixels, row 0 first, while they are its own

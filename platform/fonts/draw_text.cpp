@@ -106,15 +106,13 @@ struct Bounds {
         right = std::max(right, r);
         top = std::max(top, t);
     }
-    Rect rect() const;
+    Rect rect() const {
+        if (!any) return Rect{};
+        return Rect{to_int32(left), to_int32(bottom), to_int32(right), to_int32(top)};
+    }
 };
 
 }  // namespace
-
-Rect Bounds::rect() const {
-    if (!any) return Rect{};
-    return Rect{to_int32(left), to_int32(bottom), to_int32(right), to_int32(top)};
-}
 
 int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x, int32_t y,
                   const char* text, int32_t count, const int32_t* increments,
@@ -127,8 +125,9 @@ int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x
     if (paint.overpaint) {
         const Pos bottom = Pos{y} - font.metrics.max_descender;
         const Pos top = bottom + font.metrics.max_baseline_ext;
-        // Cells that follow each other left to right are filled as one band.
-        Pos band = x, pen = x;
+        // Cells that follow each other left to right are filled as one band. They all lie
+        // between the leftmost and the rightmost place the pen reaches.
+        Pos band = x, pen = x, lo = x, hi = x;
         for (int32_t k = 0; k < count; ++k) {
             int32_t advance = advance_of(font, increments, k, bytes[k]);
             if (advance < 0) {
@@ -137,16 +136,10 @@ int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x
                 band = pen + advance;
             }
             pen += advance;
-        }
-        fill_cell(target, area, band, pen, bottom, top, paint.back_colour);
-        // The cells lie between the leftmost and the rightmost place the pen reached.
-        Pos lo = x, hi = x;
-        pen = x;
-        for (int32_t k = 0; k < count; ++k) {
-            pen += advance_of(font, increments, k, bytes[k]);
             lo = std::min(lo, pen);
             hi = std::max(hi, pen);
         }
+        fill_cell(target, area, band, pen, bottom, top, paint.back_colour);
         written.add(lo, bottom, hi, top);
     }
     Pos pen = x;

@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kMostFillParts = 256;
 
+// The parts of the fill being written. Drawing runs on one thread and a fill never fills
+// within another, so one buffer serves; on the stack its 4 KB would be cleared on every fill.
+Rect g_fill_parts[kMostFillParts];
+
 void mark_written(Ps ps, const Rect& r) {
     if (r.empty()) return;
     if (ps->host && ps->host->picture_changed) ps->host->picture_changed(ps->top_level, r);
@@ -48,7 +52,7 @@ void fill_area(Ps ps, const Rect& area, Rgb colour) {
         inside(area, ps->filled))
         return;
     // A row of text a part: what a view drew on each row, and no more, is written over.
-    Rect parts[kMostFillParts];
+    Rect* parts = g_fill_parts;
     int count = 1;
     parts[0] = area;
     if (ps->host && ps->host->plain_parts)

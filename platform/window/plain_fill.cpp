@@ -58,10 +58,14 @@ void drop_entry(Hwnd window) {
                list.end());
 }
 
+void clear(PlainFill& plain) {
+    plain.known = false;
+    plain.drawn.clear();   // keeps its memory for the next fill
+}
+
 void forget(WindowRecord& rec) {
     if (rec.plain.known) drop_entry(rec.handle);
-    rec.plain.known = false;
-    rec.plain.drawn.clear();   // keeps its memory for the next fill
+    clear(rec.plain);
 }
 
 void remember(Hwnd window, Hwnd top_level, WindowRecord& rec, Rgb colour, const Rect& whole) {
@@ -117,10 +121,7 @@ void forget_others(Hwnd except, Hwnd top_level, const Rect& area) {
             ++i;
             continue;
         }
-        if (WindowRecord* rec = find_window(e.window)) {
-            rec->plain.known = false;
-            rec->plain.drawn.clear();
-        }
+        if (WindowRecord* rec = find_window(e.window)) clear(rec->plain);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
