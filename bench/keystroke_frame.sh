@@ -18,20 +18,9 @@ sizes=("$@")
 presses=24      # measured presses a run
 every=8         # back to the top after this many (the file has some ten pages at 2560x1600)
 
-for tool in Xvfb xdotool xwininfo python3; do
-  command -v "$tool" >/dev/null || { echo "keystroke_frame: $tool is missing (scripts/deps)" >&2; exit 1; }
-done
+source "$root/bench/xvfb.sh" keystroke_frame
+need_tools Xvfb xdotool xwininfo python3
 [[ -x "$binary" ]] || { echo "keystroke_frame: no program at $binary" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 export SDL_VIDEODRIVER=x11
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 unset PAGREL_BACKEND PAGREL_SCRIPT PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_DESKTOP PAGREL_SCALE
@@ -75,14 +64,6 @@ while size < 65535:
 open(sys.argv[1], "w").write("\n".join(lines)[:65535])
 PY
 
-start_display() {   # start_display WxH
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-  [[ -s "$work/display" ]] || { echo "keystroke_frame: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -1 "$work/display")"
-  rm -f "$work/display"
-}
 stop() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   app_pid=""
@@ -154,6 +135,5 @@ for size in "${sizes[@]}"; do
       echo "$size $text xterm -e less: skipped (xterm is not installed)"
     fi
   done
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+  stop_display
 done

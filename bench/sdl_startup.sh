@@ -14,26 +14,11 @@ binary=${1:-$root/build-release/pagrel}
 runs=${2:-7}
 fixture=$root/tests/e2e/fixture.txt
 
-for tool in Xvfb xdotool /usr/bin/time python3; do
-  command -v "$tool" >/dev/null || { echo "sdl_startup: $tool is missing (scripts/deps)" >&2; exit 1; }
-done
+source "$root/bench/xvfb.sh" sdl_startup
+need_tools Xvfb xdotool /usr/bin/time python3
 [[ -x "$binary" ]] || { echo "sdl_startup: no program at $binary" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || { echo "sdl_startup: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+start_display 1280x1024
 export SDL_VIDEODRIVER=x11
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 # The font list is measured by the run that is not counted and read back by the others.

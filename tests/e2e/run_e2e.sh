@@ -381,14 +381,17 @@ keys alt+o
 options_pulldown "Alt+O"
 
 # Dragging the title bar moves the host window with the frame.
+drag_title() {   # drag_title X Y LEFT TOP [WHERE]: from X,Y by 100,50; the window was at LEFT,TOP
+  sleep 0.6   # not a double click with the click before
+  xdotool mousemove "$1" "$2" mousedown 1
+  for step in 1 2; do xdotool mousemove $(($1 + 50 * step)) $(($2 + 25 * step)); sleep 0.03; done
+  xdotool mouseup 1
+  want="$(($3 + 100)) $(($4 + 50)) $fw $fh"
+  for _ in $(seq 50); do g=$(geometry "$window"); [[ "$g" == "$want" ]] && break; sleep 0.05; done
+  [[ "$g" == "$want" ]] || fail "${5:-}dragging the title bar by 100,50 left the window at $g, not $want"
+}
 read -r sx sy <<<"$h_title_spot"
-sleep 0.6   # not a double click with the click before
-xdotool mousemove "$sx" "$sy" mousedown 1
-for step in 1 2; do xdotool mousemove $((sx + 50 * step)) $((sy + 25 * step)); sleep 0.03; done
-xdotool mouseup 1
-want="$((fl + 100)) $((ft + 50)) $fw $fh"
-for _ in $(seq 50); do g=$(geometry "$window"); [[ "$g" == "$want" ]] && break; sleep 0.05; done
-[[ "$g" == "$want" ]] || fail "dragging the title bar by 100,50 left the window at $g, not $want"
+drag_title "$sx" "$sy" "$fl" "$ft"
 say "dragging the title bar by 100,50 moved the window to $g"
 
 # Minimised without a window manager, the frame's window goes and its icon stands in for it.
@@ -448,14 +451,7 @@ if command -v twm >/dev/null; then
   keys Escape Escape
   alone || fail "under twm the pull-down's window stayed after Esc"
   read -r sx sy <<<"$h_title_spot"
-  sx=$((sx - fl + wl)); sy=$((sy - ft + wt))
-  sleep 0.6
-  xdotool mousemove "$sx" "$sy" mousedown 1
-  for step in 1 2; do xdotool mousemove $((sx + 50 * step)) $((sy + 25 * step)); sleep 0.03; done
-  xdotool mouseup 1
-  want="$((wl + 100)) $((wt + 50)) $fw $fh"
-  for _ in $(seq 50); do g=$(geometry "$window"); [[ "$g" == "$want" ]] && break; sleep 0.05; done
-  [[ "$g" == "$want" ]] || fail "under twm dragging the title bar by 100,50 left the window at $g, not $want"
+  drag_title $((sx - fl + wl)) $((sy - ft + wt)) "$wl" "$wt" "under twm "
   wl=$((wl + 100)); wt=$((wt + 50))
   read -r mx my <<<"$h_minimise_spot"
   xdotool mousemove $((mx - fl + wl)) $((my - ft + wt)) click 1
