@@ -176,8 +176,7 @@ void SdlBackend::wait_populated() {
 // SDL frees a window surface's pixels when it makes the surface anew or destroys the window: a
 // picture living in them takes them back first.
 void SdlBackend::forget_surface(HostWindow& host) {
-    reclaim_surfaces(host.lent);
-    host.lent = nullptr;
+    if (host.surface != nullptr) reclaim_surfaces(host.surface->pixels);
     host.surface = nullptr;
 }
 

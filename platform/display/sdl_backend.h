@@ -54,7 +54,6 @@ struct HostWindow {
     Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
     Hwnd owner = kNoWindow;           // the owner it is transient for
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
-    const void* lent = nullptr;       // the surface's pixels when a picture lives in them
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
     std::string title;                // UTF-8, as last set
 };

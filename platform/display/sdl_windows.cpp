@@ -274,10 +274,7 @@ void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area)
     if (host == nullptr || (!host->mapped && !host->show_pending)) return;
     SDL_Surface* surface = surface_of(*host);
     if (lends_pictures_ && can_live_in(surface, picture, scale_)) {
-        if (!picture.lives_in(surface->pixels)) {
-            picture.move_into(surface->pixels, surface->pitch);
-            host->lent = surface->pixels;
-        }
+        if (!picture.lives_in(surface->pixels)) picture.move_into(surface->pixels, surface->pitch);
         if (picture.lives_in(surface->pixels)) {
             add_pending(*host, host_area(surface, picture, area, 1, 0, 0));
             return;
