@@ -178,6 +178,22 @@ void paint_bar(Hwnd bar, ScrollBarData* d) {
     end_paint(ps);
 }
 
+// A thumb that moves changes only where it was and where it is now (a page key on a tall bar
+// repaints two thumbs, not the whole shaft). A pressed shaft is drawn up to the thumb, so while
+// one is held the whole bar is repainted.
+void invalidate_thumb_move(Hwnd bar, const ScrollBarData* d, int16_t from, int16_t to) {
+    if (d->pressed == Part::PageBack || d->pressed == Part::PageForward || !is_enabled(bar)) {
+        invalidate(bar, nullptr, false);
+        return;
+    }
+    const Rect client = client_rect(bar);
+    const Geometry a = geometry(bar, d, from), b = geometry(bar, d, to);
+    const Rect was = stretch(d, client, a.thumb_start, a.thumb_start + a.thumb_length);
+    const Rect now = stretch(d, client, b.thumb_start, b.thumb_start + b.thumb_length);
+    invalidate(bar, &was, false);
+    invalidate(bar, &now, false);
+}
+
 // ---- the mouse ------------------------------------------------------------------------------
 
 // The position a dragged thumb stands for when its start is at along-the-bar coordinate a.
@@ -214,8 +230,9 @@ void drag_to(Hwnd bar, ScrollBarData* d, Point p) {
     Geometry g = geometry(bar, d, d->pos);
     int16_t pos = position_for_thumb(d, g, along(d, client_rect(bar), p) - d->grab);
     if (pos == d->track_pos) return;
+    const int16_t was = d->track_pos;
     d->track_pos = pos;
-    invalidate(bar, nullptr, false);
+    invalidate_thumb_move(bar, d, was, pos);
     notify(bar, d, SB_SLIDERTRACK, pos);
 }
 
@@ -318,8 +335,9 @@ Result on_set_scroll_bar(Hwnd bar, ScrollBarData* d, Param p1, Param p2) {
 Result on_set_pos(Hwnd bar, ScrollBarData* d, Param p1) {
     int16_t pos = clamp_pos(d, static_cast<int16_t>(param_low(p1)));
     if (pos != d->pos) {
+        const int16_t was = d->pos;
         d->pos = pos;
-        invalidate(bar, nullptr, false);
+        invalidate_thumb_move(bar, d, was, pos);
     }
     return 1;
 }

@@ -263,6 +263,33 @@ TEST_F(ScrollTest, ThumbIsProportionalWhenGivenItsSize) {
     EXPECT_EQ(least.second - least.first + 1, 16 - 2 * kThumbEdge);
 }
 
+// A moved thumb repaints only where it was and where it goes; the bar must then look as it
+// does painted whole, wherever the thumb went and however its two places meet.
+TEST_F(ScrollTest, AMovedThumbLeavesTheBarAsAWholeRepaintDrawsIt) {
+    struct Move {
+        uint16_t visible, total;   // the thumb's share (0 of 0: as long as the bar is wide)
+        int16_t from, to;
+    };
+    const Move moves[] = {{0, 0, 50, 51},   {0, 0, 0, 100},    {0, 0, 100, 0},
+                          {25, 100, 40, 45}, {25, 100, 10, 90}, {90, 100, 0, 100}};
+    for (const Move& m : moves) {
+        send(vbar_, ScrollMsg::SetThumbSize, make_param(m.visible, m.total));
+        send(vbar_, ScrollMsg::SetPos, make_param(static_cast<uint16_t>(m.from), 0));
+        Run();
+        send(vbar_, ScrollMsg::SetPos, make_param(static_cast<uint16_t>(m.to), 0));
+        Run();
+        const Surface moved = screen_surface();
+        invalidate(vbar_, nullptr, false);
+        Run();
+        const Surface& whole = screen_surface();
+        const Rect r = screen_rect(vbar_);
+        int wrong = 0;
+        for (int32_t y = r.bottom; y < r.top; ++y)
+            for (int32_t x = r.left; x < r.right; ++x) wrong += moved.at(x, y) != whole.at(x, y);
+        EXPECT_EQ(wrong, 0) << m.visible << "/" << m.total << " " << m.from << "->" << m.to;
+    }
+}
+
 TEST_F(ScrollTest, TheThumbIsARaisedBlockThatStandsOutFromTheShaftAndTheArrows) {
     send(vbar_, ScrollMsg::SetThumbSize, make_param(25, 100));
     Run();
