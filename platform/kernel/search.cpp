@@ -23,6 +23,7 @@ namespace kernel {
 namespace {
 
 constexpr int kMaxSearches = 16;
+constexpr uint8_t kAnyEntry = kAttrHidden | kAttrSystem | kAttrDirectory;  // a mask that wants all
 
 // One search that has entries left to hand out.
 struct Search {
@@ -101,17 +102,26 @@ struct Found {
     DirEntry entry;
 };
 
-// Fills an entry from the host file at path; false when it cannot be looked at or is neither a
-// regular file nor a directory.
-bool describe(const std::string& path, const std::string& shown, bool dot_entry, DirEntry* e) {
+// Hidden, system and directory entries are listed only when the mask has their bit.
+bool wanted(uint8_t attributes, uint8_t mask) {
+    return (attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~mask) == 0;
+}
+
+// Fills an entry from the host file `name` of the directory `at` (a path, or a name when `at`
+// is an open directory); false when it cannot be looked at, is neither a regular file nor a
+// directory, or has an attribute the mask does not ask for.
+bool describe(int at, const char* name, const std::string& shown, bool dot_entry, uint8_t mask,
+              DirEntry* e) {
     struct statx sx;
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    if (statx(at, name, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
     bool directory = S_ISDIR(sx.stx_mode);
     if (!directory && !S_ISREG(sx.stx_mode)) return false;
-    *e = DirEntry{};
     uint8_t attributes = directory ? kAttrDirectory : 0;
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) attributes |= kAttrReadOnly;
     if (!dot_entry && shown[0] == '.') attributes |= kAttrHidden;
+    // Whether it is unwanted is known before asking whether it may be written to.
+    if (!wanted(attributes, mask)) return false;
+    *e = DirEntry{};
+    if (faccessat(at, name, W_OK, AT_EACCESS) != 0) attributes |= kAttrReadOnly;
     e->attributes = attributes;
     // The host records a birth time on some file systems only; the last write stands in for it.
     int64_t born = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
@@ -124,43 +134,66 @@ bool describe(const std::string& path, const std::string& shown, bool dot_entry,
     return true;
 }
 
-// Hidden, system and directory entries are listed only when the mask has their bit.
-bool wanted(const DirEntry& e, uint8_t mask) {
-    return (e.attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~mask) == 0;
+bool describe_path(const std::string& path, const std::string& shown, bool dot_entry,
+                   uint8_t mask, DirEntry* e) {
+    return describe(AT_FDCWD, path.c_str(), shown, dot_entry, mask, e);
 }
 
 void add_dot_entries(const Resolved& where, const std::string& pattern, uint8_t mask,
                      std::vector<Found>* found) {
     Found f{0, ".", {}};
     if (name_matches(pattern, ".") &&
-        describe(host_path(where.drive, where.parts), ".", true, &f.entry) && wanted(f.entry, mask))
+        describe_path(host_path(where.drive, where.parts), ".", true, mask, &f.entry))
         found->push_back(f);
     if (where.parts.empty()) return;  // the root has no parent
     std::vector<std::string> parent(where.parts.begin(), where.parts.end() - 1);
     Found g{1, "..", {}};
     if (name_matches(pattern, "..") &&
-        describe(host_path(where.drive, parent), "..", true, &g.entry) && wanted(g.entry, mask))
+        describe_path(host_path(where.drive, parent), "..", true, mask, &g.entry))
         found->push_back(g);
 }
 
+// An open directory, closed when it goes.
+struct OpenDirectory {
+    int fd;
+    explicit OpenDirectory(const std::string& path)
+        : fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenDirectory() {
+        if (fd >= 0) close(fd);
+    }
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+};
+
+// Every matching entry in listing order. The entries are looked at relative to the open
+// directory, so that its path is not walked again for each of thousands of names, and they are
+// ordered by their places in the list, not moved about themselves (each holds a name buffer).
 bool list_directory(const Resolved& where, const std::string& pattern, uint8_t mask,
-                    std::vector<Found>* found) {
+                    std::vector<DirEntry>* listed) {
     std::string dir = host_path(where.drive, where.parts);
     std::vector<NamedEntry> names;
     if (!name_directory(dir, &names)) return false;
-    add_dot_entries(where, pattern, mask, found);
+    OpenDirectory opened(dir);
+    if (opened.fd < 0) return false;
+    std::vector<Found> found;
+    add_dot_entries(where, pattern, mask, &found);
     for (const NamedEntry& name : names) {
         if (!name_matches(pattern, name.shown.c_str())) continue;
         Found f{2, name.host, {}};
-        std::string path = dir == "/" ? "/" + f.host : dir + "/" + f.host;
-        if (describe(path, name.shown, false, &f.entry) && wanted(f.entry, mask))
-            found->push_back(f);
+        if (describe(opened.fd, f.host.c_str(), name.shown, false, mask, &f.entry))
+            found.push_back(std::move(f));
     }
-    std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        int c = std::strcmp(a.entry.name, b.entry.name);  // unsigned bytes, as strcmp compares
-        return c != 0 ? c < 0 : a.host < b.host;
+    std::vector<const Found*> order;
+    order.reserve(found.size());
+    for (const Found& f : found) order.push_back(&f);
+    std::sort(order.begin(), order.end(), [](const Found* a, const Found* b) {
+        if (a->rank != b->rank) return a->rank < b->rank;
+        int c = std::strcmp(a->entry.name, b->entry.name);  // unsigned bytes, as strcmp compares
+        return c != 0 ? c < 0 : a->host < b->host;
     });
+    listed->clear();
+    listed->reserve(order.size());
+    for (const Found* f : order) listed->push_back(f->entry);
     return true;
 }
 
@@ -191,11 +224,10 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry) {
     if (name.empty() || !resolve_path(dir.c_str(), Need::kDirectory, &where)) return kNoSearch;
     Search* slot = searches().free_slot();
     if (!slot) return kNoSearch;
-    std::vector<Found> found;
-    if (!list_directory(where, name, mask, &found) || found.empty()) return kNoSearch;
+    std::vector<DirEntry> listed;
+    if (!list_directory(where, name, mask, &listed) || listed.empty()) return kNoSearch;
     searches().take(slot);
-    slot->entries.clear();
-    for (const Found& f : found) slot->entries.push_back(f.entry);
+    slot->entries = std::move(listed);
     *entry = slot->entries[0];
     slot->next = 1;
     return slot->handle;
@@ -221,7 +253,7 @@ bool query_path_entry(const char* path, DirEntry* entry) {
     if (!entry || !resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return false;
     std::vector<std::string> above(where.parts.begin(), where.parts.end() - 1);
     std::string shown = shown_name(host_path(where.drive, above), where.parts.back());
-    return describe(host_path(where.drive, where.parts), shown, false, entry);
+    return describe_path(host_path(where.drive, where.parts), shown, false, kAnyEntry, entry);
 }
 
 }  // namespace pm
