@@ -55,7 +55,7 @@ struct HostWindow {
     Hwnd owner = kNoWindow;           // the owner it is transient for
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
-    std::string title;                // UTF-8, as last set
+    std::string title;                // code page 850, as last set
 };
 
 class SdlBackend final : public Backend, public ScreenTarget {

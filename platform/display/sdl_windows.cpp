@@ -252,6 +252,11 @@ void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
         if (host == nullptr) return;
     }
     const char* title = top.title != nullptr ? top.title : "";
+    // A window without a title of its own (a message box, a dialog without a title bar) goes by
+    // its owner's in the host's window lists, not as "Untitled".
+    if (*title == 0 && top.owner != kNoWindow) {
+        if (const HostWindow* owner = host_of(top.owner)) title = owner->title.c_str();
+    }
     if (host->title != title) {
         host->title = title;
         sdl_.SetWindowTitle(host->sdl, cp850_to_utf8(std::string_view(host->title)).c_str());

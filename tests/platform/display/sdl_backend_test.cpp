@@ -827,6 +827,38 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     EXPECT_TRUE(visible_windows().empty());
 }
 
+// A message box has no title of its own; the host's window lists show its owner's.
+TEST_F(SdlBackendTest, AWindowWithoutATitleGoesByItsOwnersOnTheHost) {
+    if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
+    open_on_host_desktop("1");
+    if (HasFatalFailure()) return;
+    pm::TopWindow tops[2];
+    tops[0].window = 7;
+    tops[0].rect = pm::Rect{10, 300, 110, 380};
+    tops[0].visible = true;
+    tops[0].listed = true;
+    tops[0].title = "Main \x84";
+    tops[1].window = 9;
+    tops[1].owner = 7;
+    tops[1].role = pm::HostRole::Dialog;
+    tops[1].rect = pm::Rect{20, 200, 220, 260};
+    tops[1].visible = true;
+    tops[1].active = true;
+    backend_->arrange_windows(tops, 2);
+    pm::Surface main = patterned(100, 80);
+    pm::Surface box = patterned(200, 60);
+    backend_->present_window(7, main, main.bounds());
+    backend_->present_window(9, box, box.bounds());
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.size() < 2; ++i) {
+        pump(20);
+        ids = visible_windows();
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    for (const std::string& id : ids)
+        EXPECT_EQ(trimmed(run("xdotool getwindowname " + id)), "Main \xC3\xA4") << place_of(id);
+}
+
 // One host pixel a pixel, a picture is drawn straight into its host window's pixels: a change
 // shows once its area is presented. When the host resizes the window or it goes, SDL frees those
 // pixels; the picture takes them back first and keeps every one.
