@@ -290,6 +290,8 @@ protected:
         }
         return events;
     }
+    // The visible host windows of this process once there are `count` (fewer after two seconds).
+    std::vector<std::string> wait_for_windows(size_t count);
 
     // Collects input until done says so (or three seconds pass), leaving out pointer motion.
     using Done = std::function<bool(const std::vector<InputEvent>&)>;
@@ -725,6 +727,15 @@ std::vector<std::string> visible_windows() {
     return ids;
 }
 
+std::vector<std::string> SdlBackendTest::wait_for_windows(size_t count) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.size() < count; ++i) {
+        pump(20);
+        ids = visible_windows();
+    }
+    return ids;
+}
+
 // "left top width height" of a window's pixels on the display.
 std::string place_of(const std::string& window) {
     std::string info = run("xwininfo -id " + window);
@@ -764,11 +775,7 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     pm::Surface popup = patterned(40, 50);
     backend_->present_window(7, main, main.bounds());
     backend_->present_window(9, popup, popup.bounds());
-    std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.size() < 2; ++i) {
-        pump(20);
-        ids = visible_windows();
-    }
+    std::vector<std::string> ids = wait_for_windows(2);
     ASSERT_EQ(ids.size(), 2u);
     std::string main_id, popup_id;
     for (const std::string& id : ids) {
@@ -849,11 +856,7 @@ TEST_F(SdlBackendTest, AWindowWithoutATitleGoesByItsOwnersOnTheHost) {
     pm::Surface box = patterned(200, 60);
     backend_->present_window(7, main, main.bounds());
     backend_->present_window(9, box, box.bounds());
-    std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.size() < 2; ++i) {
-        pump(20);
-        ids = visible_windows();
-    }
+    std::vector<std::string> ids = wait_for_windows(2);
     ASSERT_EQ(ids.size(), 2u);
     for (const std::string& id : ids)
         EXPECT_EQ(trimmed(run("xdotool getwindowname " + id)), "Main \xC3\xA4") << place_of(id);
@@ -875,11 +878,7 @@ TEST_F(SdlBackendTest, APictureLivesInItsHostWindowAndKeepsItsPixelsWhenThoseGo)
     backend_->arrange_windows(&top, 1);
     pm::Surface picture = patterned(100, 80);
     backend_->present_window(7, picture, picture.bounds());
-    std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.empty(); ++i) {
-        pump(20);
-        ids = visible_windows();
-    }
+    std::vector<std::string> ids = wait_for_windows(1);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(wrong_pixels(screenshot(ids[0]), picture, 1, 0, 0), 0);
 
