@@ -17,17 +17,17 @@ namespace {
 // screen stays apart).
 constexpr size_t kMaxDirtyAreas = 512;
 
-// Pixels an area may take in besides two it joins: showing an area costs about as much as this
-// many pixels, so rows of text of much the same length are shown as one, and a long row beside
-// short ones stays apart.
-constexpr int64_t kJoinSlack = 4096;
+// Pixels an area may take in besides two it joins. Showing one more rectangle costs the X server
+// about as much as showing 6,000 to 7,000 more pixels (measured with Xvfb: some 5 us a rectangle,
+// 0.75 ns a pixel), so rows of text of much the same length are shown as one across the leading
+// between them, and a long row beside short ones stays apart.
+constexpr int64_t kJoinSlack = 8192;
 
 int64_t pixels_of(const Rect& r) { return r.empty() ? 0 : int64_t{r.width()} * r.height(); }
 
-// Two areas become one where they touch and together they cover about as much as their bounds.
+// Two areas become one where together they cover about as much as their bounds, whether they
+// touch or not.
 bool joins(const Rect& a, const Rect& b) {
-    if (!(a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top))
-        return false;
     const int64_t both = pixels_of(a) + pixels_of(b) - pixels_of(intersect(a, b));
     return pixels_of(unite(a, b)) - both <= kJoinSlack;
 }
