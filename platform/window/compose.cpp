@@ -25,11 +25,10 @@ constexpr int64_t kJoinSlack = 8192;
 
 int64_t pixels_of(const Rect& r) { return r.empty() ? 0 : int64_t{r.width()} * r.height(); }
 
-// Two areas become one where together they cover about as much as their bounds, whether they
-// touch or not.
+// Two areas become one where their bounds hold about as many pixels as the two shown apart,
+// whether they touch or not. Apart, the pixels they share would be shown twice.
 bool joins(const Rect& a, const Rect& b) {
-    const int64_t both = pixels_of(a) + pixels_of(b) - pixels_of(intersect(a, b));
-    return pixels_of(unite(a, b)) - both <= kJoinSlack;
+    return pixels_of(unite(a, b)) - pixels_of(a) - pixels_of(b) <= kJoinSlack;
 }
 
 // The screen raster as a target.

@@ -120,24 +120,36 @@ bool Same(const Rect& a, const Rect& b) {
     return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
-// Rows of much the same length are presented as one area, across the leading between them; a
-// short row beside long ones, and a place apart from them, as areas of their own.
-TEST_F(HostWindowsTest, RowsOfMuchTheSameLengthArePresentedTogether) {
-    Hwnd a = pmtest::make_recorder(kDesktop, 10, 20, 400, 300);
-    run_until_idle();
-    g_backend->presented.clear();
-    Ps ps = get_ps(a);
-    const Rect rows[] = {{0, 100, 380, 124}, {0, 128, 376, 152}, {0, 152, 20, 176},
-                         {350, 10, 360, 20}};
-    for (const Rect& r : rows) gpi_fill_rect(ps, r, rgb(0, 0, 255));
-    release_ps(ps);
-    run_until_idle();
-    std::vector<Rect> shown = PresentedOf(a);
-    ASSERT_EQ(shown.size(), 3u);
-    const Rect want[] = {{0, 100, 380, 152}, {0, 152, 20, 176}, {350, 10, 360, 20}};
-    for (const Rect& w : want) {
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Rect& r) { return Same(r, w); }))
-            << w.left << "," << w.bottom << "," << w.right << "," << w.top;
+// Areas that together waste little are presented as one. Rows of much the same length join
+// across the leading between them; a short row beside long ones, and a place apart from them,
+// stay areas of their own. Two areas that overlap much are presented as their bounds: apart,
+// what they share would be presented twice.
+TEST_F(HostWindowsTest, AreasThatWasteLittleTogetherArePresentedAsOne) {
+    struct Case {
+        std::vector<Rect> filled;
+        std::vector<Rect> presented;
+    };
+    const Case cases[] = {
+        {{{0, 100, 380, 124}, {0, 128, 376, 152}, {0, 152, 20, 176}, {350, 10, 360, 20}},
+         {{0, 100, 380, 152}, {0, 152, 20, 176}, {350, 10, 360, 20}}},
+        {{{0, 0, 300, 100}, {0, 0, 150, 200}}, {{0, 0, 300, 200}}},
+    };
+    for (const Case& c : cases) {
+        Hwnd a = pmtest::make_recorder(kDesktop, 10, 20, 400, 300);
+        run_until_idle();
+        g_backend->presented.clear();
+        Ps ps = get_ps(a);
+        for (const Rect& r : c.filled) gpi_fill_rect(ps, r, rgb(0, 0, 255));
+        release_ps(ps);
+        run_until_idle();
+        std::vector<Rect> shown = PresentedOf(a);
+        EXPECT_EQ(shown.size(), c.presented.size());
+        for (const Rect& w : c.presented) {
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const Rect& r) { return Same(r, w); }))
+                << w.left << "," << w.bottom << "," << w.right << "," << w.top;
+        }
+        destroy_window(a);
     }
 }
 
