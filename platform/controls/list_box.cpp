@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "platform/base/cp850.h"
 #include "platform/base/json.h"
@@ -10,6 +9,7 @@
 #include "platform/controls/classes.h"
 #include "platform/controls/control_draw.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/item_list.h"
 #include "platform/gpi/gpi.h"
 
 namespace pm {
@@ -20,7 +20,7 @@ constexpr int32_t kBorder = 1;
 constexpr int32_t kItemIndent = 2;
 
 struct ListData {
-    std::vector<std::string> items;   // code page 850 texts, in list order
+    ItemList items;                   // code page 850 texts, in list order
     int32_t selected = -1;            // index of the selected item, -1 none
     int32_t top = 0;                  // index of the item in the first row
     bool redraw = true;               // false while the owner changes the list (SetRedraw 0)
@@ -324,9 +324,8 @@ int32_t sorted_position(const ListData& d, const char* text) {
     };
     // The items are in this order already, so the place is found by halving: a directory of
     // thousands of names fills its list without a quadratic scan.
-    auto place = std::partition_point(d.items.begin(), d.items.end(),
-                                      [&](const std::string& item) { return less(item, text); });
-    return static_cast<int32_t>(place - d.items.begin());
+    return static_cast<int32_t>(
+        d.items.partition_point([&](const std::string& item) { return less(item, text); }));
 }
 
 Result insert_item(Hwnd window, ListData* d, Param where, const char* text) {
@@ -335,7 +334,7 @@ Result insert_item(Hwnd window, ListData* d, Param where, const char* text) {
     int32_t at = count_of(*d);
     if (where == kListSortAscending) at = sorted_position(*d, text);
     else if (where >= 0 && where < at) at = static_cast<int32_t>(where);
-    d->items.insert(d->items.begin() + at, std::string(text));
+    d->items.insert(static_cast<size_t>(at), std::string(text));
     if (d->selected >= at) ++d->selected;
     changed(window, d);
     return at;
@@ -344,7 +343,7 @@ Result insert_item(Hwnd window, ListData* d, Param where, const char* text) {
 Result delete_item(Hwnd window, ListData* d, Param index) {
     if (index < 0 || index >= count_of(*d)) return kListError;
     int32_t i = static_cast<int32_t>(index);
-    d->items.erase(d->items.begin() + i);
+    d->items.erase(static_cast<size_t>(i));
     if (d->selected == i) d->selected = -1;
     else if (d->selected > i) --d->selected;
     d->top = std::clamp(d->top, 0, max_top(window, *d));
