@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/display/sdl_library.h"
@@ -54,6 +55,20 @@ bool wayland_reachable() {
     return name[0] == '/' || is_set("XDG_RUNTIME_DIR");
 }
 
+// SDL asks D-Bus for the session bus (for screen savers and input methods). With no bus named
+// and none at its usual place, libdbus would start one for the X display (dbus-launch
+// --autolaunch): a viewer must not leave a bus daemon behind, and the attempt alone costs a fork
+// and a few milliseconds of every start. An address no transport takes makes it give up at once.
+void keep_dbus_from_starting_a_bus() {
+    if (is_set("DBUS_SESSION_BUS_ADDRESS")) return;
+    if (is_set("XDG_RUNTIME_DIR")) {
+        const std::string bus = std::string(value_of("XDG_RUNTIME_DIR")) + "/bus";
+        struct stat st;
+        if (stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 bool start_driver(const SdlLibrary& sdl, const char* name) {
     sdl.SetHint(SDL_HINT_VIDEODRIVER, name);
     return sdl.InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -84,6 +99,7 @@ bool sdl_start_video(std::string* why) {
     sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A viewer left open lets the screen saver start: SDL keeps it off by default, for games.
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    keep_dbus_from_starting_a_bus();
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
         if (sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;

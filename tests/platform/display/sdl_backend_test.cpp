@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -903,13 +906,14 @@ TEST_F(SdlBackendTest, APictureLivesInItsHostWindowAndKeepsItsPixelsWhenThoseGo)
 }
 
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
-// whether a back end came.
+// whether a back end came. With report, the child then writes "NAME=value" or "NAME unset" on a
+// line of stderr, for the variable of that name.
 struct ChildResult {
     std::string stderr_text;
     bool created = false;
 };
 ChildResult create_in_child(const std::vector<std::pair<const char*, const char*>>& env,
-                            bool present_twice = false) {
+                            bool present_twice = false, const char* report = nullptr) {
     int fds[2];
     ChildResult result;
     if (pipe(fds) != 0) return result;
@@ -934,6 +938,11 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
                 backend->present(s, s.bounds());
                 backend->wait_input(0, &e);
             }
+        }
+        if (report != nullptr) {
+            const char* value = std::getenv(report);
+            std::fprintf(stderr, value ? "%s=%s\n" : "%s unset\n", report, value ? value : "");
+            std::fflush(stderr);
         }
         _exit(backend != nullptr ? 0 : 1);
     }
@@ -998,6 +1007,42 @@ TEST(SdlDesktop, AWayOfShowingThatIsNotKnownIsSaidAndTheHostDesktopUsed) {
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "host"}});
     EXPECT_TRUE(host.created);
     EXPECT_EQ(host.stderr_text, "");
+}
+
+// With no session bus named and none at its usual place, libdbus would run dbus-launch to start
+// one for the display, and leave its daemon behind: starting must not. A bus at the usual place
+// is left for libdbus to find.
+TEST_F(SdlBackendTest, StartingLeavesNoBusDaemonBehind) {
+    char made[] = "/tmp/pagrel-dbus-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::string dir = made, runtime = dir + "/run", mark = dir + "/dbus-launch-ran";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    {
+        FILE* f = std::fopen((dir + "/dbus-launch").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\ntouch '%s'\nexit 1\n", mark.c_str());
+        std::fclose(f);
+        chmod((dir + "/dbus-launch").c_str(), 0755);
+    }
+    const std::string path = dir + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    const std::vector<std::pair<const char*, const char*>> env = {
+        {"DBUS_SESSION_BUS_ADDRESS", nullptr},
+        {"XDG_RUNTIME_DIR", runtime.c_str()},
+        {"PATH", path.c_str()}};
+    ChildResult none = create_in_child(env, false, "DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_TRUE(none.created) << none.stderr_text;
+    EXPECT_NE(access(mark.c_str(), F_OK), 0) << "dbus-launch was run";
+
+    const int bus = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/bus", runtime.c_str());
+    ASSERT_EQ(bind(bus, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ChildResult found = create_in_child(env, false, "DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_NE(found.stderr_text.find("DBUS_SESSION_BUS_ADDRESS unset"), std::string::npos)
+        << found.stderr_text;
+    close(bus);
+    run("rm -rf '" + dir + "'");
 }
 
 TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
