@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Keystroke to presented frame: PgDn in a maximised main frame of a 64 KB text file (prose in
 # long lines, and source code in short ones), on a private Xvfb of each size, measured from outside (bench/frame_latency.py: XTEST key, X Damage reports).
-# The earlier binary, when given, is measured the same way for a before-and-after; and
-# `xterm -e less` on the same file and display as the peer, where xterm is installed.
+# The earlier binary, when given, is measured the same way for a before-and-after; a bare X
+# client that only writes and shows a page of rows (bench/x11/present_floor, built by bench/run)
+# as the floor of what the display allows; and `xterm -e less` on the same file and display as
+# the peer, where xterm is installed.
 #   bench/keystroke_frame.sh [PAGREL_BINARY [EARLIER_BINARY]] [-- SIZE...]
 # The binary defaults to build-release/pagrel (configure one with -DCMAKE_BUILD_TYPE=Release;
 # a sanitizer build measures the sanitizers). Sizes default to 1024x768 2560x1600.
@@ -116,6 +118,27 @@ xterm_less() {   # xterm_less WxH FILE
   stop
 }
 
+# floor WxH WRITE: the median, least and most milliseconds of bench/x11/present_floor showing a
+# page of prose as the default font sets it (rows of about 70 characters, 384 x 15 pixels, 18
+# apart), each row its own rectangle, its pixels written first (WRITE 1) or not (0).
+floor_binary=${PAGREL_FLOOR:-$root/build-bench/bench/present_floor}
+floor() {
+  local height=${1#*x}
+  "$floor_binary" $(( (height - 100) / 18 )) 384 15 18 "$2" &
+  app_pid=$!
+  local w=""
+  for _ in $(seq 200); do   # a bare client gives no process id to search by
+    w=$(xdotool search --onlyvisible --name '^present floor$' 2>/dev/null | head -1)
+    [[ -n "$w" ]] && break
+    sleep 0.05
+  done
+  [[ -n "$w" ]] || { echo "keystroke_frame: no floor window" >&2; exit 1; }
+  xdotool windowfocus --sync "$w"
+  sleep 0.3
+  python3 "$root/bench/frame_latency.py" "$w" Next "$presses"
+  stop
+}
+
 echo "keystroke to presented frame, PgDn, maximised, ms: median (least-most) of $presses"
 for size in "${sizes[@]}"; do
   start_display "$size"
@@ -125,8 +148,18 @@ for size in "${sizes[@]}"; do
     read -r med lo hi <<<"$(pagrel "$binary" "$size" "$file")"
     echo "$size $text pagrel: $med ($lo-$hi)"
     if [[ -n "$earlier" ]]; then
+      # A screen as large as the display at one pixel a pixel: an earlier build that drew its
+      # desktop in one host window fills the display with it, as this one fills it with windows.
       read -r med lo hi <<<"$(pagrel "$earlier" "$size" "$file" PAGREL_SCREEN="$size" PAGREL_SCALE=1)"
-      echo "$size $text earlier pagrel, desktop in one window: $med ($lo-$hi)"
+      echo "$size $text earlier pagrel: $med ($lo-$hi)"
+    fi
+    if [[ $text == prose && -x "$floor_binary" ]]; then
+      read -r med lo hi <<<"$(floor "$size" 1)"
+      echo "$size prose floor, a bare X client writing and showing the rows: $med ($lo-$hi)"
+      read -r med lo hi <<<"$(floor "$size" 0)"
+      echo "$size prose floor, the rows shown without writing them: $med ($lo-$hi)"
+    elif [[ $text == prose ]]; then
+      echo "$size prose floor: skipped (no $floor_binary; bench/run builds it)"
     fi
     if command -v xterm >/dev/null && command -v less >/dev/null; then
       read -r med lo hi <<<"$(xterm_less "$size" "$file")"
