@@ -99,6 +99,8 @@ public:
     virtual ScreenTarget* screen_target() { return nullptr; }
     // Waits at most timeout_ms (or not at all with 0) for input; true with an event.
     virtual bool wait_input(uint64_t timeout_ms, InputEvent* event) = 0;
+    // Shows what was presented at once rather than before the next wait for input.
+    virtual void show_now() {}
     // The platform clock in milliseconds.
     virtual uint64_t now_ms() = 0;
     // The window-list entry's title and the program icon (the host window's title and icon).

@@ -69,6 +69,7 @@ public:
     void fill(const Rect& area, Rgb colour) override;
     void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
+    void show_now() override { flush(); }
     uint64_t now_ms() override { return sdl_.GetTicks64(); }
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;

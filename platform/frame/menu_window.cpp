@@ -260,6 +260,10 @@ void menu_choose(Hwnd menu, const MenuItem& item) {
     const bool help = (item.style & kMenuHelp) != 0;
     Hwnd target = notify_target(menu);
     menu_end(menu);
+    // What the command does may take a while (a directory of thousands of names to list): the
+    // pull-down and the highlight leave the screen first, as they would over saved bits.
+    update_window(menu);
+    show_changes_now();
     const Param source = make_param(static_cast<uint16_t>(CommandSource::Menu), 0);
     post(target, help ? Msg::Help : Msg::Command, make_param(id, 0), source);
 }

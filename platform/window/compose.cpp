@@ -187,6 +187,23 @@ void mark_all_shown_dirty() {
     for (Hwnd top : children_of(kDesktop)) mark_window_shown_dirty(top);
 }
 
+void mark_shown_under(Hwnd top_level) {
+    const WindowRecord* gone = find_window(top_level);
+    if (!gone || gone->parent != kDesktop) return;
+    for (Hwnd top : children_of(kDesktop)) {
+        WindowRecord* rec = find_window(top);
+        if (!rec || top == top_level || !rec->picture || !(rec->style & kStyleVisible)) continue;
+        const Rect under = intersect(rec->rect, gone->rect);
+        if (!under.empty())
+            add_area(rec->shown_dirty, offset(under, -rec->rect.left, -rec->rect.bottom));
+    }
+}
+
+void show_changes_now() {
+    compose_screen();
+    if (ws().backend) ws().backend->show_now();
+}
+
 void set_class_host_role(const char* class_name, HostRole role) {
     if (class_name) ws().host_roles[class_name] = role;
 }

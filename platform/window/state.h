@@ -155,6 +155,9 @@ void init_screen(int32_t width, int32_t height);
 // windows lost it), or of every one.
 void mark_window_shown_dirty(Hwnd top_level);
 void mark_all_shown_dirty();
+// Where a top-level window shown by the back end goes away, the host shows the windows under it
+// again only when they are presented there: their parts under its area are marked.
+void mark_shown_under(Hwnd top_level);
 // The screen takes a new size (the host window was resized): the desktop follows, the top-level
 // windows keep their distance from its top and stay on it (wholly, where they fit).
 void resize_screen(int32_t width, int32_t height);

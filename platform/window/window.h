@@ -158,6 +158,9 @@ Ps get_ps(Hwnd window);
 void release_ps(Ps ps);
 // Paints the window (and its children) now if it has an invalid area.
 void update_window(Hwnd window);
+// Shows what has been drawn and where windows went now, not when the queue next goes idle: a
+// command that takes a while then comes after the screen shows the menu that chose it gone.
+void show_changes_now();
 // Moves the window's picture by dx, dy (dy > 0 moves it up) and, when asked, invalidates the
 // uncovered strip only.
 void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovered);

@@ -82,7 +82,9 @@ void expose_area_of(Hwnd window) {
     WindowRecord* rec = find_window(window);
     if (!rec || !(rec->style & kStyleVisible)) return;
     if (rec->parent == kDesktop) {
-        if (is_visible(window)) mark_screen_dirty(rec->rect);
+        if (!is_visible(window)) return;
+        mark_screen_dirty(rec->rect);
+        if (ws().shows_windows) mark_shown_under(window);
         return;
     }
     if (is_visible(rec->parent)) invalidate(rec->parent, &rec->rect, true);

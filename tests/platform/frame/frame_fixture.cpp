@@ -3,6 +3,7 @@
 #include "platform/base/surface.h"
 #include "platform/session/session.h"
 #include "platform/window/resources.h"
+#include "platform/window/state.h"
 
 namespace frametest {
 
@@ -10,6 +11,7 @@ using namespace pm;
 
 CreateView g_create_view;
 Result g_erase_answer = 1;
+Point g_command_probe;
 
 namespace {
 
@@ -84,7 +86,12 @@ Result client_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
     case Msg::EraseBackground:
         g_seen.push_back(seen);
         return g_erase_answer;
-    case Msg::Command: case Msg::Help: case Msg::VScroll: case Msg::HScroll:
+    case Msg::Command:
+        // The screen as last composed: asking screen_surface() would compose it first.
+        seen.probe_then = ws().screen.at(g_command_probe.x, g_command_probe.y);
+        g_seen.push_back(seen);
+        return 0;
+    case Msg::Help: case Msg::VScroll: case Msg::HScroll:
     case Msg::Activate: case Msg::Close: case Msg::Size: case Msg::SysColorChange:
     case Msg::Char: case Msg::InitMenu:
         g_seen.push_back(seen);
@@ -101,6 +108,7 @@ void FrameTest::SetUp() {
     g_seen.clear();
     g_create_view = CreateView{};
     g_erase_answer = 1;
+    g_command_probe = Point{};
     ASSERT_TRUE(register_class("FrameTestClient", client_proc, 0));
     register_menu(1, &kMenuBar);
     register_accel_table(1, &kAccelTable);

@@ -38,6 +38,8 @@ struct Seen {
     pm::Rect pos;                  // Msg::MinMaxFrame: the place, screen coordinates
     pm::Rect frame_then;           // Msg::MinMaxFrame: where the frame stood when it came
     bool visible_then = false;     // and whether it was visible
+    pm::Rgb probe_then = 0;        // Msg::Command: the pixel at g_command_probe of the screen
+                                   // as last composed
 };
 
 class FrameTest : public ::testing::Test {
@@ -90,5 +92,7 @@ struct CreateView {
 extern CreateView g_create_view;
 // The client's answer to Msg::EraseBackground.
 extern pm::Result g_erase_answer;
+// A screen point whose pixel the client notes when a command comes.
+extern pm::Point g_command_probe;
 
 }  // namespace frametest

@@ -107,6 +107,24 @@ TEST_F(MenuTest, ClickTitleThenItemSendsItsCommandAfterClosing) {
     EXPECT_EQ(capture_window(), kNoWindow);
 }
 
+// A command may take a while: the screen shows its pull-down gone and the title no longer
+// highlighted when the command comes, not only once the queue is idle again.
+TEST_F(MenuTest, TheScreenShowsThePullDownGoneWhenItsCommandComes) {
+    const Rgb title_before = Pixel(BarItem(menu_, 0));
+    Click(BarItem(menu_, 0));
+    ASSERT_TRUE(Open());
+    const Rect pull = screen_rect(Menu(menu_)->pulldown);
+    // The pull-down's outline at its lower left, over the client.
+    g_command_probe = Point{pull.left, pull.bottom};
+    const Rgb pulldown = Pixel(g_command_probe);
+    Click(PullItem(menu_, 1));
+    ASSERT_EQ(Commands(), std::vector<uint16_t>{kClear});
+    const Rgb client = Pixel(g_command_probe);
+    ASSERT_NE(client, pulldown);
+    EXPECT_EQ(Of(Msg::Command)[0].probe_then, client);
+    EXPECT_EQ(Pixel(BarItem(menu_, 0)), title_before);
+}
+
 TEST_F(MenuTest, DragFromTitleAcrossItemsChoosesOnRelease) {
     Press(BarItem(menu_, 1));                      // Options
     ASSERT_TRUE(Open());

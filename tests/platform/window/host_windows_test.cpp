@@ -153,6 +153,23 @@ TEST_F(HostWindowsTest, AreasThatWasteLittleTogetherArePresentedAsOne) {
     }
 }
 
+// Where a window goes, the host shows the window under it again only when that is presented
+// there; shown now, it is, before anything else is dispatched.
+TEST_F(HostWindowsTest, WhatAWindowCoveredIsPresentedWhenItGoes) {
+    Hwnd under = pmtest::make_recorder(kDesktop, 10, 20, 400, 300);
+    Hwnd over = pmtest::make_recorder(kDesktop, 300, 100, 200, 100);
+    run_until_idle();
+    g_backend->presented.clear();
+    show_window(over, false);
+    show_changes_now();
+    ASSERT_NE(Top(over), nullptr);
+    EXPECT_FALSE(Top(over)->visible);
+    // Screen 300..410 x 100..200 is 290..400 x 80..180 of the window under it.
+    std::vector<Rect> shown = PresentedOf(under);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(Same(shown[0], Rect{290, 80, 400, 180}));
+}
+
 TEST_F(HostWindowsTest, EachPictureIsPresentedItselfOnlyWhereItChanged) {
     Hwnd a = pmtest::make_recorder(kDesktop, 10, 20, 100, 50);
     Hwnd b = pmtest::make_recorder(kDesktop, 400, 300, 60, 40);
