@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 
 #include "platform/base/cp850.h"
+#include "platform/display/sdl_expose.h"
 #include "platform/display/sdl_present.h"
 #include "platform/display/sdl_setup.h"
 
@@ -68,6 +69,7 @@ SdlBackend::SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, boo
 }
 
 SdlBackend::~SdlBackend() {
+    if (watches_exposures_) stop_watching_x_exposures(sdl_);
     for (SDL_Cursor*& cursor : cursors_) {
         if (cursor != nullptr) sdl_.FreeCursor(cursor);
         cursor = nullptr;
@@ -107,6 +109,7 @@ bool SdlBackend::open_screen_window() {
                                   host->height, SDL_WINDOW_RESIZABLE);
     if (host->sdl == nullptr) return false;
     host->id = sdl_.GetWindowID(host->sdl);
+    host->x_window = x_window_of(sdl_, host->sdl);
     host->mapped = true;
     host->rect = Rect{0, 0, width_, height_};
     sdl_.SetWindowMinimumSize(host->sdl, 1, 1);
@@ -123,6 +126,7 @@ bool SdlBackend::open() {
     choose_sizes();
     // A click that brings a window of ours to the front is also a click in it.
     sdl_.SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    watches_exposures_ = watch_x_exposures(sdl_, &SdlBackend::watch_event, this);
     if (!windows_on_host_ && !open_screen_window()) return false;
     sdl_.StartTextInput();
     return true;
@@ -336,13 +340,44 @@ void SdlBackend::follow_screen_window(int width, int height) {
     queue_about(InputEvent::Kind::Expose, kNoWindow);
 }
 
-// The surface still holds the picture, unless the window was resized since.
+// Takes the X server's reports out of the queue as SDL makes them (the queue holds only what
+// the back end reads), keeping those of exposed areas.
+int SdlBackend::watch_event(void* backend, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    auto* self = static_cast<SdlBackend*>(backend);
+    XExposure e{};
+    if (x_exposure_of(*event, &e.window, &e.area)) {
+        // A flood of them (windows dragged about) is shown whole instead.
+        if (self->x_exposed_.size() >= kMostPendingRects) self->x_exposed_.clear();
+        self->x_exposed_.push_back(e);
+    }
+    return 0;
+}
+
+// The areas reported exposed in the host window become pending; false when none were.
+bool SdlBackend::take_x_exposures(HostWindow& host) {
+    bool any = false;
+    for (size_t i = 0; i < x_exposed_.size();) {
+        if (host.x_window == 0 || x_exposed_[i].window != host.x_window) {
+            ++i;
+            continue;
+        }
+        add_pending(host, x_exposed_[i].area);
+        x_exposed_.erase(x_exposed_.begin() + static_cast<std::ptrdiff_t>(i));
+        any = true;
+    }
+    return any;
+}
+
+// The surface still holds the picture, unless the window was resized since: what the X server
+// lost of it is shown again, the whole of it where the server did not say.
 void SdlBackend::on_exposed(HostWindow& host) {
+    const bool told = take_x_exposures(host);
     if (host.surface == nullptr) {
         queue_about(InputEvent::Kind::Expose, host.window);
         return;
     }
-    host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
+    if (!told) host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
 }
 
 void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {

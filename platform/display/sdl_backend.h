@@ -55,6 +55,7 @@ struct HostWindow {
     Hwnd owner = kNoWindow;           // the owner it is transient for
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
+    uint64_t x_window = 0;            // its X window where the driver is X11, else 0
     std::string title;                // code page 850, as last set
 };
 
@@ -91,6 +92,8 @@ private:
     void handle_host_event(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void on_exposed(HostWindow& host);
+    static int watch_event(void* backend, SDL_Event* event);
+    bool take_x_exposures(HostWindow& host);
     void on_size_changed(HostWindow& host, int width, int height);
     void on_minimized(HostWindow& host);
     void on_restored(HostWindow& host);
@@ -148,6 +151,14 @@ private:
     bool deactivated_ = false;               // the keyboard went to another program
     uint64_t focus_check_ = 0;               // when to see whether the keyboard left us (0: not)
     Iconifies iconifies_ = Iconifies::Unknown;
+    // What the X server reported exposed and no window has taken yet, a window's areas in the
+    // order they came; while watched, a window exposed shows only these again.
+    struct XExposure {
+        uint64_t window;   // the X window
+        SDL_Rect area;     // its pixels, top left first
+    };
+    std::vector<XExposure> x_exposed_;
+    bool watches_exposures_ = false;
     std::vector<uint32_t> icon_pixels_;      // the program icon, ARGB rows top down
     int icon_width_ = 0;
     int icon_height_ = 0;

@@ -29,6 +29,7 @@ bool load(SdlLibrary* out) {
         ok = false;                                                                 \
     }
     PM_SDL_FUNCTIONS(PM_SDL_LOOK_UP)
+    PM_SDL_LOOK_UP(GetWindowWMInfo)
 #undef PM_SDL_LOOK_UP
     return ok;
 }

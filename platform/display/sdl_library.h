@@ -4,6 +4,8 @@
 #pragma once
 #include <SDL.h>
 
+struct SDL_SysWMinfo;   // SDL_syswm.h, which brings the X11 headers, only where it is used
+
 namespace pm {
 
 // Every SDL function the back end calls, by name (and those its tests use to feed it events
@@ -16,6 +18,7 @@ namespace pm {
     X(CreateSystemCursor)             \
     X(CreateWindow)                   \
     X(DestroyWindow)                  \
+    X(EventState)                     \
     X(FillRect)                       \
     X(FlushEvent)                     \
     X(FreeCursor)                     \
@@ -45,6 +48,7 @@ namespace pm {
     X(RaiseWindow)                    \
     X(RestoreWindow)                  \
     X(SetCursor)                      \
+    X(SetEventFilter)                 \
     X(SetHint)                        \
     X(SetWindowIcon)                  \
     X(SetWindowInputFocus)            \
@@ -66,6 +70,7 @@ struct SdlLibrary {
 #define PM_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
     PM_SDL_FUNCTIONS(PM_SDL_MEMBER)
 #undef PM_SDL_MEMBER
+    SDL_bool (*GetWindowWMInfo)(SDL_Window*, SDL_SysWMinfo*) = nullptr;
 };
 
 // The library, loaded on first use and kept for the life of the process (SDL does not expect

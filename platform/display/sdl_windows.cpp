@@ -14,6 +14,7 @@
 
 #include "platform/base/cp850.h"
 #include "platform/display/sdl_backend.h"
+#include "platform/display/sdl_expose.h"
 #include "platform/display/sdl_present.h"
 
 namespace pm {
@@ -86,6 +87,7 @@ HostWindow* SdlBackend::make_host(const TopWindow& top) {
     auto host = std::make_unique<HostWindow>();
     host->sdl = sdl;
     host->id = sdl_.GetWindowID(sdl);
+    host->x_window = x_window_of(sdl_, sdl);
     host->window = top.window;
     host->role = top.role;
     host->rect = top.rect;

@@ -296,6 +296,34 @@ protected:
     // The visible host windows of this process once there are `count` (fewer after two seconds).
     std::vector<std::string> wait_for_windows(size_t count);
 
+    // Arranges main window 7 (listed, active) and window 9 it owns, in the role given, and
+    // presents each whole with a pattern (main_picture_, owned_picture_); waits for both.
+    void show_main_and_owned(const pm::Rect& main_rect, const char* main_title,
+                             pm::HostRole role, const pm::Rect& owned_rect) {
+        tops_[0] = pm::TopWindow{};
+        tops_[0].window = 7;
+        tops_[0].rect = main_rect;
+        tops_[0].visible = true;
+        tops_[0].active = true;
+        tops_[0].listed = true;
+        tops_[0].title = main_title;
+        tops_[1] = pm::TopWindow{};
+        tops_[1].window = 9;
+        tops_[1].owner = 7;
+        tops_[1].role = role;
+        tops_[1].rect = owned_rect;
+        tops_[1].visible = true;
+        backend_->arrange_windows(tops_, 2);
+        main_picture_ = patterned(main_rect.width(), main_rect.height());
+        owned_picture_ = patterned(owned_rect.width(), owned_rect.height());
+        backend_->present_window(7, main_picture_, main_picture_.bounds());
+        backend_->present_window(9, owned_picture_, owned_picture_.bounds());
+        ASSERT_EQ(wait_for_windows(2).size(), 2u);
+    }
+    pm::TopWindow tops_[2];
+    pm::Surface main_picture_;
+    pm::Surface owned_picture_;
+
     // Collects input until done says so (or three seconds pass), leaving out pointer motion.
     using Done = std::function<bool(const std::vector<InputEvent>&)>;
     std::vector<InputEvent> collect(const Done& done) {
@@ -842,27 +870,38 @@ TEST_F(SdlBackendTest, AWindowWithoutATitleGoesByItsOwnersOnTheHost) {
     if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
     open_on_host_desktop("1");
     if (HasFatalFailure()) return;
-    pm::TopWindow tops[2];
-    tops[0].window = 7;
-    tops[0].rect = pm::Rect{10, 300, 110, 380};
-    tops[0].visible = true;
-    tops[0].listed = true;
-    tops[0].title = "Main \x84";
-    tops[1].window = 9;
-    tops[1].owner = 7;
-    tops[1].role = pm::HostRole::Dialog;
-    tops[1].rect = pm::Rect{20, 200, 220, 260};
-    tops[1].visible = true;
-    tops[1].active = true;
-    backend_->arrange_windows(tops, 2);
-    pm::Surface main = patterned(100, 80);
-    pm::Surface box = patterned(200, 60);
-    backend_->present_window(7, main, main.bounds());
-    backend_->present_window(9, box, box.bounds());
-    std::vector<std::string> ids = wait_for_windows(2);
-    ASSERT_EQ(ids.size(), 2u);
-    for (const std::string& id : ids)
+    show_main_and_owned(pm::Rect{10, 300, 110, 380}, "Main \x84", pm::HostRole::Dialog,
+                        pm::Rect{20, 200, 220, 260});
+    if (HasFatalFailure()) return;
+    for (const std::string& id : visible_windows())
         EXPECT_EQ(trimmed(run("xdotool getwindowname " + id)), "Main \xC3\xA4") << place_of(id);
+}
+
+// A window that goes from over another has the X server report that area of it lost: only that
+// is shown again, not the whole window under it.
+TEST_F(SdlBackendTest, WhatAWindowThatGoesCoveredIsAllThatIsShownAgain) {
+    if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
+    open_on_host_desktop("1");
+    if (HasFatalFailure()) return;
+    show_main_and_owned(pm::Rect{10, 300, 210, 460}, "Main", pm::HostRole::Popup,
+                        pm::Rect{20, 350, 80, 400});
+    if (HasFatalFailure()) return;
+    pump(100);
+    // Drawn where the picture lives, and not presented: only what is shown again shows it.
+    const pm::Surface shown = main_picture_;
+    const pm::Rgb drawn = pm::rgb(255, 0, 255);
+    main_picture_.fill(main_picture_.bounds(), drawn);
+    backend_->arrange_windows(tops_, 1);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.size() != 1; ++i) {
+        pump(20);
+        ids = visible_windows();
+    }
+    ASSERT_EQ(ids.size(), 1u);
+    pump(100);
+    pm::Surface expected = shown;
+    expected.fill(pm::Rect{10, 50, 70, 100}, drawn);   // the popup's place in the main window
+    EXPECT_EQ(wrong_pixels(screenshot(ids[0]), expected, 1, 0, 0), 0);
 }
 
 // One host pixel a pixel, a picture is drawn straight into its host window's pixels: a change
