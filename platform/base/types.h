@@ -43,6 +43,10 @@ struct Rect {
     constexpr bool contains(Point p) const {
         return p.x >= left && p.x < right && p.y >= bottom && p.y < top;
     }
+    // Whether r lies wholly inside (an empty r at any place inside counts).
+    constexpr bool covers(const Rect& r) const {
+        return r.left >= left && r.right <= right && r.bottom >= bottom && r.top <= top;
+    }
     static constexpr Rect from_size(int32_t x, int32_t y, int32_t w, int32_t h) {
         return Rect{x, y, x + w, y + h};
     }

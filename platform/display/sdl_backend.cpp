@@ -69,7 +69,7 @@ SdlBackend::SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, boo
 }
 
 SdlBackend::~SdlBackend() {
-    if (watches_exposures_) stop_watching_x_exposures(sdl_);
+    if (x11_) stop_watching_x_exposures(sdl_);
     for (SDL_Cursor*& cursor : cursors_) {
         if (cursor != nullptr) sdl_.FreeCursor(cursor);
         cursor = nullptr;
@@ -122,11 +122,11 @@ bool SdlBackend::open_screen_window() {
 bool SdlBackend::open() {
     windows_on_host_ = sdl_windows_on_host_desktop();
     const char* driver = sdl_.GetCurrentVideoDriver();
-    lends_pictures_ = driver != nullptr && std::strcmp(driver, "x11") == 0;
+    x11_ = driver != nullptr && std::strcmp(driver, "x11") == 0;
     choose_sizes();
     // A click that brings a window of ours to the front is also a click in it.
     sdl_.SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    watches_exposures_ = watch_x_exposures(sdl_, &SdlBackend::watch_event, this);
+    if (x11_) watch_x_exposures(sdl_, &SdlBackend::watch_event, this);
     if (!windows_on_host_ && !open_screen_window()) return false;
     sdl_.StartTextInput();
     return true;

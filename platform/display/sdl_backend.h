@@ -134,9 +134,10 @@ private:
     int32_t height_;
     bool size_given_;                        // PAGREL_SCREEN set it: keep it
     bool windows_on_host_ = true;            // every top-level window is a host window
-    bool lends_pictures_ = false;            // pictures may live in window surfaces: the X11
-                                             // driver frees those only when it makes them anew
-                                             // or destroys the window
+    bool x11_ = false;                       // SDL's X11 driver: pictures may live in window
+                                             // surfaces (it frees those only when it makes them
+                                             // anew or destroys the window), and the X server's
+                                             // exposure reports are read
     int scale_ = 1;                          // host pixels a screen pixel is wide and high
     SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
     std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order
@@ -158,7 +159,6 @@ private:
         SDL_Rect area;     // its pixels, top left first
     };
     std::vector<XExposure> x_exposed_;
-    bool watches_exposures_ = false;
     std::vector<uint32_t> icon_pixels_;      // the program icon, ARGB rows top down
     int icon_width_ = 0;
     int icon_height_ = 0;

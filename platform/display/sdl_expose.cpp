@@ -2,16 +2,11 @@
 
 #include <SDL_syswm.h>
 
-#include <cstring>
-
 namespace pm {
 
-bool watch_x_exposures(const SdlLibrary& sdl, SDL_EventFilter filter, void* userdata) {
-    const char* driver = sdl.GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return false;
+void watch_x_exposures(const SdlLibrary& sdl, SDL_EventFilter filter, void* userdata) {
     sdl.SetEventFilter(filter, userdata);
     sdl.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    return true;
 }
 
 void stop_watching_x_exposures(const SdlLibrary& sdl) {

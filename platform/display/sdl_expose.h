@@ -9,9 +9,9 @@
 namespace pm {
 
 // Asks SDL for the X server's reports and has filter see every event first (it drops those
-// reports from the queue). False where the video driver is not X11: exposures then show the
-// whole window again.
-bool watch_x_exposures(const SdlLibrary& sdl, SDL_EventFilter filter, void* userdata);
+// reports from the queue). Only with SDL's X11 driver: elsewhere an exposed window is shown
+// whole again.
+void watch_x_exposures(const SdlLibrary& sdl, SDL_EventFilter filter, void* userdata);
 void stop_watching_x_exposures(const SdlLibrary& sdl);
 // The X window of an SDL window, 0 where there is none.
 uint64_t x_window_of(const SdlLibrary& sdl, SDL_Window* window);

@@ -107,6 +107,8 @@ void SdlBackend::drop_host(size_t index) {
     }
     wait_populated();
     forget_surface(host);
+    // The X server may give its id to a window made later.
+    std::erase_if(x_exposed_, [&](const XExposure& e) { return e.window == host.x_window; });
     sdl_.DestroyWindow(host.sdl);
     hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(index));
     lent_focus_ = true;   // the keyboard may have been in it
@@ -280,7 +282,7 @@ void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area)
     HostWindow* host = host_of(window);
     if (host == nullptr || (!host->mapped && !host->show_pending)) return;
     SDL_Surface* surface = surface_of(*host);
-    if (lends_pictures_ && can_live_in(surface, picture, scale_)) {
+    if (x11_ && can_live_in(surface, picture, scale_)) {
         if (!picture.lives_in(surface->pixels)) picture.move_into(surface->pixels, surface->pitch);
         if (picture.lives_in(surface->pixels)) {
             add_pending(*host, host_area(surface, picture, area, 1, 0, 0));

@@ -35,11 +35,6 @@ uint64_t picture_changes(Ps ps) {
     return ps->host && ps->host->picture_changes ? ps->host->picture_changes() : 0;
 }
 
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-           inner.top <= outer.top;
-}
-
 // Painters erase their area and then fill it in the background colour: the second fill would
 // write the very pixels the first one left, a whole window's worth. An area that this space's
 // last fill covered in the same colour, with nothing drawn into any picture since, is left as
@@ -49,7 +44,7 @@ void fill_area(Ps ps, const Rect& area, Rgb colour) {
     if (ps->host && ps->host->area_filled)
         ps->host->area_filled(ps->window, offset(area, -ps->origin.x, -ps->origin.y));
     if (ps->filled_at == picture_changes(ps) && colour == ps->filled_colour &&
-        inside(area, ps->filled))
+        ps->filled.covers(area))
         return;
     // A row of text a part: what a view drew on each row, and no more, is written over.
     Rect* parts = g_fill_parts;

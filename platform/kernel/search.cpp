@@ -23,7 +23,9 @@ namespace kernel {
 namespace {
 
 constexpr int kMaxSearches = 16;
-constexpr uint8_t kAnyEntry = kAttrHidden | kAttrSystem | kAttrDirectory;  // a mask that wants all
+// The attributes an entry is listed with only when the search's mask has them; as a mask, it
+// wants every entry.
+constexpr uint8_t kMaskedAttributes = kAttrHidden | kAttrSystem | kAttrDirectory;
 
 // One search that has entries left to hand out.
 struct Search {
@@ -102,9 +104,8 @@ struct Found {
     DirEntry entry;
 };
 
-// Hidden, system and directory entries are listed only when the mask has their bit.
 bool wanted(uint8_t attributes, uint8_t mask) {
-    return (attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~mask) == 0;
+    return (attributes & kMaskedAttributes & ~mask) == 0;
 }
 
 // Fills an entry from the host file `name` of the directory `at` (a path, or a name when `at`
@@ -253,7 +254,8 @@ bool query_path_entry(const char* path, DirEntry* entry) {
     if (!entry || !resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return false;
     std::vector<std::string> above(where.parts.begin(), where.parts.end() - 1);
     std::string shown = shown_name(host_path(where.drive, above), where.parts.back());
-    return describe_path(host_path(where.drive, where.parts), shown, false, kAnyEntry, entry);
+    return describe_path(host_path(where.drive, where.parts), shown, false, kMaskedAttributes,
+                         entry);
 }
 
 }  // namespace pm

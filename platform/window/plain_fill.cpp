@@ -15,15 +15,6 @@ namespace pm {
 
 namespace {
 
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-           inner.top <= outer.top;
-}
-
-bool meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
 bool empty(const Span& s) { return s.right <= s.left; }
 
 Span unite(const Span& a, const Span& b) {
@@ -117,7 +108,8 @@ void forget_others(Hwnd except, Hwnd top_level, const Rect& area) {
     auto& list = ws().remembering;
     for (size_t i = 0; i < list.size();) {
         const Remembering& e = list[i];
-        if (e.window == except || e.top_level != top_level || !meet(e.whole, area)) {
+        const bool another = e.window != except && e.top_level == top_level;
+        if (!another || intersect(e.whole, area).empty()) {
             ++i;
             continue;
         }
@@ -139,7 +131,7 @@ int plain_fill_parts(Hwnd window, Hwnd top_level, const Rect& area, Rgb colour, 
     const int count = same ? drawn_parts(plain, area, parts, most) : 1;
     Point origin;
     const Rect whole = visible_area_in_picture(window, &origin);
-    if (!whole.empty() && inside(whole, area))
+    if (!whole.empty() && area.covers(whole))
         remember(window, top_level, *rec, colour, whole);
     else if (plain.known && !same)
         add_drawn(*rec, area);
