@@ -44,7 +44,8 @@ std::string folded(const std::string& text) {
 // The plain form with "~n" before its extension (what follows the last '.', unless that begins
 // the name), the name cut in front of the number where it would not fit.
 std::string numbered(const std::string& plain, int n) {
-    std::string suffix = "~" + std::to_string(n);
+    std::string suffix(1, '~');
+    suffix += std::to_string(n);
     size_t dot = plain.rfind('.');
     if (dot == 0 || dot == std::string::npos ||
         plain.size() - dot + suffix.size() >= kMaxShownBytes)

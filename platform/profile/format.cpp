@@ -187,11 +187,14 @@ std::string set_value(std::string_view text, std::string_view app, std::string_v
     std::string entry = std::string(key) + "=" + encode_value(value);
     if (place.key_begin != kNowhere) return splice(text, place.key_begin, place.key_end, entry);
     if (place.insert_at != kNowhere)
-        return splice(text, place.insert_at, place.insert_at, "\n" + entry);
+        return splice(text, place.insert_at, place.insert_at, std::string(1, '\n') + entry);
     // A new section at the end, after a blank line unless the text ends with one.
     std::string lines = text.empty() || text.back() == '\n' ? "" : "\n";
     if (!place.ends_blank) lines += "\n";
-    lines += "[" + std::string(app) + "]\n" + entry;
+    lines += '[';
+    lines += app;
+    lines += "]\n";
+    lines += entry;
     return splice(text, text.size(), text.size(), lines);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/display/sdl_input.h"
 #include "platform/display/sdl_setup.h"
 #include "platform/window/messages.h"
@@ -31,7 +32,7 @@ SDL_Event key_event(bool down, SDL_Keycode sym, SDL_Scancode scancode, uint16_t 
 SDL_Event text_event(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    pm::copy_text(e.text.text, utf8);
     return e;
 }
 

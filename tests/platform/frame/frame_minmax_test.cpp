@@ -19,8 +19,10 @@ bool Same(const Rect& a, const Rect& b) {
     return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 std::string Str(const Rect& r) {
-    return "{" + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.top) + "}";
+    std::string s(1, '{');
+    for (int32_t v : {r.left, r.bottom, r.right, r.top}) s += std::to_string(v) + ",";
+    s.back() = '}';
+    return s;
 }
 
 class MinMaxTest : public FrameTest {

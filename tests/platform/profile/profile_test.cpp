@@ -365,6 +365,15 @@ TEST_F(Profile, AWriteTheUserMayNotMakeChangesNothing) {
     }
 }
 
+// The key the n-th writer gives its i-th value.
+std::string RaceKey(int n, int i) {
+    std::string key(1, 'P');
+    key += std::to_string(n);
+    key += '_';
+    key += std::to_string(i);
+    return key;
+}
+
 // Two programs that write different keys at the same time: neither loses a key, and a reader
 // never meets a torn file.
 TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
@@ -376,11 +385,11 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
         ASSERT_GE(children[n], 0);
         if (children[n] == 0) {
             for (int i = 0; i < kWrites; ++i) {
-                std::string key = "P" + std::to_string(n) + "_" + std::to_string(i);
+                std::string key = RaceKey(n, i);
                 if (!pm::profile_write_int("Race", key.c_str(), i)) _exit(1);
                 if (pm::profile_read_int(kSystem, kLogo, -1) != 2000) _exit(2);
                 if (pm::profile_read_int("Race", key.c_str(), -1) != i) _exit(3);
-                std::string first = "P" + std::to_string(n) + "_0";
+                std::string first = RaceKey(n, 0);
                 if (pm::profile_read_int("Race", first.c_str(), -1) != 0) _exit(4);
             }
             _exit(0);
@@ -394,7 +403,7 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
     }
     for (int n = 0; n < 2; ++n)
         for (int i = 0; i < kWrites; ++i) {
-            std::string key = "P" + std::to_string(n) + "_" + std::to_string(i);
+            std::string key = RaceKey(n, i);
             EXPECT_EQ(pm::profile_read_int("Race", key.c_str(), -1), i) << key;
         }
     EXPECT_EQ(pm::profile_read_int(kSystem, kLogo, -1), 2000);
