@@ -31,9 +31,11 @@ void PutTwoDigits(char* at, unsigned value) {
 }
 
 // The directory entry of the open file, looked up by its path exactly as the loader opened it
-// (a '*' or '?' in the name is no wildcard). False when there is no file open or it is gone.
+// (a '*' or '?' in the name is no wildcard), asking for read-only, hidden and system files.
+// False when there is no file open, or it is gone, or a directory now stands in its place.
 bool FindOpenFile(pm::DirEntry* entry) {
-    return g_document.path[0] != 0 && pm::query_path_entry(g_document.path, entry);
+    constexpr uint8_t kFileMask = pm::kAttrReadOnly | pm::kAttrHidden | pm::kAttrSystem;
+    return g_document.path[0] != 0 && pm::query_path_entry(g_document.path, kFileMask, entry);
 }
 
 void ShowNumber(pm::Hwnd dialog, int32_t id, uint32_t value) {

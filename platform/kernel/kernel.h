@@ -115,8 +115,9 @@ void find_close(SearchHandle search);
 
 // The entry of the file or directory that path names, resolved as open_file resolves it: an
 // exact lookup, where '*' and '?' are characters of the name. False when there is none (or the
-// path names a drive's root).
-bool query_path_entry(const char* path, DirEntry* entry);
+// path names a drive's root, or the entry has an attribute among hidden, system and directory
+// that mask does not ask for, as in a directory search).
+bool query_path_entry(const char* path, uint8_t mask, DirEntry* entry);
 
 // ---- memory blocks --------------------------------------------------------------------------
 

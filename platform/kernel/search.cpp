@@ -249,13 +249,12 @@ void find_close(SearchHandle search) {
     if (Search* s = find_search(search)) *s = Search{};
 }
 
-bool query_path_entry(const char* path, DirEntry* entry) {
+bool query_path_entry(const char* path, uint8_t mask, DirEntry* entry) {
     Resolved where;
     if (!entry || !resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return false;
     std::vector<std::string> above(where.parts.begin(), where.parts.end() - 1);
     std::string shown = shown_name(host_path(where.drive, above), where.parts.back());
-    return describe_path(host_path(where.drive, where.parts), shown, false, kMaskedAttributes,
-                         entry);
+    return describe_path(host_path(where.drive, where.parts), shown, false, mask, entry);
 }
 
 }  // namespace pm

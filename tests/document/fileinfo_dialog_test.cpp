@@ -202,6 +202,9 @@ TEST_F(FileInfoTest, NothingToShowLeavesEveryFieldEmpty) {
     std::string host = Load("GONE.TXT", "soon gone\n");
     ASSERT_EQ(::unlink(host.c_str()), 0);
     EXPECT_EQ(Fields(), (std::vector<std::string>{"", "", "", ""}));
+    // A directory made where the file was is not the file.
+    ASSERT_EQ(::mkdir(host.c_str(), 0755), 0);
+    EXPECT_EQ(Fields(), (std::vector<std::string>{"", "", "", ""}));
     ExecuteCommand(g_app.mainClient, IDM_CLEAR);
     EXPECT_EQ(Fields(), (std::vector<std::string>{"", "", "", ""}));
 }

@@ -257,6 +257,7 @@ TEST_F(HostNames, APathEntryIsTheEntryOfExactlyThatPath) {
     drives.c.write("lower.txt", "lower case");
     drives.c.write(".hidden", "h");
     drives.c.make_dir("SUB");
+    constexpr uint8_t kEverything = pm::kAttrHidden | pm::kAttrSystem | pm::kAttrDirectory;
     struct Case {
         const char* path;
         const char* name;  // nullptr: no entry
@@ -277,7 +278,7 @@ TEST_F(HostNames, APathEntryIsTheEntryOfExactlyThatPath) {
     };
     for (const Case& c : cases) {
         pm::DirEntry e;
-        bool found = pm::query_path_entry(c.path, &e);
+        bool found = pm::query_path_entry(c.path, kEverything, &e);
         EXPECT_EQ(found, c.name != nullptr) << c.path;
         if (!found || !c.name) continue;
         EXPECT_STREQ(e.name, c.name) << c.path;
@@ -286,6 +287,11 @@ TEST_F(HostNames, APathEntryIsTheEntryOfExactlyThatPath) {
             EXPECT_EQ(e.size, c.size) << c.path;
         }
     }
+    // As in a directory search, hidden entries and directories come only when the mask asks.
+    pm::DirEntry e;
+    EXPECT_FALSE(pm::query_path_entry("C:\\SUB", pm::kAttrHidden | pm::kAttrSystem, &e));
+    EXPECT_FALSE(pm::query_path_entry("C:\\.HIDDEN", pm::kAttrDirectory, &e));
+    EXPECT_TRUE(pm::query_path_entry("C:\\LOWER.TXT", 0, &e));
 }
 
 }  // namespace
