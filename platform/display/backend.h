@@ -36,6 +36,8 @@ struct InputEvent {
         Restore,      // the host restored iconified window
         Minimize,     // the host iconified window by itself
         Moved,        // the host put window elsewhere: its lower-left corner is now position
+        Sized,        // the host gave window another size, size.x by size.y (its top-left
+                      // corner kept): the window takes it, or the host window gets its own back
         Drop,         // a file dropped on one of the host windows: path
     };
     Kind kind = Kind::None;

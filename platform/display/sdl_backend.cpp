@@ -388,7 +388,9 @@ void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
     forget_surface(host);
     host.pending.clear();
     if (width > kLargestHostSide || height > kLargestHostSide)
-        sdl_.SetWindowSize(host.sdl, host.width, host.height);
+        ask_size(host, host.width, host.height);
+    else if ((width != host.width || height != host.height) && !was_asked(host, width, height))
+        sized_by_host(host, width, height);
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 

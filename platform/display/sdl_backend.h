@@ -32,6 +32,14 @@ inline constexpr size_t kMostPendingRects = 512;
 // Whether the host iconifies a window asked to (a window manager does; a bare X server not).
 enum class Iconifies : uint8_t { Unknown, Yes, No };
 
+// A size the back end asked a host window to take, and until when the host may report it back
+// (SDL reports an asked size at once and again when the host's word comes, after later asks).
+struct AskedSize {
+    int width = 0;
+    int height = 0;
+    uint64_t until = 0;
+};
+
 struct HostWindow {
     Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
     SDL_Window* sdl = nullptr;        // the host window
@@ -56,6 +64,8 @@ struct HostWindow {
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
     uint64_t x_window = 0;            // its X window where the driver is X11, else 0
+    std::vector<AskedSize> asked_sizes;   // sizes lately asked of the host: a report of one of
+                                          // them is its answer, any other size the host's own
     std::string title;                // code page 850, as last set
 };
 
@@ -119,6 +129,9 @@ private:
     bool wanted_shown(const TopWindow& top);
     void place_host(HostWindow& host, const Rect& rect);
     void ask_place(HostWindow& host, Point want);
+    void ask_size(HostWindow& host, int width, int height);
+    bool was_asked(HostWindow& host, int width, int height);
+    void sized_by_host(HostWindow& host, int width, int height);
     void show_host(HostWindow& host, bool show);
     void iconify_host(HostWindow& host, Hwnd icon);
     void moved_by_host(HostWindow& host, Point place);

@@ -103,8 +103,13 @@ bool sdl_start_video(std::string* why) {
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
         if (sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        *why = std::string("cannot start the SDL video driver ") + value_of("SDL_VIDEODRIVER") +
-               ": " + sdl.GetError();
+        const std::string driver = value_of("SDL_VIDEODRIVER");
+        // SDL says only that X11 is not available: what the user can mend is the display.
+        if (driver == "x11")
+            *why = is_set("DISPLAY") ? std::string("cannot open display ") + value_of("DISPLAY")
+                                     : std::string("no display: DISPLAY is not set");
+        else
+            *why = "cannot start the SDL video driver " + driver + ": " + sdl.GetError();
         return false;
     }
     // Only the drivers of a real display, in SDL's own order; never its silent fallback to an

@@ -25,6 +25,9 @@ constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a windo
 constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
                                             // showed
 constexpr int kMostOffsetTries = 2;
+constexpr uint64_t kSizeAnswerWait = 2000;  // ms a host gets to report a size it was asked for
+constexpr size_t kMostAskedSizes = 64;      // asked sizes remembered (a drag of the border asks
+                                            // for one each motion)
 
 int32_t floor_div(int64_t a, int b) {
     int64_t q = a / b;
@@ -131,12 +134,39 @@ void SdlBackend::ask_place(HostWindow& host, Point want) {
     }
 }
 
+void SdlBackend::ask_size(HostWindow& host, int width, int height) {
+    if (host.asked_sizes.size() == kMostAskedSizes) host.asked_sizes.erase(host.asked_sizes.begin());
+    host.asked_sizes.push_back(AskedSize{width, height, sdl_.GetTicks64() + kSizeAnswerWait});
+    sdl_.SetWindowSize(host.sdl, width, height);
+}
+
+bool SdlBackend::was_asked(HostWindow& host, int width, int height) {
+    const uint64_t now = sdl_.GetTicks64();
+    std::erase_if(host.asked_sizes, [now](const AskedSize& a) { return a.until < now; });
+    return std::any_of(host.asked_sizes.begin(), host.asked_sizes.end(),
+                       [&](const AskedSize& a) { return a.width == width && a.height == height; });
+}
+
+// The host sized the window itself (a window manager's maximise, tiling or keyboard sizing). The
+// window system is told the size in whole screen pixels; until it answers, the host window counts
+// as that large, so that a window that keeps its own size is given it back when the windows are
+// next arranged, and one that takes the host's is not asked to shed a part of a screen pixel.
+void SdlBackend::sized_by_host(HostWindow& host, int width, int height) {
+    host.width = std::max(width / scale_, 1) * scale_;
+    host.height = std::max(height / scale_, 1) * scale_;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Sized;
+    event.window = host.window;
+    event.size = Point{host.width / scale_, host.height / scale_};
+    queue_input(input_, event);
+}
+
 void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     SDL_Rect r = host_rect(rect);
     host.rect = rect;
     if (r.w != host.width || r.h != host.height) {
         forget_surface(host);
-        sdl_.SetWindowSize(host.sdl, r.w, r.h);
+        ask_size(host, r.w, r.h);
         host.width = r.w;
         host.height = r.h;
         host.pending.clear();

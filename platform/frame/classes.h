@@ -34,6 +34,10 @@ void frames_follow_screen(int32_t dy);
 // The host restored or iconified a top-level window: a frame carries out the system-menu command
 // that does the same, so that its state follows. Other windows are left alone.
 void frame_host_state(Hwnd window, bool minimized);
+// The host gave a top-level window another size: a frame with a sizing border, neither
+// minimised, maximised nor being moved or sized, takes it (no smaller than its title and menu
+// bars need), its top-left corner kept; true when it did.
+bool frame_host_sized(Hwnd window, int32_t width, int32_t height);
 
 // What a frame made with kFrameTaskList tells the window list, which the session installs: the
 // frame was made, its title changed, it is destroyed. An entry left null is not told.

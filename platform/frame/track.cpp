@@ -1,6 +1,8 @@
 // Moving a frame by its title bar and sizing it by its border, with the mouse; and, from the
 // system menu's Move and Size, with the arrow keys (Enter keeps the new place, Esc goes back).
 // The frame never gets smaller than its title bar and menu bar need.
+#include <algorithm>
+
 #include "platform/frame/frame_internal.h"
 
 namespace pm {
@@ -149,6 +151,20 @@ void frame_end_track(Hwnd frame, bool accept) {
         apply(frame, f, r);
     }
     if (f->state == FrameState::Normal) f->restore_rect = screen_rect(frame);
+}
+
+bool frame_host_sized(Hwnd frame, int32_t width, int32_t height) {
+    FrameData* f = frame_data(frame);
+    if (f == nullptr || !(f->flags & kFrameSizeBorder) || f->state != FrameState::Normal ||
+        f->track.active)
+        return false;
+    const Rect now = screen_rect(frame);
+    // As if the user had dragged the bottom right corner there.
+    f->track.edges = kTrackRight | kTrackBottom;
+    apply(frame, f, Rect{now.left, now.top - std::max(height, 1), now.left + std::max(width, 1),
+                         now.top});
+    f->restore_rect = screen_rect(frame);
+    return true;
 }
 
 Hwnd keyboard_tracking_frame() {

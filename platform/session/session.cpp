@@ -106,6 +106,7 @@ void install_hooks() {
     hooks.main_window = main_window_list_window;
     hooks.list_title = switch_entry_title;
     hooks.host_state = frame_host_state;
+    hooks.host_sized = frame_host_sized;
     hooks.screen_resized = frames_follow_screen;
     set_task_list_hook(switch_list_task_hook());
 }

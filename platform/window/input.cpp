@@ -146,6 +146,15 @@ void route_moved(const InputEvent& event) {
     set_window_pos(event.window, kNoWindow, event.position.x, event.position.y, 0, 0, kPosMove);
 }
 
+// A window that does not take the host's size is shown at its own again when the windows are
+// next arranged: the back end then finds its host window's size differs.
+void route_sized(const InputEvent& event) {
+    WindowRecord* rec = find_window(event.window);
+    WindowHooks& hooks = ws().hooks;
+    if (!rec || rec->parent != kDesktop || !hooks.host_sized) return;
+    hooks.host_sized(event.window, event.size.x, event.size.y);
+}
+
 // One file is shown at a time, so a drop is the main window's whatever window it fell on. While a
 // modal dialog runs the program cannot take it, and it is not kept for later: the user would not
 // expect a file to open long after the drop.
@@ -190,6 +199,7 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
     case Kind::Restore: route_host_state(event.window, false); return false;
     case Kind::Minimize: route_host_state(event.window, true); return false;
     case Kind::Moved: route_moved(event); return false;
+    case Kind::Sized: route_sized(event); return false;
     case Kind::Drop: return route_drop(event, out);
     case Kind::None: return false;
     }

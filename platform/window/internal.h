@@ -77,6 +77,10 @@ struct WindowHooks {
     // The host restored or iconified a top-level window (the frame's: it carries out its own
     // system-menu command, so its state follows).
     void (*host_state)(Hwnd window, bool minimized) = nullptr;
+    // The host gave a top-level window another size (the frame's: a frame the user may size
+    // takes it, keeping its top-left corner); false when the window keeps its own, which the
+    // host window is then given back.
+    bool (*host_sized)(Hwnd window, int32_t width, int32_t height) = nullptr;
     // The screen changed size and every top-level window moved up by dy (the frame's: maximised
     // frames fill the new screen, minimised frames' icons stay at its bottom).
     void (*screen_resized)(int32_t dy) = nullptr;

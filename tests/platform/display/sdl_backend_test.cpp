@@ -320,6 +320,23 @@ protected:
         backend_->present_window(9, owned_picture_, owned_picture_.bounds());
         ASSERT_EQ(wait_for_windows(2).size(), 2u);
     }
+    // On the host desktop at the scale, main window 7 alone at {10, 300, 110, 380}, titled
+    // "Main" and presented whole with a pattern (main_picture_); the ids of the visible host
+    // windows once it came (none after two seconds).
+    std::vector<std::string> show_main_alone(const char* scale) {
+        open_on_host_desktop(scale);
+        if (HasFatalFailure()) return {};
+        tops_[0] = pm::TopWindow{};
+        tops_[0].window = 7;
+        tops_[0].rect = pm::Rect{10, 300, 110, 380};
+        tops_[0].visible = true;
+        tops_[0].active = true;
+        tops_[0].title = "Main";
+        backend_->arrange_windows(tops_, 1);
+        main_picture_ = patterned(100, 80);
+        backend_->present_window(7, main_picture_, main_picture_.bounds());
+        return wait_for_windows(1);
+    }
     pm::TopWindow tops_[2];
     pm::Surface main_picture_;
     pm::Surface owned_picture_;
@@ -909,19 +926,11 @@ TEST_F(SdlBackendTest, WhatAWindowThatGoesCoveredIsAllThatIsShownAgain) {
 // pixels; the picture takes them back first and keeps every one.
 TEST_F(SdlBackendTest, APictureLivesInItsHostWindowAndKeepsItsPixelsWhenThoseGo) {
     if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
-    open_on_host_desktop("1");
+    std::vector<std::string> ids = show_main_alone("1");
     if (HasFatalFailure()) return;
-    pm::TopWindow top;
-    top.window = 7;
-    top.rect = pm::Rect{10, 300, 110, 380};
-    top.visible = true;
-    top.active = true;
-    top.title = "Main";
-    backend_->arrange_windows(&top, 1);
-    pm::Surface picture = patterned(100, 80);
-    backend_->present_window(7, picture, picture.bounds());
-    std::vector<std::string> ids = wait_for_windows(1);
     ASSERT_EQ(ids.size(), 1u);
+    pm::TopWindow& top = tops_[0];
+    pm::Surface& picture = main_picture_;
     EXPECT_EQ(wrong_pixels(screenshot(ids[0]), picture, 1, 0, 0), 0);
 
     const pm::Rect corner{0, 0, 10, 10};
@@ -942,6 +951,43 @@ TEST_F(SdlBackendTest, APictureLivesInItsHostWindowAndKeepsItsPixelsWhenThoseGo)
     EXPECT_TRUE(picture.same_pixels(before));
     picture.fill(corner, pm::rgb(0, 0, 0));   // its own pixels again: writing is safe
     EXPECT_EQ(picture.at(0, 0), pm::rgb(0, 0, 0));
+}
+
+// The host sizing a window itself (a window manager's maximise or tiling) is told to the window
+// system in screen pixels; the sizes the back end asked for, however many and however late their
+// reports come, are not. A window that keeps its own size gets it back when next arranged.
+TEST_F(SdlBackendTest, ASizeTheHostGaveIsToldAndOneTheWindowKeepsIsGivenBack) {
+    if (!have_program("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (x11-utils)";
+    std::vector<std::string> ids = show_main_alone("2");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ids.size(), 1u);
+    pm::TopWindow& top = tops_[0];
+    auto sizes_told = [](const std::vector<InputEvent>& events) {
+        return std::count_if(events.begin(), events.end(),
+                             [](const InputEvent& e) { return e.kind == Kind::Sized; });
+    };
+
+    // A drag of the border asks for a size at each motion.
+    for (int32_t width = 101; width <= 120; ++width) {
+        top.rect.right = top.rect.left + width;
+        backend_->arrange_windows(&top, 1);
+    }
+    EXPECT_EQ(sizes_told(pump(300)), 0);
+    EXPECT_EQ(place_of(ids[0]), "20 264 240 160");
+
+    run("xdotool windowsize " + ids[0] + " 301 200");
+    std::vector<InputEvent> events =
+        collect([&](const std::vector<InputEvent>& e) { return sizes_told(e) > 0; });
+    auto told = std::find_if(events.begin(), events.end(),
+                             [](const InputEvent& e) { return e.kind == Kind::Sized; });
+    ASSERT_NE(told, events.end());
+    EXPECT_EQ(told->window, 7u);
+    EXPECT_EQ(told->size.x, 150);
+    EXPECT_EQ(told->size.y, 100);
+
+    backend_->arrange_windows(&top, 1);
+    pump(200);
+    EXPECT_EQ(place_of(ids[0]), "20 264 240 160");
 }
 
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
@@ -1019,6 +1065,16 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     };
     for (Case& c : cases) {
         c.env.push_back({"SDL_VIDEODRIVER", nullptr});
+        ChildResult result = create_in_child(c.env);
+        EXPECT_FALSE(result.created) << c.said;
+        EXPECT_EQ(result.stderr_text, c.said);
+    }
+    // The X11 driver asked for by name: the display is what failed.
+    const Case x11[] = {
+        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}}, "cannot open display :4711\n"},
+        {{{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "x11"}}, "no display: DISPLAY is not set\n"},
+    };
+    for (const Case& c : x11) {
         ChildResult result = create_in_child(c.env);
         EXPECT_FALSE(result.created) << c.said;
         EXPECT_EQ(result.stderr_text, c.said);

@@ -96,10 +96,13 @@ protected:
         }
         return out;
     }
-    static void Host(InputEvent::Kind kind, Hwnd window = kNoWindow) {
+    // The host tells the window system something about window (where: a place or a size).
+    static void Host(InputEvent::Kind kind, Hwnd window = kNoWindow, Point where = Point{}) {
         InputEvent e;
         e.kind = kind;
         e.window = window;
+        e.position = where;
+        e.size = where;
         g_backend->input.push_back(e);
         run_until_idle();
     }
@@ -315,13 +318,44 @@ TEST_F(HostWindowsTest, WhatTheHostDidTheWindowsFollow) {
     EXPECT_TRUE(Same(window_rect(frame), Rect{100, 100, 500, 400}));
 
     // Put elsewhere by the host.
-    InputEvent moved;
-    moved.kind = InputEvent::Kind::Moved;
-    moved.window = frame;
-    moved.position = Point{120, 90};
-    g_backend->input.push_back(moved);
-    run_until_idle();
+    Host(InputEvent::Kind::Moved, frame, Point{120, 90});
     EXPECT_TRUE(Same(window_rect(frame), Rect{120, 90, 520, 390}));
+
+    // Sized by the host: a frame with a sizing border takes the size below its top-left corner,
+    // never smaller than its title bar needs, and restores to it; a window without a sizing
+    // border, or a maximised frame, keeps its own.
+    struct SizeCase {
+        Hwnd window;
+        Point size;
+        Rect expected;
+    };
+    Hwnd fixed = create_standard_window(kDesktop, kStyleVisible, kFrameTitleBar | kFrameDlgBorder,
+                                        pmtest::kRecorderClass, "Fixed", 0, 0, nullptr);
+    set_window_pos(fixed, kNoWindow, 600, 300, 200, 100, kPosMove | kPosSize);
+    const SizeCase sizes[] = {
+        {frame, {300, 200}, {120, 190, 420, 390}},
+        {other, {300, 200}, {600, 100, 700, 200}},
+        {fixed, {300, 200}, {600, 300, 800, 400}},
+    };
+    for (const SizeCase& c : sizes) {
+        Host(InputEvent::Kind::Sized, c.window, c.size);
+        EXPECT_TRUE(Same(window_rect(c.window), c.expected)) << c.size.x;
+    }
+    Host(InputEvent::Kind::Sized, frame, Point{1, 1});
+    const Rect small = window_rect(frame);
+    EXPECT_EQ(small.left, 120);
+    EXPECT_EQ(small.top, 390);
+    EXPECT_GE(small.height(), title_bar_height());
+    EXPECT_GE(small.width(), 2 * title_bar_height());
+    Host(InputEvent::Kind::Sized, frame, Point{300, 200});
+    frame_sys_command(frame, kSysCmdMaximize);
+    run_until_idle();
+    const Rect maximised = window_rect(frame);
+    Host(InputEvent::Kind::Sized, frame, Point{300, 200});
+    EXPECT_TRUE(Same(window_rect(frame), maximised));
+    frame_sys_command(frame, kSysCmdRestore);
+    run_until_idle();
+    EXPECT_TRUE(Same(window_rect(frame), Rect{120, 190, 420, 390}));
 
     // Closing another window's host window closes that window; the main frame's, the frame.
     pmtest::message_log().clear();
