@@ -27,9 +27,9 @@ void menu_dump(Hwnd window, std::string& out);
 // (accelerators, F1, F10 and Alt, the open menu, keyboard tracking).
 bool frame_translate_key(Hwnd focus, const InputEvent& key);
 
-// After the screen changed size and every top-level window moved up by dy: maximised frames fill
-// the new screen, minimised frames' icons stay at its bottom, and the places frames go back to
-// when restored move with them.
+// After the screen changed size and every top-level window moved up by dy: the menu in use ends,
+// maximised frames fill the new screen, minimised frames' icons stay at its bottom, and the
+// places frames go back to when restored move with them.
 void frames_follow_screen(int32_t dy);
 // The host restored or iconified a top-level window: a frame carries out the system-menu command
 // that does the same, so that its state follows. Other windows are left alone.

@@ -111,6 +111,9 @@ void frame_host_state(Hwnd window, bool minimized) {
 }
 
 void frames_follow_screen(int32_t dy) {
+    // An open pull-down would be left where the screen's edge pushed it, away from its title: the
+    // menu in use ends, as a desktop program's menus close when its window is resized.
+    if (Hwnd menu = active_menu(); menu != kNoWindow) menu_end(menu);
     const Rect screen = screen_area();
     for (Hwnd w : children_of(kDesktop)) {
         FrameData* f = frame_data(w);

@@ -8,6 +8,7 @@
 #include "platform/automation/input.h"
 #include "platform/base/surface.h"
 #include "platform/window/internal.h"
+#include "platform/window/state.h"
 
 namespace frametest {
 namespace {
@@ -293,6 +294,20 @@ TEST_F(MenuTest, EscClosesOneLevelAtATime) {
     Key(VK_DOWN);                     // keys reach the client again
     EXPECT_EQ(CharDowns(), 1);
     EXPECT_TRUE(Commands().empty());
+}
+
+// A screen that changes size (the host window of the desktop resized) ends the menu: the open
+// pull-down would be left where the screen's edge pushed it, away from its title.
+TEST_F(MenuTest, AResizedScreenClosesThePullDown) {
+    Key(VK_F10);
+    Key(VK_DOWN);
+    ASSERT_TRUE(Open());
+    resize_screen(800, 300);
+    run_until_idle();
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(Mode(), MenuMode::Idle);
+    Key(VK_DOWN);
+    EXPECT_EQ(CharDowns(), 1);
 }
 
 // However a title comes to be selected with its pull-down closed, the title shows it, the
