@@ -60,6 +60,14 @@ void apply(Hwnd frame, FrameData* f, Rect r) {
                    r.height(), kPosMove | kPosSize);
 }
 
+// The old system's pointer never leaves the screen, and so neither does a drag: a host's pointer
+// beyond it (a screen smaller than the display, or outside the desktop's window) counts at its
+// edge.
+Point on_screen(Point p) {
+    return Point{std::clamp(p.x, 0, std::max(system_value(SysValue::ScreenWidth) - 1, 0)),
+                 std::clamp(p.y, 0, std::max(system_value(SysValue::ScreenHeight) - 1, 0))};
+}
+
 Rect moved_edges(const Rect& start, uint32_t edges, int32_t dx, int32_t dy) {
     Rect r = start;
     if (edges & kTrackLeft) r.left += dx;
@@ -93,6 +101,7 @@ bool frame_track_mouse(Hwnd frame, MsgId msg, Point screen) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || !f->track.active) return false;
     FrameTrack& t = f->track;
+    screen = on_screen(screen);
     if (msg == Msg::MouseMove) {
         if (!t.have_anchor) {
             // From the keyboard the pointer counts from where it is first seen.

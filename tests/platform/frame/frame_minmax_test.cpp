@@ -221,6 +221,16 @@ TEST_F(MinMaxTest, DraggingTheTitleBarMovesTheFrame) {
     EXPECT_EQ(capture_window(), kNoWindow);
     // The client moved with it and was not resized.
     EXPECT_EQ(Count(Msg::Size), 0);
+
+    // A pointer beyond the screen (the host's, where the screen is smaller than the display)
+    // counts at the screen's edge, so the frame never goes off with it.
+    const Rect before = screen_rect(frame_);
+    from = Centre(title_);
+    Press(from);
+    MoveTo(Point{5000, -3000});
+    Release(Point{5000, -3000});
+    EXPECT_TRUE(Same(screen_rect(frame_), offset(before, kScreen.right - 1 - from.x, -from.y)))
+        << Str(screen_rect(frame_));
 }
 
 struct SizeCase {
