@@ -433,6 +433,11 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         // Between two windows of ours the keyboard is nowhere for a moment: look again later.
         focus_check_ = sdl_.GetTicks64() + kFocusSettle;
         return;
+    case SDL_WINDOWEVENT_LEAVE:
+        // Keys that follow the pointer may follow it out to another program.
+        if (!deactivated_ && sdl_.GetKeyboardFocus() == nullptr)
+            focus_check_ = sdl_.GetTicks64() + kFocusSettle;
+        return;
     default: return;
     }
 }
@@ -450,6 +455,7 @@ void SdlBackend::handle_host_event(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION && pending == 1 && next.type == SDL_MOUSEMOTION) return;
 
     uint32_t buttons_before = input_.buttons_down;
+    if (event.type == SDL_MOUSEBUTTONDOWN) take_keyboard_back();
     SdlAction action = translate_sdl_event(input_, event, text);
     if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) sdl_.free(event.drop.file);
     follow_capture(buttons_before);

@@ -137,6 +137,9 @@ private:
     void moved_by_host(HostWindow& host, Point place);
     void restack_hosts();
     void keep_focus();
+    bool pointer_in_own_window();
+    bool keys_come_under_pointer();
+    void take_keyboard_back();
     void check_deadlines();
     uint64_t next_deadline() const;
     SDL_Rect host_rect(const Rect& screen_rect) const;

@@ -29,6 +29,7 @@ namespace pm {
     X(GetError)                       \
     X(GetGlobalMouseState)            \
     X(GetKeyboardFocus)               \
+    X(GetMouseFocus)                  \
     X(GetRGB)                         \
     X(GetTicks64)                     \
     X(GetWindowID)                    \

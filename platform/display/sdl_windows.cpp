@@ -16,6 +16,7 @@
 #include "platform/display/sdl_backend.h"
 #include "platform/display/sdl_expose.h"
 #include "platform/display/sdl_present.h"
+#include "platform/display/sdl_x11_focus.h"
 
 namespace pm {
 
@@ -357,6 +358,27 @@ void SdlBackend::keep_focus() {
     sdl_.SetWindowInputFocus(host->sdl);
 }
 
+bool SdlBackend::pointer_in_own_window() {
+    SDL_Window* under = sdl_.GetMouseFocus();
+    return under != nullptr && host_by_id(sdl_.GetWindowID(under)) != nullptr;
+}
+
+bool SdlBackend::keys_come_under_pointer() {
+    return pointer_in_own_window() && x11_ && x_keys_follow_pointer(sdl_, sdl_.GetMouseFocus());
+}
+
+// A click into one of the program's windows after another program took the keyboard: where no
+// window manager gives the keyboard and the front to the window clicked (a bare X server), the
+// program takes them itself, its windows coming up above the other program's in their order.
+void SdlBackend::take_keyboard_back() {
+    if (!deactivated_ || !pointer_in_own_window()) return;
+    deactivated_ = false;
+    lent_focus_ = true;
+    for (uint32_t id : stacked_) {
+        if (HostWindow* host = host_by_id(id)) sdl_.RaiseWindow(host->sdl);
+    }
+}
+
 uint64_t SdlBackend::next_deadline() const {
     uint64_t next = UINT64_MAX;
     if (focus_check_ != 0) next = focus_check_;
@@ -370,7 +392,11 @@ void SdlBackend::check_deadlines() {
     const uint64_t now = sdl_.GetTicks64();
     if (focus_check_ != 0 && now >= focus_check_) {
         focus_check_ = 0;
-        if (sdl_.GetKeyboardFocus() == nullptr && !deactivated_ && windows_on_host_) {
+        // A window manager whose focus follows the pointer gives the keyboard to no window in
+        // particular when the pointer goes into one it does not manage (a pull-down): the keys
+        // then go to the window under the pointer, still ours.
+        if (sdl_.GetKeyboardFocus() == nullptr && !keys_come_under_pointer() && !deactivated_ &&
+            windows_on_host_) {
             deactivated_ = true;
             queue_about(InputEvent::Kind::Deactivate, kNoWindow);
         }

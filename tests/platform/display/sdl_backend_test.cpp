@@ -150,35 +150,54 @@ union XlibEvent {
 };
 constexpr int kClientMessage = 33;
 
-// Asks a window to close the way a window manager does (WM_DELETE_WINDOW), through a connection
-// of its own. Xlib is loaded at run time so that the tests need no link to it.
-bool ask_window_manager_close(const char* display_name, unsigned long window) {
+// Runs use(xlib, display) on a connection of its own to the display, Xlib loaded at run time so
+// that the tests need no link to it; false when either cannot be had, else what use says.
+bool with_xlib(const char* display_name, const std::function<bool(void*, void*)>& use) {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (xlib == nullptr) return false;
     auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
-    auto atom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(
-        dlsym(xlib, "XInternAtom"));
-    auto send = reinterpret_cast<int (*)(void*, unsigned long, int, long, XlibEvent*)>(
-        dlsym(xlib, "XSendEvent"));
     auto flush = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFlush"));
     auto close = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XCloseDisplay"));
-    bool sent = false;
-    if (open && atom && send && flush && close) {
-        void* display = open(display_name);
-        if (display != nullptr) {
-            XlibEvent event{};
-            event.client.type = kClientMessage;
-            event.client.window = window;
-            event.client.message_type = atom(display, "WM_PROTOCOLS", 0);
-            event.client.format = 32;
-            event.client.data[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", 0));
-            sent = send(display, window, 0, 0, &event) != 0;
+    bool done = false;
+    if (open && flush && close) {
+        if (void* display = open(display_name)) {
+            done = use(xlib, display);
             flush(display);
             close(display);
         }
     }
     dlclose(xlib);
-    return sent;
+    return done;
+}
+
+// Asks a window to close the way a window manager does (WM_DELETE_WINDOW).
+bool ask_window_manager_close(const char* display_name, unsigned long window) {
+    return with_xlib(display_name, [window](void* xlib, void* display) {
+        auto atom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(
+            dlsym(xlib, "XInternAtom"));
+        auto send = reinterpret_cast<int (*)(void*, unsigned long, int, long, XlibEvent*)>(
+            dlsym(xlib, "XSendEvent"));
+        if (!atom || !send) return false;
+        XlibEvent event{};
+        event.client.type = kClientMessage;
+        event.client.window = window;
+        event.client.message_type = atom(display, "WM_PROTOCOLS", 0);
+        event.client.format = 32;
+        event.client.data[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", 0));
+        return send(display, window, 0, 0, &event) != 0;
+    });
+}
+
+// Gives the keyboard to whatever window is under the pointer, as a window manager whose focus
+// follows the pointer does over a window it does not manage.
+bool focus_pointer_root(const char* display_name) {
+    return with_xlib(display_name, [](void* xlib, void* display) {
+        auto focus = reinterpret_cast<int (*)(void*, unsigned long, int, unsigned long)>(
+            dlsym(xlib, "XSetInputFocus"));
+        constexpr unsigned long kPointerRoot = 1;
+        constexpr int kRevertToPointerRoot = 1;
+        return focus && focus(display, kPointerRoot, kRevertToPointerRoot, 0) != 0;
+    });
 }
 
 class SdlBackendTest : public ::testing::Test {
@@ -988,6 +1007,43 @@ TEST_F(SdlBackendTest, ASizeTheHostGaveIsToldAndOneTheWindowKeepsIsGivenBack) {
     backend_->arrange_windows(&top, 1);
     pump(200);
     EXPECT_EQ(place_of(ids[0]), "20 264 240 160");
+}
+
+// The keyboard's coming and going as the host has it. Given to no window in particular with the
+// pointer in one of the program's windows (a pull-down, under a window manager whose focus
+// follows the pointer), it is still the program's, until the pointer takes it to another
+// program. On a display without a window manager it comes back with a click into the program's
+// window, which the program itself then gives the keyboard and the front.
+TEST_F(SdlBackendTest, TheKeyboardStaysUnderThePointerAndComesBackWithAClick) {
+    if (!have_program("xwininfo") || !have_program("xmessage"))
+        GTEST_SKIP() << "xwininfo or xmessage is not installed (x11-utils)";
+    std::vector<std::string> ids = show_main_alone("1");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ids.size(), 1u);
+    // The window's pixels lie at 10, 644 (the display 1024 high, its top at 380).
+    run("xdotool windowfocus --sync " + ids[0] + " mousemove 40 680");
+    pump(300);
+    auto deactivated = [](const std::vector<InputEvent>& events) {
+        return std::any_of(events.begin(), events.end(),
+                           [](const InputEvent& e) { return e.kind == Kind::Deactivate; });
+    };
+    ASSERT_TRUE(focus_pointer_root(display_.c_str()));
+    EXPECT_FALSE(deactivated(pump(600)));
+
+    pid_t other = start_program({"xmessage", "-geometry", "+0+0", "another program"});
+    std::string other_id;
+    for (int i = 0; i < 100 && other_id.empty(); ++i) {
+        usleep(20 * 1000);
+        other_id = trimmed(run("xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1"));
+    }
+    ASSERT_FALSE(other_id.empty());
+    run("xdotool mousemove 5 5 windowfocus --sync " + other_id);
+    EXPECT_TRUE(deactivated(collect(deactivated)));
+    run("xdotool mousemove 40 680 click 1");
+    pump(300);
+    EXPECT_EQ(trimmed(run("xdotool getwindowfocus")), ids[0]);
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
 }
 
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
