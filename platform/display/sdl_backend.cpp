@@ -424,7 +424,10 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED: on_exposed(*host); return;
     case SDL_WINDOWEVENT_SIZE_CHANGED: on_size_changed(*host, event.data1, event.data2); return;
     case SDL_WINDOWEVENT_MOVED:
-        if (host->window != kNoWindow) moved_by_host(*host, Point{event.data1, event.data2});
+        // A hidden or iconified window is moved by the host for its own reasons (a window
+        // manager takes it out of its frame there): not a move of the user's.
+        if (host->window != kNoWindow && host->mapped && !host->iconified)
+            moved_by_host(*host, Point{event.data1, event.data2});
         return;
     case SDL_WINDOWEVENT_MINIMIZED: on_minimized(*host); return;
     case SDL_WINDOWEVENT_RESTORED: on_restored(*host); return;

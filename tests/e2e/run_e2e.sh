@@ -467,9 +467,21 @@ if command -v twm >/dev/null; then
   [[ "$(visible_windows)" == "$window" ]] || fail "under twm the restored frame's window is not shown"
   g=$(geometry "$window")
   [[ "$g" == "$wl $wt $fw $fh" ]] || fail "under twm the restored frame is at $g, not $wl $wt $fw $fh"
+  # A dialog the window manager let go of when it was hidden comes back where it was.
+  about=""
+  for round in 1 2; do
+    keys alt+f b
+    other_window || fail "under twm About... showed no window"
+    g=$(geometry "$other")
+    [[ -z "$about" || "$g" == "$about" ]] || fail "under twm the About box came back at $g, not $about"
+    about=$g
+    keys space
+    alone || fail "under twm Continue did not close the About box"
+  done
   finish
   say "under twm: the pull-down under the menu bar, the title bar dragged the window, minimise"
-  say "iconified it and the host restored it, and closing ended the program with 1"
+  say "iconified it and the host restored it, the About box came back where it was, and closing"
+  say "ended the program with 1"
 
   start t2 "$missing"
   other_window || fail "under twm the message box is not a window of its own"
