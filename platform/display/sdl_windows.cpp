@@ -26,7 +26,7 @@ constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a windo
 constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
                                             // showed
 constexpr int kMostOffsetTries = 2;
-constexpr uint64_t kSizeAnswerWait = 2000;  // ms a host gets to report a size it was asked for
+constexpr uint64_t kSizeAnswerWait = 1000;  // ms a host gets to report a size it was asked for
 constexpr size_t kMostAskedSizes = 64;      // asked sizes remembered (a drag of the border asks
                                             // for one each motion)
 
@@ -47,7 +47,10 @@ uint32_t creation_flags(HostRole role) {
     case HostRole::Icon: return SDL_WINDOW_BORDERLESS | SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
     case HostRole::Window: break;
     }
-    return SDL_WINDOW_BORDERLESS;
+    // Resizable to the host: SDL sizes a window that is not by moving it as well (to where it
+    // would be without the window manager's frame, which under twm pushes it down by a title
+    // bar's height) and raising it; and a size the host gives a frame is followed.
+    return SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
 }
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
@@ -153,6 +156,8 @@ bool SdlBackend::was_asked(HostWindow& host, int width, int height) {
 // as that large, so that a window that keeps its own size is given it back when the windows are
 // next arranged, and one that takes the host's is not asked to shed a part of a screen pixel.
 void SdlBackend::sized_by_host(HostWindow& host, int width, int height) {
+    // The host's own size comes after its answers to every size asked before it.
+    host.asked_sizes.clear();
     host.width = std::max(width / scale_, 1) * scale_;
     host.height = std::max(height / scale_, 1) * scale_;
     InputEvent event;

@@ -296,9 +296,10 @@ TEST_F(MenuTest, EscClosesOneLevelAtATime) {
     EXPECT_TRUE(Commands().empty());
 }
 
-// A screen that changes size (the host window of the desktop resized) ends the menu: the open
-// pull-down would be left where the screen's edge pushed it, away from its title.
-TEST_F(MenuTest, AResizedScreenClosesThePullDown) {
+// A screen that changes size (the host window of the desktop resized), or a frame the host
+// sizes, ends the menu: the open pull-down would be left where the screen's edge pushed it, or
+// where its title was before the bar wrapped, away from its title.
+TEST_F(MenuTest, AResizedScreenOrFrameClosesThePullDown) {
     Key(VK_F10);
     Key(VK_DOWN);
     ASSERT_TRUE(Open());
@@ -308,6 +309,14 @@ TEST_F(MenuTest, AResizedScreenClosesThePullDown) {
     EXPECT_EQ(Mode(), MenuMode::Idle);
     Key(VK_DOWN);
     EXPECT_EQ(CharDowns(), 1);
+
+    Key(VK_F10);
+    Key(VK_DOWN);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(frame_host_sized(frame_, 160, 200));
+    run_until_idle();
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(Mode(), MenuMode::Idle);
 }
 
 // However a title comes to be selected with its pull-down closed, the title shows it, the
