@@ -478,10 +478,23 @@ if command -v twm >/dev/null; then
     keys space
     alone || fail "under twm Continue did not close the About box"
   done
+  # Sized by its own border, the window keeps its top left corner all the way.
+  sleep 0.6
+  xdotool mousemove $((wl + fw - 2)) $((wt + fh - 2)) mousedown 1
+  for step in 1 2 3; do
+    xdotool mousemove $((wl + fw - 2 + 15 * step)) $((wt + fh - 2 + 10 * step))
+    sleep 0.05
+    read -r gl gt _ _ <<<"$(geometry "$window")"
+    [[ "$gl $gt" == "$wl $wt" ]] || fail "under twm sizing by the border moved the window to $gl,$gt"
+  done
+  xdotool mouseup 1
+  want="$wl $wt $((fw + 45)) $((fh + 30))"
+  for _ in $(seq 50); do g=$(geometry "$window"); [[ "$g" == "$want" ]] && break; sleep 0.05; done
+  [[ "$g" == "$want" ]] || fail "under twm sizing by the border left the window at $g, not $want"
   finish
   say "under twm: the pull-down under the menu bar, the title bar dragged the window, minimise"
-  say "iconified it and the host restored it, the About box came back where it was, and closing"
-  say "ended the program with 1"
+  say "iconified it and the host restored it, the About box came back where it was, sizing by the"
+  say "border kept the window's corner, and closing ended the program with 1"
 
   start t2 "$missing"
   other_window || fail "under twm the message box is not a window of its own"
