@@ -12,9 +12,9 @@
 #include <sys/mman.h>
 
 #include "platform/base/cp850.h"
-#include "platform/display/sdl_expose.h"
 #include "platform/display/sdl_present.h"
 #include "platform/display/sdl_setup.h"
+#include "platform/display/sdl_x11.h"
 
 namespace pm {
 

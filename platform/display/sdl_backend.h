@@ -137,7 +137,7 @@ private:
     void moved_by_host(HostWindow& host, Point place);
     void restack_hosts();
     void keep_focus();
-    bool pointer_in_own_window();
+    SDL_Window* own_window_under_pointer();
     bool keys_come_under_pointer();
     void take_keyboard_back();
     void check_deadlines();

@@ -14,9 +14,8 @@
 
 #include "platform/base/cp850.h"
 #include "platform/display/sdl_backend.h"
-#include "platform/display/sdl_expose.h"
 #include "platform/display/sdl_present.h"
-#include "platform/display/sdl_x11_focus.h"
+#include "platform/display/sdl_x11.h"
 
 namespace pm {
 
@@ -363,20 +362,22 @@ void SdlBackend::keep_focus() {
     sdl_.SetWindowInputFocus(host->sdl);
 }
 
-bool SdlBackend::pointer_in_own_window() {
+// The host window of the program's that the pointer is in, or null.
+SDL_Window* SdlBackend::own_window_under_pointer() {
     SDL_Window* under = sdl_.GetMouseFocus();
-    return under != nullptr && host_by_id(sdl_.GetWindowID(under)) != nullptr;
+    return under != nullptr && host_by_id(sdl_.GetWindowID(under)) != nullptr ? under : nullptr;
 }
 
 bool SdlBackend::keys_come_under_pointer() {
-    return pointer_in_own_window() && x11_ && x_keys_follow_pointer(sdl_, sdl_.GetMouseFocus());
+    SDL_Window* under = own_window_under_pointer();
+    return under != nullptr && x11_ && x_keys_follow_pointer(sdl_, under);
 }
 
 // A click into one of the program's windows after another program took the keyboard: where no
 // window manager gives the keyboard and the front to the window clicked (a bare X server), the
 // program takes them itself, its windows coming up above the other program's in their order.
 void SdlBackend::take_keyboard_back() {
-    if (!deactivated_ || !pointer_in_own_window()) return;
+    if (!deactivated_ || own_window_under_pointer() == nullptr) return;
     deactivated_ = false;
     lent_focus_ = true;
     for (uint32_t id : stacked_) {

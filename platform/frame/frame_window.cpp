@@ -227,13 +227,24 @@ Result on_command(Hwnd frame, FrameData* f, Param p1, Param p2) {
     return to_client(f, Msg::Command, p1, p2);
 }
 
+// The frame's menu bar or system menu, when it is the menu in use, ends.
+void end_own_menu(Hwnd frame) {
+    Hwnd menu = active_menu();
+    if (menu != kNoWindow && frame_of(menu) == frame) menu_end(menu);
+}
+
+// Whatever sized the frame (the host, a new screen), a pull-down of its menu would be left
+// where its title was: the menu ends.
+void on_size(Hwnd frame) {
+    end_own_menu(frame);
+    frame_layout(frame);
+    invalidate(frame, nullptr, false);
+}
+
 void on_activate(Hwnd frame, FrameData* f, Param p1, Param p2) {
     invalidate(frame, nullptr, false);
     if (f->title_bar != kNoWindow) invalidate(f->title_bar, nullptr, false);
-    if (p1 == 0) {
-        Hwnd menu = active_menu();
-        if (menu != kNoWindow && frame_of(menu) == frame) menu_end(menu);
-    }
+    if (p1 == 0) end_own_menu(frame);
     to_client(f, Msg::Activate, p1, p2);
     // The client's handler may have destroyed the frame.
     f = frame_data(frame);
@@ -300,7 +311,7 @@ Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2) {
     switch (msg) {
     case Msg::Create: return on_create(frame, p1);
     case Msg::Destroy: on_destroy(frame); return 0;
-    case Msg::Size: frame_layout(frame); invalidate(frame, nullptr, false); return 0;
+    case Msg::Size: on_size(frame); return 0;
     case Msg::Paint: paint_frame(frame, f); return 0;
     case Msg::Command: return on_command(frame, f, p1, p2);
     case Msg::Help: case Msg::VScroll: case Msg::HScroll: case Msg::InitMenu:

@@ -167,8 +167,6 @@ bool frame_host_sized(Hwnd frame, int32_t width, int32_t height) {
     if (f == nullptr || !(f->flags & kFrameSizeBorder) || f->state != FrameState::Normal ||
         f->track.active)
         return false;
-    // A menu in use would be left where it was, away from its title on a narrower bar.
-    if (Hwnd menu = active_menu(); menu != kNoWindow) menu_end(menu);
     const Rect now = screen_rect(frame);
     // As if the user had dragged the bottom right corner there.
     f->track.edges = kTrackRight | kTrackBottom;
