@@ -111,6 +111,7 @@ bool SdlBackend::open_screen_window() {
     host->id = sdl_.GetWindowID(host->sdl);
     host->x_window = x_window_of(sdl_, host->sdl);
     host->mapped = true;
+    lent_focus_ = true;   // SDL may have given it the keyboard, with nowhere to go after it
     host->rect = Rect{0, 0, width_, height_};
     sdl_.SetWindowMinimumSize(host->sdl, 1, 1);
     sdl_.SetWindowMaximumSize(host->sdl, kLargestHostSide, kLargestHostSide);
@@ -283,8 +284,8 @@ void SdlBackend::flush() {
             }
         }
         restack_hosts();
-        keep_focus();
     }
+    keep_focus();
     for (auto& host : hosts_) update_shown(*host);
 }
 
@@ -341,9 +342,11 @@ void SdlBackend::follow_screen_window(int width, int height) {
 }
 
 // Takes the X server's reports out of the queue as SDL makes them (the queue holds only what
-// the back end reads), keeping those of exposed areas.
+// the back end reads), keeping those of exposed areas; a button pressed anywhere stays in the
+// queue, to be followed in turn.
 int SdlBackend::watch_event(void* backend, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT) return 1;
+    if (x_button_pressed_anywhere(*event)) return 1;
     auto* self = static_cast<SdlBackend*>(backend);
     XExposure e{};
     if (x_exposure_of(*event, &e.window, &e.area)) {
@@ -446,6 +449,10 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 void SdlBackend::handle_host_event(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT) {
+        if (x_button_pressed_anywhere(event)) follow_click_anywhere();
+        return;
+    }
     SDL_Event next;
     const SDL_Event* text = nullptr;
     int pending = sdl_.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);

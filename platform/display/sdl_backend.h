@@ -140,6 +140,7 @@ private:
     SDL_Window* own_window_under_pointer();
     bool keys_come_under_pointer();
     void take_keyboard_back();
+    void follow_click_anywhere();
     void check_deadlines();
     uint64_t next_deadline() const;
     SDL_Rect host_rect(const Rect& screen_rect) const;

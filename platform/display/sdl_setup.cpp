@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/display/sdl_library.h"
+#include "platform/display/sdl_x11.h"
 
 namespace pm {
 namespace {
@@ -100,6 +101,8 @@ bool sdl_start_video(std::string* why) {
     // A viewer left open lets the screen saver start: SDL keeps it off by default, for games.
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     keep_dbus_from_starting_a_bus();
+    // Before SDL's X11 driver starts: it keeps the handlers it finds, and gives them back.
+    if (is_set("DISPLAY")) x_survive_errors();
     if (is_set("SDL_VIDEODRIVER")) {
         // The user's choice, invisible drivers included.
         if (sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;

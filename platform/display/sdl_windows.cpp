@@ -349,17 +349,20 @@ void SdlBackend::restack_hosts() {
     stacked_ = order;
 }
 
-// While the program has the host keyboard, it stays on the active window's host window: a new
-// window (a pull-down above all) may have taken it, and a destroyed one may have left it nowhere.
+// While the program has the host keyboard, it stays on the active window's host window (the
+// desktop's one window, where there is only that): a new window (a pull-down above all) may have
+// taken it, and a destroyed one may have left it nowhere.
 void SdlBackend::keep_focus() {
     const bool due = active_changed_ || lent_focus_;
     active_changed_ = false;
     lent_focus_ = false;
     if (!due || deactivated_) return;
-    HostWindow* host = host_of(active_);
+    HostWindow* host = windows_on_host_ ? host_of(active_)
+                                        : (hosts_.empty() ? nullptr : hosts_.front().get());
     if (host == nullptr || !host->mapped || host->iconified || host->role == HostRole::Popup)
         return;
-    sdl_.SetWindowInputFocus(host->sdl);
+    if (x11_) x_give_keyboard(sdl_, host->sdl);
+    else sdl_.SetWindowInputFocus(host->sdl);
 }
 
 // The host window of the program's that the pointer is in, or null.
@@ -377,11 +380,32 @@ bool SdlBackend::keys_come_under_pointer() {
 // window manager gives the keyboard and the front to the window clicked (a bare X server), the
 // program takes them itself, its windows coming up above the other program's in their order.
 void SdlBackend::take_keyboard_back() {
+    if (!windows_on_host_) {
+        // The desktop's one window is not deactivated: the keyboard is elsewhere when SDL says.
+        if (sdl_.GetKeyboardFocus() != nullptr || hosts_.empty()) return;
+        lent_focus_ = true;
+        sdl_.RaiseWindow(hosts_.front()->sdl);
+        return;
+    }
     if (!deactivated_ || own_window_under_pointer() == nullptr) return;
     deactivated_ = false;
     lent_focus_ = true;
     for (uint32_t id : stacked_) {
         if (HostWindow* host = host_by_id(id)) sdl_.RaiseWindow(host->sdl);
+    }
+}
+
+// A button pressed anywhere on the display: where no window manager gives the window clicked the
+// keyboard, a click into another program's window takes it there from the program.
+void SdlBackend::follow_click_anywhere() {
+    if (hosts_.empty()) return;
+    std::vector<uint64_t> own;
+    for (const auto& host : hosts_) own.push_back(host->x_window);
+    if (!x_keyboard_follows_click(sdl_, hosts_.front()->sdl, own.data(), own.size())) return;
+    // Known at once, not only when the host says the keyboard went.
+    if (windows_on_host_ && !deactivated_) {
+        deactivated_ = true;
+        queue_about(InputEvent::Kind::Deactivate, kNoWindow);
     }
 }
 

@@ -186,14 +186,18 @@ title_is() {   # title_is EXPECTED: the host title, once the program has set it
   return 1
 }
 
-finish() {   # finish: a window manager's close ends the program through its close path
+closed_status=""
+close_window() {   # close_window: a window manager's close request; the exit status in $closed_status
   ask wm-close "$window"
   for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the close request"
   wait "$app_pid"
-  local status=$?
+  closed_status=$?
   app_pid=""
-  [[ $status -eq 1 ]] || fail "exit status $status after closing the window, not 1"
+}
+finish() {   # finish: a window manager's close ends the program through its close path
+  close_window
+  [[ $closed_status -eq 1 ]] || fail "exit status $closed_status after closing the window, not 1"
 }
 
 # ==== the desktop in one host window ========================================================
@@ -427,6 +431,49 @@ alone || fail "Enter did not close the message box"
 finish
 say "the message box was its own window at $g, on top, and Enter closed it"
 
+# With no window manager to give the keyboard to the window clicked, the keyboard follows the
+# user's clicks: into the program, out to another program's window (an xterm beside it), and
+# when the program ends it is left to the window under the pointer, not to no window at all.
+command -v xterm >/dev/null || fail "xterm is missing (scripts/deps installs it)"
+typed=$work/typed.txt
+: >"$typed"
+xterm -geometry 30x5+1500+1000 -e sh -c "cat >'$typed'" 2>/dev/null &
+xterm_pid=$!
+xterm_window=""
+for _ in $(seq 100); do
+  xterm_window=$(xdotool search --all --onlyvisible --pid "$xterm_pid" 2>/dev/null | head -1)
+  [[ -n "$xterm_window" ]] && break
+  sleep 0.05
+done
+[[ -n "$xterm_window" ]] || fail "the xterm beside the program never became visible"
+read -r xl xt xw xh <<<"$(geometry "$xterm_window")"
+typed_is() {   # typed_is TEXT: the xterm has received the lines TEXT
+  for _ in $(seq 50); do [[ "$(cat "$typed")" == "$1" ]] && return 0; sleep 0.1; done
+  return 1
+}
+keyboard_in() {   # keyboard_in WINDOW: waits until WINDOW has the keyboard
+  for _ in $(seq 50); do [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]] && return 0; sleep 0.05; done
+  return 1
+}
+start h3 "$fixture"
+xdotool mousemove $((fl + fw / 2)) $((ft + fh / 2)) click 1
+keyboard_in "$window" || fail "a click into the program did not give it the keyboard"
+xdotool mousemove $((xl + xw / 2)) $((xt + xh / 2)) click 1
+keyboard_in "$xterm_window" || fail "a click into the xterm left the keyboard with the program"
+xdotool type --delay 20 "clicked" && keys Return
+typed_is "clicked" || fail "keys typed into the xterm clicked went elsewhere (it got \"$(cat "$typed")\")"
+sleep 0.6   # not a double click with the click before
+xdotool mousemove $((fl + fw / 2)) $((ft + fh / 2)) click 1
+keyboard_in "$window" || fail "a click into the program did not take the keyboard back"
+close_window
+[[ $closed_status -ne 2 ]] || fail "exit status 2, as for a lost display, after closing the window"
+xdotool mousemove $((xl + xw / 2)) $((xt + xh / 2))
+xdotool type --delay 20 "after" && keys Return
+typed_is "clicked
+after" || fail "after the program ended the keys went nowhere (the xterm got \"$(cat "$typed")\")"
+stop "$xterm_pid"
+say "without a window manager the keyboard followed a click into an xterm, and was left to it"
+
 # ==== under a window manager =================================================================
 
 if command -v twm >/dev/null; then
@@ -509,9 +556,45 @@ if command -v twm >/dev/null; then
   alone || fail "under twm Enter did not close the message box"
   finish
   say "under twm: the message box on top, closed by Enter"
+
+  # The window manager ends, and another starts and ends again: the program goes on through
+  # every X error its windows' going out of the frames brings, and closes as before.
+  start t3 "$fixture"
+  for round in 1 2 3; do
+    stop "$twm_pid"
+    twm_pid=""
+    for _ in $(seq 10); do
+      kill -0 "$app_pid" 2>/dev/null || fail "the program ended when twm did (round $round)"
+      sleep 0.05
+    done
+    twm >/dev/null 2>"$work/twm.err" &
+    twm_pid=$!
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended when twm started again (round $round)"
+  done
+  title_is "$title" || fail "after twm came and went the title is \"$got\", not \"$title\""
+  close_window
+  [[ $closed_status -ne 2 ]] || fail "exit status 2, as for a lost display, after closing the window"
+  say "twm ended and started again three times: the program went on, and closed"
 else
   say "twm is not installed: no run under a window manager (scripts/deps installs it)"
 fi
+
+# ==== the display gone ========================================================================
+
+# Only the loss of the X server ends the program unasked: one line, and status 2.
+start x1 "$fixture"
+stop "$xvfb_pid"
+xvfb_pid=""
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program stayed after the X server ended"
+wait "$app_pid"
+status=$?
+app_pid=""
+(( status == 2 )) || fail "exit status $status after the X server ended, not 2"
+[[ $(wc -l <"$work/app.err") -eq 1 && "$(head -c 8 "$work/app.err")" == "pagrel: " ]] ||
+  fail "after the X server ended the program did not say one line of its own"
+say "the X server ended: \"$(cat "$work/app.err")\", exit status 2"
 
 passed=1
 say "passed"

@@ -1009,6 +1009,18 @@ TEST_F(SdlBackendTest, ASizeTheHostGaveIsToldAndOneTheWindowKeepsIsGivenBack) {
     EXPECT_EQ(place_of(ids[0]), "20 264 240 160");
 }
 
+// Starts another program's window (xmessage) at the display's top left corner; its id once it
+// is visible, empty when it is not after two seconds. The program's id goes into pid.
+std::string start_another_program(pid_t* pid) {
+    *pid = start_program({"xmessage", "-geometry", "+0+0", "another program"});
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+        usleep(20 * 1000);
+        id = trimmed(run("xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1"));
+    }
+    return id;
+}
+
 // The keyboard's coming and going as the host has it. Given to no window in particular with the
 // pointer in one of the program's windows (a pull-down, under a window manager whose focus
 // follows the pointer), it is still the program's, until the pointer takes it to another
@@ -1030,12 +1042,8 @@ TEST_F(SdlBackendTest, TheKeyboardStaysUnderThePointerAndComesBackWithAClick) {
     ASSERT_TRUE(focus_pointer_root(display_.c_str()));
     EXPECT_FALSE(deactivated(pump(600)));
 
-    pid_t other = start_program({"xmessage", "-geometry", "+0+0", "another program"});
-    std::string other_id;
-    for (int i = 0; i < 100 && other_id.empty(); ++i) {
-        usleep(20 * 1000);
-        other_id = trimmed(run("xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1"));
-    }
+    pid_t other = -1;
+    std::string other_id = start_another_program(&other);
     ASSERT_FALSE(other_id.empty());
     run("xdotool mousemove 5 5 windowfocus --sync " + other_id);
     EXPECT_TRUE(deactivated(collect(deactivated)));
@@ -1044,6 +1052,36 @@ TEST_F(SdlBackendTest, TheKeyboardStaysUnderThePointerAndComesBackWithAClick) {
     EXPECT_EQ(trimmed(run("xdotool getwindowfocus")), ids[0]);
     kill(other, SIGTERM);
     waitpid(other, nullptr, 0);
+}
+
+// What a child process left: its exit status (-1 when it did not exit by itself) and its
+// stderr.
+struct ChildEnd {
+    int status = -1;
+    std::string stderr_text;
+};
+// Runs body in a child process, its stderr collected, and waits for it; the child ends with
+// what body returns.
+ChildEnd run_in_child(const std::function<int()>& body) {
+    int fds[2];
+    ChildEnd end;
+    if (pipe(fds) != 0) return end;
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 2);
+        _exit(body());
+    }
+    close(fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) end.stderr_text.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
+    return end;
 }
 
 // Runs create_sdl_backend in a child with the given environment changes; returns its stderr and
@@ -1055,14 +1093,7 @@ struct ChildResult {
 };
 ChildResult create_in_child(const std::vector<std::pair<const char*, const char*>>& env,
                             bool present_twice = false, const char* report = nullptr) {
-    int fds[2];
-    ChildResult result;
-    if (pipe(fds) != 0) return result;
-    fflush(stderr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], 2);
+    ChildEnd end = run_in_child([&] {
         setenv("PAGREL_DESKTOP", "window", 1);
         for (const auto& [name, value] : env) {
             if (value == nullptr) {
@@ -1085,17 +1116,9 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
             std::fprintf(stderr, value ? "%s=%s\n" : "%s unset\n", report, value ? value : "");
             std::fflush(stderr);
         }
-        _exit(backend != nullptr ? 0 : 1);
-    }
-    close(fds[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.stderr_text.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.created = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
+        return backend != nullptr ? 0 : 1;
+    });
+    return ChildResult{end.stderr_text, end.status == 0};
 }
 
 constexpr const char* kNoDisplay =
@@ -1210,6 +1233,122 @@ TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
     EXPECT_EQ(std::sscanf(told.stderr_text.c_str(), "first frame: %ld ms\n%c", &ms, &extra), 1)
         << told.stderr_text;
     EXPECT_GE(ms, 0);
+}
+
+// ---- X errors, the lost connection, and the keyboard on a display without a window manager ----
+
+// Another client's request on a window of the program: the window destroyed, or the program's
+// connection closed (as xkill does), whichever given.
+bool destroy_x_window(const char* display_name, unsigned long window) {
+    return with_xlib(display_name, [window](void* xlib, void* display) {
+        auto destroy = reinterpret_cast<int (*)(void*, unsigned long)>(
+            dlsym(xlib, "XDestroyWindow"));
+        return destroy && destroy(display, window) != 0;
+    });
+}
+bool kill_x_client(const char* display_name, unsigned long window) {
+    return with_xlib(display_name, [window](void* xlib, void* display) {
+        auto kill = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(xlib, "XKillClient"));
+        return kill && kill(display, window) != 0;
+    });
+}
+// The window that has the keyboard on the display: 0 none, 1 whatever is under the pointer.
+unsigned long keyboard_window(const char* display_name) {
+    unsigned long focus = 0;
+    with_xlib(display_name, [&focus](void* xlib, void* display) {
+        auto get = reinterpret_cast<int (*)(void*, unsigned long*, int*)>(
+            dlsym(xlib, "XGetInputFocus"));
+        int revert = 0;
+        return get && get(display, &focus, &revert) != 0;
+    });
+    return focus;
+}
+
+// A request that fails (here every one on a window another client destroyed) is the X server's
+// error, not the end of the program: it goes on moving, sizing and drawing its windows.
+TEST_F(SdlBackendTest, AnXErrorDoesNotEndTheProgram) {
+    ChildEnd end = run_in_child([this] {
+        std::vector<std::string> ids = show_main_alone("1");
+        if (ids.size() != 1) return 3;
+        if (!destroy_x_window(display_.c_str(), std::stoul(ids[0]))) return 4;
+        tops_[0].rect = pm::Rect{40, 260, 180, 380};
+        backend_->arrange_windows(tops_, 1);
+        main_picture_ = patterned(140, 120);
+        backend_->present_window(7, main_picture_, main_picture_.bounds());
+        pump(300);
+        delete backend_;
+        backend_ = nullptr;
+        return 0;
+    });
+    EXPECT_EQ(end.status, 0) << end.stderr_text;
+    EXPECT_EQ(end.stderr_text, "");
+}
+
+// Only the loss of the connection to the X server ends the program: one line, status 2.
+TEST_F(SdlBackendTest, ALostConnectionEndsTheProgramWithOneLineAndStatus2) {
+    ChildEnd end = run_in_child([this] {
+        std::vector<std::string> ids = show_main_alone("1");
+        if (ids.size() != 1) return 3;
+        if (!kill_x_client(display_.c_str(), std::stoul(ids[0]))) return 4;
+        pump(3000);
+        return 0;
+    });
+    EXPECT_EQ(end.status, 2) << end.stderr_text;
+    EXPECT_EQ(end.stderr_text.rfind("pagrel: ", 0), 0u) << end.stderr_text;
+    EXPECT_EQ(std::count(end.stderr_text.begin(), end.stderr_text.end(), '\n'), 1)
+        << end.stderr_text;
+}
+
+// With no window manager to give the keyboard to the window clicked, the program gives it, in
+// either way of showing it: a click into another program's window takes the keyboard there (and
+// the program's window is no longer active), a click into the program's brings it back, and
+// when the program's windows go the keyboard is not left nowhere.
+TEST_F(SdlBackendTest, WithoutAWindowManagerTheKeyboardFollowsClicksIntoOtherPrograms) {
+    if (!have_program("xmessage") || !have_program("xwininfo"))
+        GTEST_SKIP() << "xmessage or xwininfo is not installed (x11-utils)";
+    pid_t other = -1;
+    std::string other_id = start_another_program(&other);
+    ASSERT_FALSE(other_id.empty());
+    auto deactivated = [](const std::vector<InputEvent>& events) {
+        return std::any_of(events.begin(), events.end(),
+                           [](const InputEvent& e) { return e.kind == Kind::Deactivate; });
+    };
+    for (bool host_desktop : {true, false}) {
+        SCOPED_TRACE(host_desktop ? "windows on the host desktop" : "the desktop in one window");
+        std::string ours;
+        if (host_desktop) {
+            std::vector<std::string> ids = show_main_alone("1");
+            ASSERT_EQ(ids.size(), 1u);
+            ours = ids[0];
+        } else {
+            setenv("PAGREL_DESKTOP", "window", 1);
+            open_window(64, 48, "1");
+            if (HasFatalFailure()) return;
+            ours = window_;
+        }
+        int left = 0, top = 0;
+        std::sscanf(place_of(ours).c_str(), "%d %d", &left, &top);
+        const std::string inside = std::to_string(left + 20) + " " + std::to_string(top + 20);
+        run("xdotool mousemove " + inside + " click 1");
+        pump(300);
+        ASSERT_EQ(std::to_string(keyboard_window(display_.c_str())), ours);
+
+        run("xdotool mousemove 5 5 click 1");
+        std::vector<InputEvent> events = host_desktop ? collect(deactivated) : pump(300);
+        EXPECT_EQ(deactivated(events), host_desktop);
+        EXPECT_EQ(std::to_string(keyboard_window(display_.c_str())), other_id);
+
+        usleep(600 * 1000);   // not a double click with the click before
+        run("xdotool mousemove " + inside + " click 1");
+        pump(300);
+        EXPECT_EQ(std::to_string(keyboard_window(display_.c_str())), ours);
+        delete backend_;
+        backend_ = nullptr;
+        window_.clear();
+        EXPECT_NE(keyboard_window(display_.c_str()), 0u) << "the keyboard went nowhere";
+    }
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
 }
 
 }  // namespace
