@@ -19,8 +19,10 @@ IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEX
 class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
-    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None):
-        """In the steps and the file argument, {C} stands for drive C's host directory."""
+    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None,
+                 more_env=None):
+        """In the steps, the file argument and the values of more_env (more of the environment),
+        {C} stands for drive C's host directory."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
         if profile is not None:
@@ -53,6 +55,8 @@ class Run:
             f.write("\n".join(lines) + "\n")
         env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
                    PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=self.profile)
+        for key, value in (more_env or {}).items():
+            env[key] = value.replace("{C}", drive)
         argv = [binary] + list(args) + ([file.replace("{C}", drive)] if file else [])
         proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
         self.status = proc.returncode
@@ -809,6 +813,23 @@ def case_clicks_on_controls_by_their_id(binary):
 
 
 
+def case_files_that_say_they_are_empty(binary):
+    # /proc says its files are empty: they show what they hold, and File Statistics the size
+    # the system gives.
+    run = Run(binary, {}, ["dump", "key Alt+f", "key f", "dump", "key Enter"],
+              file="/proc/self/status", more_env={"PAGREL_DRIVES": "C={C};P=/proc"})
+    try:
+        d0 = run.dump(0)
+        expect(message_box(d0) is None, "opens without a message")
+        expect(rows(d0)[0].startswith("Name:"), rows(d0)[:1])
+        d1 = run.dump(1)
+        box = message_box(d1)
+        expect(box is not None and box["id"] == 102, "File Statistics shows")
+        expect(control(d1, box, 112)["text"] == "0", control(d1, box, 112)["text"])
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -824,6 +845,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_that_stand_for_two_files_by_argument,
          case_names_that_stand_for_two_files_in_the_open_dialog,
          case_clicks_on_controls_by_their_id,
+         case_files_that_say_they_are_empty,
 ]
 
 

@@ -130,8 +130,9 @@ TEST_F(StartupTest, TitlesAndTheWindowList) {
 // The Line Numbers item always says what the view does: checked from a stored record that has
 // them on, with or without a file, and the first command turns both off.
 struct LineNumbersCase {
-    bool withFile;   // a file is loaded after start-up
-    uint8_t stored;  // the stored record's line numbers
+    const char* name;  // the case's name in the test list
+    bool withFile;     // a file is loaded after start-up
+    uint8_t stored;    // the stored record's line numbers
 };
 
 class LineNumbersMarkTest : public StartupTest,
@@ -156,8 +157,11 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineNumbersMarkTest,
-                         ::testing::Values(LineNumbersCase{false, 0}, LineNumbersCase{false, 1},
-                                           LineNumbersCase{true, 0}, LineNumbersCase{true, 1}));
+                         ::testing::Values(LineNumbersCase{"NoFileStoredOff", false, 0},
+                                           LineNumbersCase{"NoFileStoredOn", false, 1},
+                                           LineNumbersCase{"FileStoredOff", true, 0},
+                                           LineNumbersCase{"FileStoredOn", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMarks) {
     DisplayOptions stored;
