@@ -811,6 +811,35 @@ def case_clicks_on_controls_by_their_id(binary):
         run.close()
 
 
+def case_hex_rows_listed_once_after_scrolling(binary):
+    # Each row of the hex view, read from the dump's runs in the order they are listed, gives
+    # the row once, after scrolling by a page and by a row either way.
+    data = bytes(0x41 + (i * 7 + i // 26) % 26 for i in range(4096))
+    run = Run(binary, {"b.bin": data},
+              ["key Alt+o", "key h", "key PgDn", "dump", "key PgDn", "key Down", "dump",
+               "key Up", "dump", "key PgUp", "dump"], file="b.bin")
+    try:
+        def expected(offset):
+            part = data[offset:offset + 16]
+            field = "%04X:%04X" % (offset >> 16, offset & 0xFFFF)
+            return field + part.hex().upper() + part.decode()
+        for i in range(4):
+            listed, last = [], None
+            for r in client(run.dump(i))["drawn"]:
+                if last is None or r["y"] < last["y"]:
+                    listed.append(r["text"])
+                else:
+                    expect(r["y"] == last["y"] and r["x"] > last["x"], (i, "out of order", r, last))
+                    listed[-1] += r["text"]
+                last = r
+            first = int(listed[0][:4] + listed[0][5:9], 16)
+            expect(first > 0, (i, "scrolled", listed[0]))
+            want = [expected(first + 16 * k) for k in range(len(listed))]
+            expect(listed == want, (i, listed, want))
+    finally:
+        run.close()
+
+
 
 
 def case_files_that_say_they_are_empty(binary):
@@ -846,6 +875,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_that_stand_for_two_files_in_the_open_dialog,
          case_clicks_on_controls_by_their_id,
          case_files_that_say_they_are_empty,
+         case_hex_rows_listed_once_after_scrolling,
 ]
 
 
