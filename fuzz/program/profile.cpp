@@ -132,8 +132,9 @@ void CheckWrite(const std::string& app, const std::string& key, const std::strin
     const auto probes = Probes();
     const std::vector<Read> before = ReadAll(probes);
     const std::string text = FuzzReadFile(g_path);
-    const bool written = pm::profile_write(app.c_str(), key.c_str(), value.data(),
-                                           static_cast<uint32_t>(value.size()));
+    const bool written =
+        pm::profile_write(app.c_str(), key.c_str(), value.data(),
+                          static_cast<uint32_t>(value.size())) == pm::ProfileStatus::kWritten;
     const bool nameless = app.find('\0') != std::string::npos || key.find('\0') != std::string::npos;
     if (!written || nameless) {
         // A name cut short by a NUL is another name; only the file's integrity is checked then.
@@ -150,7 +151,8 @@ void CheckWrite(const std::string& app, const std::string& key, const std::strin
 }
 
 void CheckInteger(const std::string& app, const std::string& key, int32_t value) {
-    if (!pm::profile_write_int(app.c_str(), key.c_str(), value)) return;
+    if (pm::profile_write_int(app.c_str(), key.c_str(), value) != pm::ProfileStatus::kWritten)
+        return;
     FUZZ_CHECK(pm::profile_read_int(app.c_str(), key.c_str(), value ^ 1) == value,
                "an integer comes back as written");
 }

@@ -154,7 +154,8 @@ TEST_F(SettingsDialogsTest, SavingWithEveryGroupUncheckedOnlyClearsTheReservedBy
     odd.fontFace = 3;
     odd.reserved[0] = 7;
     odd.reserved[39] = 9;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &odd, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &odd, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     g_savedOptions = odd;   // as start-up would have read it
     g_options.tabInterval = 12;
     g_options.fontFace = 1;

@@ -84,7 +84,8 @@ TEST_F(StartupTest, FirstStartStoresTheDefaults) {
 TEST_F(StartupTest, RecordsOfAnotherSizeAreReplacedByTheDefaults) {
     for (size_t size : {49u, 51u}) {
         std::vector<uint8_t> odd(size, 3);
-        ASSERT_TRUE(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)));
+        ASSERT_EQ(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)),
+                  pm::ProfileStatus::kWritten);
         g_options = DisplayOptions{};
         ReadSettingsRecord("Pagrel", "Options");
         EXPECT_EQ(g_options.tabInterval, 8) << size;
@@ -101,7 +102,8 @@ TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
     stored.fontFace = 1;
     stored.fontSize = 3;
     stored.reserved[5] = 0x55;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     EXPECT_EQ(std::memcmp(&g_options, &stored, kOptionsSize), 0);
     EXPECT_EQ(g_fontMetrics.face, 1);
@@ -143,7 +145,8 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
     SetDefaultOptions(&record);
     record.lineNumbers = c.stored;
     record.displayMode = DM_ASCII | DM_SEVENBIT;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &record, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &record, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     if (c.withFile) {
         ASSERT_EQ(LoadFile(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), LoadStatus::Loaded);
@@ -163,7 +166,8 @@ TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMark
     DisplayOptions stored;
     SetDefaultOptions(&stored);
     stored.displayMode = DM_ASCII | DM_SEVENBIT;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
         EXPECT_FALSE(MenuEnabled(id)) << id;
