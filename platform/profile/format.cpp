@@ -200,16 +200,18 @@ std::string set_value(std::string_view text, std::string_view app, std::string_v
     // The changed line keeps its own line end, or its lack of one.
     if (place.key_begin != kNowhere) return splice(text, place.key_begin, place.key_end, entry);
     std::string_view eol = line_end_of(text);
+    // A last line without a line end gets one before a new line can follow it; one cut after
+    // its carriage return only lacks the line feed, which the reader counts as its line end.
+    std::string_view close_last = !text.empty() && text.back() == '\r' ? "\n" : eol;
     std::string lines;
     if (place.insert_at != kNowhere) {
-        // A last line without a line end gets one before the new line can follow it.
-        if (place.insert_after_unended) lines += eol;
+        if (place.insert_after_unended) lines += close_last;
         lines += entry;
         lines += eol;
         return splice(text, place.insert_at, place.insert_at, lines);
     }
     // A new section at the end, after a blank line unless the text ends with one.
-    if (place.ends_unended) lines += eol;
+    if (place.ends_unended) lines += close_last;
     if (!place.ends_blank) lines += eol;
     lines += '[';
     lines += app;

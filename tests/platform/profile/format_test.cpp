@@ -169,6 +169,9 @@ TEST(ProfileFormat, WritingKeepsTheFilesLineEnds) {
          "; mine\r\n; last\r\n\r\n[A]\r\nk=new\r\n"},
         {"the file's first line end counts", "; one\r\n[A]\nj=1\n",
          "; one\r\n[A]\nj=1\nk=new\r\n"},
+        {"a last line cut after its carriage return", "[A]\nj=v\r", "[A]\nj=v\r\nk=new\n"},
+        {"the same before a new section", "; x\r\n[B]\r\nj=v\r",
+         "; x\r\n[B]\r\nj=v\r\n\r\n[A]\r\nk=new\r\n"},
         {"the changed line keeps its own", "; one\n[A]\r\nk=old\r\n", "; one\n[A]\r\nk=new\r\n"},
     };
     for (const Case& c : cases) {
