@@ -187,8 +187,8 @@ Target find_target(const std::string& path, std::string* target, ProfileStatus* 
 class ProfileLock {
   public:
     // wait: a holder that never lets go (a stuck process, a hung network home) must not stop
-    // the program, so after about two seconds the write gives up, which it may do silently;
-    // without it the lock is only tried.
+    // the program, so after about two seconds the write gives up, saying the profile is in
+    // use; without it the lock is only tried.
     ProfileLock(const std::string& dir, bool wait) {
         fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) {

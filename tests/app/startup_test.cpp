@@ -94,6 +94,27 @@ TEST_F(StartupTest, RecordsOfAnotherSizeAreReplacedByTheDefaults) {
     }
 }
 
+// A first start that cannot store the defaults (the profile is a directory, a pipe, a device, or
+// lies where no directory is) says so in one line on stderr and in no box, which would come at every start;
+// the defaults are used all the same.
+TEST_F(StartupTest, DefaultsThatCannotBeStoredAreToldOnStderrOnly) {
+    StartProgram();
+    DisplayOptions defaults;
+    SetDefaultOptions(&defaults);
+    for (const UnwritableProfile& c : MakeUnwritableProfiles()) {
+        pm::profile_use_file(c.path.c_str());
+        g_options = DisplayOptions{};
+        testing::internal::CaptureStderr();
+        std::vector<ShownMessage> shown =
+            CaptureMessages([] { ReadSettingsRecord("Pagrel", "Options"); });
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(shown.empty()) << c.path << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(said, "pagrel: Cannot save settings in " + c.path + c.reason + "\n");
+        EXPECT_EQ(std::memcmp(&g_options, &defaults, kOptionsSize), 0) << c.path;
+        EXPECT_EQ(std::memcmp(&g_savedOptions, &defaults, kOptionsSize), 0) << c.path;
+    }
+}
+
 TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
     DisplayOptions stored;
     SetDefaultOptions(&stored);
