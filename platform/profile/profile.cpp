@@ -4,7 +4,8 @@
 // beside the profile, where a listing would show it), reads the file, changes the one key and
 // writes the whole text to one temporary file beside it (".OS2.INI.tmp", hidden), which is
 // flushed to disk and renamed over the profile. A writer killed half-way leaves that temporary
-// file; the next writer removes it under the lock. Reading takes no lock: the rename makes every
+// file; the next writer removes it under the lock, and so does the next start while no writer
+// holds the lock. Reading takes no lock: the rename makes every
 // read see the old file or the new one, never a part, so only a write can ever wait. When
 // anything fails the profile stays as it was.
 #include "platform/profile/profile.h"
@@ -296,6 +297,16 @@ ProfileStatus update_profile(const char* app, const char* key, const std::string
     return replace_file(target, text, mode);
 }
 
+// The temporary file a killed writer left stays no longer than the next start: it is cleared
+// when no writer is busy, and the lock is only tried, so a busy one costs no wait.
+void clear_left_temporary(const std::string& target) {
+    std::string temp = temporary_path(target);
+    struct stat st;
+    if (lstat(temp.c_str(), &st) != 0) return;
+    ProfileLock lock(directory_of(target), false);
+    if (lock.held()) unlink(temp.c_str());
+}
+
 bool read_value(const char* app, const char* key, std::string* value) {
     if (!app || !key || !profile::valid_name(app) || !profile::valid_name(key)) return false;
     if (profile_state().path.empty()) return false;
@@ -332,7 +343,9 @@ void profile_use_file(const char* path) {
     if (state.path.empty()) return;
     // Only a profile that is not there yet is written (and so can wait for the lock).
     std::string target;
-    if (find_target(state.path, &target) == Target::kMissing) update_profile(nullptr, nullptr, {});
+    Target kind = find_target(state.path, &target);
+    if (kind == Target::kMissing) update_profile(nullptr, nullptr, {});
+    if (kind == Target::kFile) clear_left_temporary(target);
 }
 
 const char* profile_path() {

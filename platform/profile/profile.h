@@ -13,7 +13,8 @@ namespace pm {
 // Chooses the file: $PAGREL_PROFILE, else $XDG_CONFIG_HOME/pagrel/OS2.INI, else
 // ~/.config/pagrel/OS2.INI. When the file does not exist yet it is created with the system's own
 // settings (application "PM_ControlPanel", key "LogoDisplayTime", 2000); one that exists is not
-// touched.
+// touched, but the temporary file a writer killed half-way left beside it is cleared while no
+// writer holds the lock.
 void profile_init();
 // For tests: use this file instead (created and seeded the same way when missing).
 void profile_use_file(const char* path);

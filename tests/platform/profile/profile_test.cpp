@@ -347,6 +347,31 @@ TEST_F(Profile, AWriterKilledAtAnyMomentLeavesNothingBehindTheNextWrite) {
     EXPECT_EQ(pm::profile_read_int("Busy", "n", 0), -1);
 }
 
+// A temporary file that a killed writer left is cleared when the profile is next taken into use,
+// if no writer holds the lock then; the lock is only tried, so a holder costs no wait.
+TEST_F(Profile, ALeftTemporaryFileIsClearedAtStartWhenNoWriterIsBusy) {
+    const std::string temp = dir.at("config/pagrel/.OS2.INI.tmp");
+    for (bool held : {false, true}) {
+        dir.write("config/pagrel/OS2.INI", "[A]\nk=v\n");
+        dir.write("config/pagrel/.OS2.INI.tmp", "[A]\nk=half");
+        int lock = ::open(dir.at("config/pagrel").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        if (held) {
+            ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        }
+        auto start = std::chrono::steady_clock::now();
+        pm::profile_use_file(path.c_str());
+        double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::close(lock);
+        EXPECT_EQ(host_file_exists(temp), held) << held;
+        EXPECT_LT(waited, 1.0) << held;
+        EXPECT_EQ(read_host_file(path), "[A]\nk=v\n") << held;
+        EXPECT_EQ(read_value("A", "k"), "v") << held;
+        pm::profile_use_file(nullptr);
+    }
+}
+
 // A profile over 1 MB is not one: a write says so and leaves it as it is.
 TEST_F(Profile, AWriteToAFileTooLargeSaysSoAndChangesNothing) {
     std::string big = "[A]\nk=v\n" + std::string(1u << 20, ';');
