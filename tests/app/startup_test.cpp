@@ -115,6 +115,30 @@ TEST_F(StartupTest, DefaultsThatCannotBeStoredAreToldOnStderrOnly) {
     }
 }
 
+// Each reason a write of the profile can fail for is told in its own words.
+TEST_F(StartupTest, AFailedWriteIsToldWithItsReason) {
+    struct Case {
+        pm::ProfileStatus status;
+        const char* reason;
+    } cases[] = {
+        {pm::ProfileStatus::kNoAccess, " (access denied)"},
+        {pm::ProfileStatus::kDiskFull, " (disk full)"},
+        {pm::ProfileStatus::kNotAFile, " (not a file)"},
+        {pm::ProfileStatus::kNoDirectory, " (no such directory)"},
+        {pm::ProfileStatus::kInUse, " (in use by another program)"},
+        {pm::ProfileStatus::kTooLarge, " (larger than 1 MB)"},
+        {pm::ProfileStatus::kBadName, " (write error)"},
+        {pm::ProfileStatus::kFailed, " (write error)"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        ReportUnsavedSettings(c.status, pm::kNoWindow);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string("pagrel: Cannot save settings in ") + pm::profile_path() +
+                            c.reason + "\n");
+    }
+}
+
 TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
     DisplayOptions stored;
     SetDefaultOptions(&stored);
