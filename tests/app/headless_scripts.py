@@ -16,6 +16,10 @@ import zlib
 IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEXT=41, REVERSE=42)
 
 
+# As a Run's profile: a directory stands where the profile should be.
+PROFILE_DIRECTORY = object()
+
+
 class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
@@ -25,7 +29,9 @@ class Run:
         {C} stands for drive C's host directory."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
-        if profile is not None:
+        if profile is PROFILE_DIRECTORY:
+            os.mkdir(self.profile)
+        elif profile is not None:
             with open(self.profile, "wb") as f:
                 f.write(profile if isinstance(profile, bytes) else profile.encode())
         drive = os.path.join(self.dir, "c")
@@ -859,6 +865,33 @@ def case_files_that_say_they_are_empty(binary):
         run.close()
 
 
+def case_a_save_that_cannot_write_says_so(binary):
+    # The profile's name stands for a directory: the first start tells stderr alone; Save, OK
+    # brings the message box naming the profile and the reason, over the Save dialog, and stderr
+    # gets one line more.
+    steps = ["dump", "key Alt+o", "key Up", "key Enter", "dump", "key Enter", "dump", "key Enter",
+             "dump"]
+    run = Run(binary, {}, steps, profile=PROFILE_DIRECTORY)
+    try:
+        said = "pagrel: Cannot save settings in %s (not a file)\n" % run.profile
+        expect(message_box(run.dump(0)) is None, "no box at start-up")
+        d1 = run.dump(1)
+        save = message_box(d1)
+        expect(save is not None and save["id"] == 119, "Save... opens the Save dialog")
+        d2 = run.dump(2)
+        boxes = [w for w in d2["windows"] if w["class"] == "#dialog" and w["visible"]]
+        texts = [control(d2, b, 111)["text"] for b in boxes if b["id"] in (8, 10)]
+        expect(texts == ["Cannot save settings in %s (not a file)" % run.profile],
+               ("the message box names the profile and the reason", texts))
+        expect(message_box(run.dump(3)) is None, "OK closes the box and the Save dialog")
+        expect(run.stderr == said * 2, ("one line at start, one at Save", run.stderr))
+        expect(os.path.isdir(run.profile) and os.listdir(run.profile) == [],
+               "nothing is written")
+        expect(run.status == 1, (run.status, run.stderr))
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -876,6 +909,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_clicks_on_controls_by_their_id,
          case_files_that_say_they_are_empty,
          case_hex_rows_listed_once_after_scrolling,
+         case_a_save_that_cannot_write_says_so,
 ]
 
 

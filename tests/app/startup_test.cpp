@@ -84,12 +84,58 @@ TEST_F(StartupTest, FirstStartStoresTheDefaults) {
 TEST_F(StartupTest, RecordsOfAnotherSizeAreReplacedByTheDefaults) {
     for (size_t size : {49u, 51u}) {
         std::vector<uint8_t> odd(size, 3);
-        ASSERT_TRUE(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)));
+        ASSERT_EQ(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)),
+                  pm::ProfileStatus::kWritten);
         g_options = DisplayOptions{};
         ReadSettingsRecord("Pagrel", "Options");
         EXPECT_EQ(g_options.tabInterval, 8) << size;
         EXPECT_EQ(g_options.displayMode, DM_ASCII) << size;
         EXPECT_EQ(StoredRecord().size(), kOptionsSize) << size;
+    }
+}
+
+// A first start that cannot store the defaults (the profile is a directory, a pipe, a device, or
+// lies where no directory is) says so in one line on stderr and in no box, which would come at every start;
+// the defaults are used all the same.
+TEST_F(StartupTest, DefaultsThatCannotBeStoredAreToldOnStderrOnly) {
+    StartProgram();
+    DisplayOptions defaults;
+    SetDefaultOptions(&defaults);
+    for (const UnwritableProfile& c : MakeUnwritableProfiles()) {
+        pm::profile_use_file(c.path.c_str());
+        g_options = DisplayOptions{};
+        testing::internal::CaptureStderr();
+        std::vector<ShownMessage> shown =
+            CaptureMessages([] { ReadSettingsRecord("Pagrel", "Options"); });
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(shown.empty()) << c.path << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(said, "pagrel: Cannot save settings in " + c.path + c.reason + "\n");
+        EXPECT_EQ(std::memcmp(&g_options, &defaults, kOptionsSize), 0) << c.path;
+        EXPECT_EQ(std::memcmp(&g_savedOptions, &defaults, kOptionsSize), 0) << c.path;
+    }
+}
+
+// Each reason a write of the profile can fail for is told in its own words.
+TEST_F(StartupTest, AFailedWriteIsToldWithItsReason) {
+    struct Case {
+        pm::ProfileStatus status;
+        const char* reason;
+    } cases[] = {
+        {pm::ProfileStatus::kNoAccess, " (access denied)"},
+        {pm::ProfileStatus::kDiskFull, " (disk full)"},
+        {pm::ProfileStatus::kNotAFile, " (not a file)"},
+        {pm::ProfileStatus::kNoDirectory, " (no such directory)"},
+        {pm::ProfileStatus::kInUse, " (in use by another program)"},
+        {pm::ProfileStatus::kTooLarge, " (larger than 1 MB)"},
+        {pm::ProfileStatus::kBadName, " (write error)"},
+        {pm::ProfileStatus::kFailed, " (write error)"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        ReportUnsavedSettings(c.status, pm::kNoWindow);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string("pagrel: Cannot save settings in ") + pm::profile_path() +
+                            c.reason + "\n");
     }
 }
 
@@ -101,7 +147,8 @@ TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
     stored.fontFace = 1;
     stored.fontSize = 3;
     stored.reserved[5] = 0x55;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     EXPECT_EQ(std::memcmp(&g_options, &stored, kOptionsSize), 0);
     EXPECT_EQ(g_fontMetrics.face, 1);
@@ -144,7 +191,8 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
     SetDefaultOptions(&record);
     record.lineNumbers = c.stored;
     record.displayMode = DM_ASCII | DM_SEVENBIT;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &record, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &record, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     if (c.withFile) {
         ASSERT_EQ(LoadFile(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), LoadStatus::Loaded);
@@ -167,7 +215,8 @@ TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMark
     DisplayOptions stored;
     SetDefaultOptions(&stored);
     stored.displayMode = DM_ASCII | DM_SEVENBIT;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
         EXPECT_FALSE(MenuEnabled(id)) << id;
