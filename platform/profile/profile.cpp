@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/base/text.h"
@@ -39,11 +40,22 @@ constexpr char kSeed[] =
     "[PM_ControlPanel]\n"
     "LogoDisplayTime=2000\n";
 
+// Which version of the file a text was read from. A writer replaces the file by a rename, so
+// its version is a new inode; an edit in place changes the time of the last change.
+struct FileStamp {
+    dev_t device = 0;      // the file system
+    ino_t inode = 0;       // the file on it
+    off_t size = -1;       // its length; -1 for no version at all
+    timespec changed{};    // the time of its last change (of data or of the inode)
+};
+
 // The profile's state, one instance.
 struct ProfileState {
     std::string path;     // the profile file; empty when there is none to use
     bool lock_gave_up;    // the last write waited for the lock in vain: the next ones only try
     bool told_too_large;  // stderr has been told that the file is too large to be a profile
+    std::string text;     // the file's text as last read, so that a start reads it once
+    FileStamp stamp;      // the version `text` was read from
 };
 
 ProfileState& profile_state() {
@@ -83,8 +95,18 @@ ProfileStatus status_of(int error) {
 // The result of reading the file.
 enum class ReadResult { kRead, kMissing, kTooLarge, kFailed };
 
-// The whole file in one read into one buffer of its size. After kFailed, errno says why.
-ReadResult read_whole_file(const std::string& path, std::string* text) {
+FileStamp stamp_of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_ctim};
+}
+
+bool same_version(const FileStamp& a, const FileStamp& b) {
+    return a.size >= 0 && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+}
+
+// The whole file in one read into one buffer of its size. After kFailed, errno says why; after
+// kRead, *seen (when given) is the version read.
+ReadResult read_whole_file(const std::string& path, std::string* text, FileStamp* seen = nullptr) {
     text->clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
@@ -121,6 +143,7 @@ ReadResult read_whole_file(const std::string& path, std::string* text) {
     }
     close(fd);
     text->resize(got);
+    if (seen) *seen = got == static_cast<size_t>(st.st_size) ? stamp_of(st) : FileStamp{};
     return ReadResult::kRead;
 }
 
@@ -307,12 +330,34 @@ void clear_left_temporary(const std::string& target) {
     if (lock.held()) unlink(temp.c_str());
 }
 
+// A file's time of change is kept in steps as coarse as a second on some disks, so an edit in
+// place soon after a version was read may leave its stamp alike. Only a version changed well
+// before it was read is known by its stamp; a younger one is read again each time.
+bool settled(const FileStamp& stamp) {
+    constexpr time_t kCoarsestStep = 2;  // seconds
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.changed.tv_sec > kCoarsestStep;
+}
+
+// The profile's text: the one read before while the file is still that version (one look at
+// it instead of a read), else read now. Null when it cannot be read.
+const std::string* current_text() {
+    ProfileState& state = profile_state();
+    struct stat st;
+    if (stat(state.path.c_str(), &st) == 0 && same_version(state.stamp, stamp_of(st)))
+        return &state.text;
+    state.stamp = FileStamp{};
+    if (read_whole_file(state.path, &state.text, &state.stamp) != ReadResult::kRead) return nullptr;
+    if (!settled(state.stamp)) state.stamp = FileStamp{};
+    return &state.text;
+}
+
 bool read_value(const char* app, const char* key, std::string* value) {
     if (!app || !key || !profile::valid_name(app) || !profile::valid_name(key)) return false;
     if (profile_state().path.empty()) return false;
-    std::string text;
-    if (read_whole_file(profile_state().path, &text) != ReadResult::kRead) return false;
-    return profile::find_value(text, app, key, value);
+    const std::string* text = current_text();
+    return text && profile::find_value(*text, app, key, value);
 }
 
 std::string default_profile_path() {
@@ -340,6 +385,8 @@ void profile_use_file(const char* path) {
     state.path = path ? path : "";
     state.lock_gave_up = false;
     state.told_too_large = false;
+    state.text.clear();
+    state.stamp = FileStamp{};
     if (state.path.empty()) return;
     // Only a profile that is not there yet is written (and so can wait for the lock).
     std::string target;

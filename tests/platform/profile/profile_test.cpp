@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -106,6 +107,61 @@ TEST_F(Profile, WhateverIsThereReadingNeverFails) {
         if (c.content.find("[Keep]\nk=v\n") != std::string::npos) {
             EXPECT_EQ(read_value("Keep", "k"), "v") << c.what;
         }
+    }
+}
+
+// The read calls the process makes while `work` runs (a look at the count takes reads itself,
+// as many each time, so a look around nothing is taken off).
+long reads_during(const std::function<void()>& work) {
+    auto look = [] {
+        std::string io = read_host_file("/proc/self/io");
+        size_t at = io.find("syscr: ");
+        return at == std::string::npos ? -1L : std::atol(io.c_str() + at + 7);
+    };
+    long a = look();
+    long b = look();
+    work();
+    long c = look();
+    return (c - b) - (b - a);
+}
+
+TEST_F(Profile, AnUnchangedFileIsReadOnceAndEveryChangeIsSeen) {
+    dir.write("config/pagrel/OS2.INI", "[A]\nk=1\n");
+    pm::profile_use_file(path.c_str());
+    // A version just made is read each time, as disks keep times of change coarsely; one that has
+    // stood for a while is read once.
+    EXPECT_EQ(read_value("A", "k"), "1");
+    EXPECT_GT(reads_during([] { read_value("A", "k"); }), 0) << "a young version is read again";
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    while (std::time(nullptr) - st.st_ctim.tv_sec <= 3) usleep(20000);
+    read_value("A", "k");
+    auto three_reads = [] {
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(read_value("A", "k"), "1");
+    };
+    EXPECT_EQ(reads_during(three_reads), 0) << "a settled version is not read again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string expected;
+    } changes[] = {
+        {"replaced by a rename, same length",
+         [&] {
+             dir.write("config/pagrel/new", "[A]\nk=2\n");
+             rename(dir.at("config/pagrel/new").c_str(), path.c_str());
+         },
+         "2"},
+        {"written in place, same length", [&] { dir.write("config/pagrel/OS2.INI", "[A]\nk=3\n"); },
+         "3"},
+        {"grown", [&] { dir.write("config/pagrel/OS2.INI", "[A]\nk=44\n"); }, "44"},
+        {"removed", [&] { unlink(path.c_str()); }, "<none>"},
+        {"made again", [&] { dir.write("config/pagrel/OS2.INI", "[A]\nk=5\n"); }, "5"},
+        {"written by the program", [&] { pm::profile_write("A", "k", "6", 1); }, "6"},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_EQ(read_value("A", "k"), c.expected) << c.what;
     }
 }
 
