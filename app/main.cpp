@@ -1,6 +1,7 @@
 // Program entry: host paths on the command line are turned into the platform's form before the
 // program reads its arguments.
 #include "app/shell.h"
+#include "app/usage.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -10,6 +11,7 @@ char g_arguments[kExamined][kArgumentSize];
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && AnswerInformationOption(argv[1])) return 0;
     pm::kernel_init();
     char* args[kExamined] = {};
     int count = argc < kExamined ? argc : kExamined;

@@ -198,10 +198,10 @@ void UpdateTitle() {
 
 int RunPagrel(int argc, char** argv) {
     CommandLine line = ReadCommandLine(argc, argv);
-    if (!pm::window_system_start()) return 2;
+    if (!pm::window_system_start()) return kExitNoDisplay;
     pm::profile_init();
     RegisterResources();
-    if (!InitApplication(line.bannerWanted)) return 0;
+    if (!InitApplication(line.bannerWanted)) return kExitStartFailed;
     if (line.file) LoadCommandLineFile(line.file);
     else UpdateTitle();
 
@@ -209,7 +209,8 @@ int RunPagrel(int argc, char** argv) {
     while (pm::get_message(&msg)) pm::dispatch(msg);
 
     Shutdown();
-    int status = pm::window_system_end();
+    // Ending the window system always succeeds here; the host's programs end a normal run with 0.
+    pm::window_system_end();
     ResetProgramState();
-    return status;
+    return kExitNormal;
 }

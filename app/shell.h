@@ -21,5 +21,10 @@ void OpenDroppedFile(const char* hostPath);
 void UpdateTitle();
 // The strings loaded at start-up empty again.
 void ResetAppStrings();
+// The exit statuses, in the host's convention: 0 for a run that went as it should.
+inline constexpr int kExitNormal = 0;       // the program ran and was closed
+inline constexpr int kExitStartFailed = 1;  // a window class or the main window could not be made
+inline constexpr int kExitNoDisplay = 2;    // no back end could start, or the display was lost
+
 // The program: start-up, the message loop, shutdown. Returns the exit status.
 int RunPagrel(int argc, char** argv);

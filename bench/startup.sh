@@ -52,14 +52,14 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-# One start: prints "milliseconds kilobytes". The program ends with status 1 after a normal run.
+# One start: prints "milliseconds kilobytes". The program ends with status 0 after a normal run.
 one_run() {
   local start end status=0
   start=$(date +%s%N)
   (cd "$work" && exec /usr/bin/time -f '%M' -o "$work/time" "$binary" "$work/prose.txt" \
       >"$work/stdout" 2>"$work/stderr") || status=$?
   end=$(date +%s%N)
-  if [[ $status -ne 1 ]]; then
+  if [[ $status -ne 0 ]]; then
     echo "startup: the program ended with status $status" >&2
     cat "$work/stderr" >&2
     exit 1

@@ -15,7 +15,7 @@ Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_g
         return create_headless_backend(screen_width, screen_height);
     }
     // A misspelt name must not open a window the user did not ask for, nor blame the display.
-    std::fprintf(stderr, "unknown back end '%s'; use headless\n", choice);
+    std::fprintf(stderr, "pagrel: unknown back end '%s'; use headless\n", choice);
     return nullptr;
 }
 

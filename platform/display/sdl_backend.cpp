@@ -529,14 +529,14 @@ Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool si
     const SdlLibrary* sdl = sdl_library();
     if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video(&why)) {
         if (sdl != nullptr) sdl->Quit();
-        std::fprintf(stderr, "%s\n", why.c_str());
+        std::fprintf(stderr, "pagrel: %s\n", why.c_str());
         return nullptr;
     }
     auto* backend = new SdlBackend(*sdl, screen_width, screen_height, size_given);
     if (!backend->open()) {
         why = sdl->GetError();
         delete backend;   // also ends SDL
-        std::fprintf(stderr, "cannot open a window on the display: %s\n", why.c_str());
+        std::fprintf(stderr, "pagrel: cannot open a window on the display: %s\n", why.c_str());
         return nullptr;
     }
     return backend;

@@ -6,6 +6,7 @@ what a user sees after keys, menus chosen by mouse and by keyboard, and the exit
 """
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -214,7 +215,7 @@ def case_title_snapshot_and_thumb(binary):
         expect(rows(d1)[0] == "line %d" % top, (rows(d1)[:1], top))
         bar = scrollbar(d1, True)
         expect(bar["max"] == 100 - v and bar["thumb"] == bar["max"], bar)
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -329,7 +330,7 @@ def case_menus_by_mouse(binary):
 def case_minimise_and_exit(binary):
     run = Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x", "dump"], file="f.txt")
     try:
-        expect(run.status == 1, ("Exit ends the program with status 1", run.status, run.stderr))
+        expect(run.status == 0, ("Exit ends the program with status 0", run.status, run.stderr))
         expect(not os.path.exists(run.dumps[0]), "nothing runs after Exit")
     finally:
         run.close()
@@ -346,7 +347,7 @@ def case_minimise_and_exit(binary):
     try:
         f = frame(run.dump(0))
         expect(not f["visible"], "minimised: the frame is hidden behind its icon")
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -394,7 +395,7 @@ def case_message_box_for_a_missing_file(binary):
             expect(frame(d1)["enabled"], "the main frame is enabled again")
             expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
             expect(menu_items(run.dump(2))[IDM["LINENUMBERS"]]["checked"], "the menus work again")
-            expect(run.status == 1, run.status)
+            expect(run.status == 0, run.status)
         finally:
             run.close()
 
@@ -402,7 +403,7 @@ def case_message_box_for_a_missing_file(binary):
 def case_close_from_the_system_menu(binary):
     run = Run(binary, {"f.txt": LINES100}, ["key Alt+F4", "dump"], file="f.txt")
     try:
-        expect(run.status == 1, ("Close ends the program with status 1", run.status))
+        expect(run.status == 0, ("Close ends the program with status 0", run.status))
         expect(not os.path.exists(run.dumps[0]), "nothing runs after Close")
     finally:
         run.close()
@@ -420,7 +421,7 @@ def case_open_dialog_types_a_name(binary):
         d1 = run.dump(1)
         expect(message_box(d1) is None, "the dialog closed after the load")
         expect(d1["windowList"] == ["Pagrel - C:\\A.TXT"], d1["windowList"])
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -475,7 +476,7 @@ def case_banner_then_main_window(binary):
         help_frame = frame_of_client(run.dump(2), "Pagrel Help")
         expect(help_frame["visible"] and help_frame["text"] == "Pagrel Help", "F1 opens the help window")
         expect(not windows(run.dump(3), "Pagrel Help"), "Esc closes it")
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -501,7 +502,7 @@ def case_a_dropped_file_opens_as_one_named_on_the_command_line(binary):
                 expect(message_text(a) == message_text(b), (name, message_text(a), message_text(b)))
             a, b = named.dump(1), dropped.dump(1)
             expect(a["windowList"] == b["windowList"], (name, a["windowList"], b["windowList"]))
-            expect(dropped.status == 1, dropped.status)
+            expect(dropped.status == 0, dropped.status)
         finally:
             named.close()
             dropped.close()
@@ -541,7 +542,7 @@ def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
         expect(d5["windowList"] == ["Pagrel (untitled)"],
                ("no load under the message box", d5["windowList"]))
         expect(rows(d5)[0] == "some notes", ("the failed load leaves the file on show", rows(d5)))
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -586,7 +587,7 @@ def case_hand_edited_profile_keeps_its_settings(binary):
         expect(rows(d)[0].split() == ["1", "a", "b"], ("numbered rows", rows(d)[:1]))
         expect(run.profile_bytes() == profile.encode(), ("the file is left as it was",
                                                           run.profile_bytes()))
-        expect(run.status == 1, (run.status, run.stderr))
+        expect(run.status == 0, (run.status, run.stderr))
     finally:
         run.close()
 
@@ -619,7 +620,7 @@ def case_error_box_at_start_up_over_the_banner(binary):
             main = frame_of_client(d2, "Pagrel")
             expect(main["enabled"] and d2["active"] == main["handle"], "the main frame is active")
             expect(d2["windowList"] == ["Pagrel (untitled)"], d2["windowList"])
-            expect(run.status == 1, run.status)
+            expect(run.status == 0, run.status)
         finally:
             run.close()
 
@@ -740,7 +741,7 @@ def case_a_host_path_no_drive_holds(binary):
         d1 = run.dump(1)
         expect(message_box(d1) is None, "Enter closes the box")
         expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
     # "/js" is a host path as well, never the option: the banner shows.
@@ -791,7 +792,7 @@ def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
         for i, row in enumerate(["lower", "ja", "upper", "real"]):
             d = run.dump(i + 1)
             expect(rows(d)[0] == row, (i, rows(d)[:1], d["windowList"]))
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -887,9 +888,34 @@ def case_a_save_that_cannot_write_says_so(binary):
         expect(run.stderr == said * 2, ("one line at start, one at Save", run.stderr))
         expect(os.path.isdir(run.profile) and os.listdir(run.profile) == [],
                "nothing is written")
-        expect(run.status == 1, (run.status, run.stderr))
+        expect(run.status == 0, (run.status, run.stderr))
     finally:
         run.close()
+
+
+def case_help_and_version_need_no_display(binary):
+    # Answered on stdout with status 0, with no display and no back end; only as the first
+    # argument: behind another, --help is an option like any other, and is ignored.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PAGREL_BACKEND")}
+    for arg, begins in (("--help", "Usage: pagrel [-js] [FILE]\n"), ("--version", "pagrel ")):
+        proc = subprocess.run([binary, arg, "ignored"], env=env, capture_output=True, timeout=20)
+        out = proc.stdout.decode()
+        expect(proc.returncode == 0 and out.startswith(begins), (arg, proc.returncode, out))
+        expect(proc.stderr == b"", (arg, proc.stderr))
+    version = subprocess.run([binary, "--version"], env=env, capture_output=True).stdout.decode()
+    expect(re.fullmatch(r"pagrel \d+\.\d+\.\d+\n", version), version)
+    run = Run(binary, {}, ["dump"], args=("-js", "--help"))
+    try:
+        expect(run.dump(0)["windowList"] == ["Pagrel (untitled)"], run.dump(0)["windowList"])
+        expect(run.status == 0, run.status)
+    finally:
+        run.close()
+    # No display at all: one line, prefixed, and status 2.
+    proc = subprocess.run([binary], env=env, capture_output=True, timeout=20)
+    lines = proc.stderr.decode().splitlines()
+    expect(proc.returncode == 2 and len(lines) == 1 and lines[0].startswith("pagrel: "),
+           (proc.returncode, lines))
 
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
@@ -910,6 +936,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_files_that_say_they_are_empty,
          case_hex_rows_listed_once_after_scrolling,
          case_a_save_that_cannot_write_says_so,
+         case_help_and_version_need_no_display,
 ]
 
 

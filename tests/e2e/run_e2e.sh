@@ -72,7 +72,7 @@ headless() {   # headless FILE_ARGUMENT SCRIPT_LINES...: on a screen of $headles
   PAGREL_BACKEND=headless PAGREL_SCRIPT="$work/script$runs.txt" PAGREL_PROFILE="$work/headless$runs.ini" \
     PAGREL_SCREEN=$headless_screen "$binary" -js ${file:+"$file"} >/dev/null 2>"$work/headless$runs.err"
   local status=$?
-  [[ $status -eq 1 ]] || { cat "$work/headless$runs.err"; fail "headless run $runs ended with $status"; }
+  [[ $status -eq 0 ]] || { cat "$work/headless$runs.err"; fail "headless run $runs ended with $status"; }
 }
 
 headless "$fixture" "dump $work/start.json" "snapshot $work/start.png"
@@ -193,7 +193,7 @@ finish() {   # finish: a window manager's close ends the program through its clo
   wait "$app_pid"
   local status=$?
   app_pid=""
-  [[ $status -eq 1 ]] || fail "exit status $status after closing the window, not 1"
+  [[ $status -eq 0 ]] || fail "exit status $status after closing the window, not 0"
 }
 
 # ==== the desktop in one host window ========================================================
@@ -215,7 +215,7 @@ read -r _ _ bw bh <<<"$box_rect"
 (( n > bw * bh / 10 )) || fail "the message box did not close ($n pixels changed)"
 title_is "$untitled" || fail "title \"$got\" after the failed load, not \"$untitled\""
 finish
-say "message box shown as the headless run draws it, and closed; title \"$got\"; exit status 1"
+say "message box shown as the headless run draws it, and closed; title \"$got\"; exit status 0"
 
 # ---- the file: title, scrolling, the menu, hex display -------------------------------------
 
@@ -286,7 +286,7 @@ done
 say "resized to 800 x 600 and 1600 x 1000, the window shows the whole desktop"
 
 finish
-say "closed by the window manager's request; exit status 1"
+say "closed by the window manager's request; exit status 0"
 
 # ---- files dropped from a file manager, and the window at a single pixel -------------------
 
@@ -411,7 +411,7 @@ g=$(geometry "$window")
 [[ "$g" == "$want" ]] || fail "the restored frame's window is at $g, not $want"
 say "minimised: the window went, the icon came at $il,$it; restored by a double click"
 finish
-say "closed by the window manager's request; exit status 1"
+say "closed by the window manager's request; exit status 0"
 
 # A message box at start-up is a window of its own on top, and takes Enter.
 start h2 "$missing"

@@ -162,7 +162,7 @@ def run_headless(argv, work, steps):
                PAGREL_PROFILE=os.path.join(work, "OS2.INI"), PAGREL_DRIVES="C=/")
     env.pop("PAGREL_SNAPSHOT", None)
     code, _, err = run(argv, env=env, cwd=work)
-    expect(code == 1, (argv, "ended with", code, err))
+    expect(code == 0, (argv, "ended with", code, err))
     with open(dump) as f:
         tree = json.load(f)
     client = [w for w in tree["windows"] if w["class"] == "Pagrel"][0]

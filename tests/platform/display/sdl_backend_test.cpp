@@ -1099,7 +1099,7 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
 }
 
 constexpr const char* kNoDisplay =
-    "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
+    "pagrel: no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
 
 // Without a display the one line says what is missing: a display at all, or the one named.
 TEST(SdlNoDisplay, SaysWhichInOneLine) {
@@ -1109,15 +1109,16 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     } cases[] = {
         {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, kNoDisplay},
         {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, kNoDisplay},
-        {{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}}, "cannot open display :4711\n"},
+        {{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}},
+         "pagrel: cannot open display :4711\n"},
         // No silent fall back to an invisible driver, and nothing more on stderr from the
         // Wayland library either.
         {{{"DISPLAY", ":4711"},
           {"WAYLAND_DISPLAY", "wayland-4711"},
           {"XDG_RUNTIME_DIR", "/nonexistent"}},
-         "cannot open display :4711 or Wayland display wayland-4711\n"},
+         "pagrel: cannot open display :4711 or Wayland display wayland-4711\n"},
         {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "wayland-4711"}, {"XDG_RUNTIME_DIR", nullptr}},
-         "cannot open Wayland display wayland-4711 (XDG_RUNTIME_DIR is not set)\n"},
+         "pagrel: cannot open Wayland display wayland-4711 (XDG_RUNTIME_DIR is not set)\n"},
     };
     for (Case& c : cases) {
         c.env.push_back({"SDL_VIDEODRIVER", nullptr});
@@ -1127,8 +1128,10 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     }
     // The X11 driver asked for by name: the display is what failed.
     const Case x11[] = {
-        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}}, "cannot open display :4711\n"},
-        {{{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "x11"}}, "no display: DISPLAY is not set\n"},
+        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}},
+         "pagrel: cannot open display :4711\n"},
+        {{{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "x11"}},
+         "pagrel: no display: DISPLAY is not set\n"},
     };
     for (const Case& c : x11) {
         ChildResult result = create_in_child(c.env);
@@ -1137,7 +1140,7 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     }
     ChildResult unknown = create_in_child({{"SDL_VIDEODRIVER", "nosuchdriver"}});
     EXPECT_FALSE(unknown.created);
-    EXPECT_EQ(unknown.stderr_text.rfind("cannot start the SDL video driver nosuchdriver: ", 0), 0u)
+    EXPECT_EQ(unknown.stderr_text.rfind("pagrel: cannot start the SDL video driver nosuchdriver: ", 0), 0u)
         << unknown.stderr_text;
     EXPECT_EQ(std::count(unknown.stderr_text.begin(), unknown.stderr_text.end(), '\n'), 1);
 }
@@ -1153,7 +1156,8 @@ TEST(SdlDesktop, AWayOfShowingThatIsNotKnownIsSaidAndTheHostDesktopUsed) {
     ChildResult odd = create_in_child(
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "inside"}});
     EXPECT_TRUE(odd.created);
-    EXPECT_EQ(odd.stderr_text, "PAGREL_DESKTOP is host or window, not inside; using host\n");
+    EXPECT_EQ(odd.stderr_text,
+              "pagrel: PAGREL_DESKTOP is host or window, not inside; using host\n");
     ChildResult host = create_in_child(
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "host"}});
     EXPECT_TRUE(host.created);
@@ -1207,7 +1211,8 @@ TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
     ASSERT_TRUE(told.created);
     long ms = -1;
     char extra = 0;
-    EXPECT_EQ(std::sscanf(told.stderr_text.c_str(), "first frame: %ld ms\n%c", &ms, &extra), 1)
+    EXPECT_EQ(
+        std::sscanf(told.stderr_text.c_str(), "pagrel: first frame: %ld ms\n%c", &ms, &extra), 1)
         << told.stderr_text;
     EXPECT_GE(ms, 0);
 }
