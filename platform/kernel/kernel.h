@@ -27,10 +27,14 @@ void kernel_configure(const char* drives, int current_drive, const char* current
 // holds it); a relative path is taken against the host working directory and stays relative
 // while it lies below the current place, which start-up took from there ("docs/a.txt" ->
 // "docs\a.txt"), else it gets its drive. Each component comes out as the name its directory
-// shows it by (a '\' in a host name is part of the name). An argument that begins with '-' is
-// left as it is. "." and ".." are taken by their names, without asking the host; a trailing '/'
-// stays as a trailing backslash. A path that no drive holds stays a host path beginning with
-// '/', in code page 850 as names are shown, which opens nothing. The result is cut to fit.
+// shows it by (a '\' in a host name is part of the name), and a relative form that would begin
+// like a drive prefix begins with ".\" ("C:x.txt" -> ".\C:x.txt"). An argument is a host path
+// when it holds a '/' or the working directory has an entry spelled exactly as it is; any other
+// is the platform's own path as written ("C:\DIR\FILE", "c:x.txt"), in code page 850. An
+// argument that begins with '-' is left as it is. "." and ".." are taken by their names,
+// without asking the host; a trailing '/' stays as a trailing backslash. A path that no drive
+// holds stays a host path beginning with '/', in code page 850 as names are shown, which opens
+// nothing. The result is cut to fit.
 void host_argument_to_path(const char* arg, char* out, size_t size);
 
 // ---- disks and directories ------------------------------------------------------------------

@@ -108,19 +108,35 @@ std::string platform_form(const std::string& path, bool relative) {
     int depth = relative ? depth_of_current_place(drive, rest) : -1;
     if (depth >= 0) {
         std::string text = shown_parts(drive, rest, static_cast<size_t>(depth), trailing_slash);
-        return text.empty() ? "." : text;
+        if (text.empty()) return ".";
+        // A name whose second character is a colon would read as a drive prefix.
+        return text.size() > 1 && text[1] == ':' ? ".\\" + text : text;
     }
     return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\" +
            shown_parts(drive, rest, 0, trailing_slash);
 }
 
-// Without a working directory a relative argument can only be taken against the current
-// place, as it is written.
-std::string relative_path(const char* arg) {
-    std::string text = plain_name(arg);
-    for (char& ch : text)
-        if (ch == '/') ch = '\\';
+// The platform's form of an argument as it is written: code page 850, a backslash separating
+// names, '/' (there is no working directory to take it against) as well.
+std::string written_path(const char* arg) {
+    std::string text;
+    const char* part = arg;
+    for (const char* p = arg;; ++p) {
+        if (*p != '\\' && *p != '/' && *p != 0) continue;
+        text += plain_name(std::string(part, p));
+        if (*p == 0) break;
+        text += '\\';
+        part = p + 1;
+    }
     return text;
+}
+
+// An argument names a host file when it has a directory part (it is a host path), or when the
+// working directory holds an entry spelled exactly so; any other is a path of the platform's.
+bool names_host_file(const char* arg) {
+    if (std::strchr(arg, '/')) return true;
+    struct stat st;
+    return fstatat(AT_FDCWD, arg, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace
@@ -193,12 +209,16 @@ void host_argument_to_path(const char* arg, char* out, size_t size) {
         copy_text(out, size, arg);
         return;
     }
+    if (!names_host_file(arg)) {
+        copy_text(out, size, written_path(arg).c_str());
+        return;
+    }
     std::string path = arg;
     bool relative = arg[0] != '/';
     if (relative) {
         std::string cwd;
         if (!working_directory(&cwd)) {
-            copy_text(out, size, relative_path(arg).c_str());
+            copy_text(out, size, written_path(arg).c_str());
             return;
         }
         path = (cwd == "/" ? cwd : cwd + "/") + path;

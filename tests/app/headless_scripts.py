@@ -19,8 +19,9 @@ IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEX
 class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
-    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None):
-        """In the steps and the file argument, {C} stands for drive C's host directory."""
+    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None, cwd=None):
+        """In the steps and the file argument, {C} stands for drive C's host directory. The
+        program starts in drive C's directory, or in its folder cwd."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
         if profile is not None:
@@ -54,7 +55,8 @@ class Run:
         env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
                    PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=self.profile)
         argv = [binary] + list(args) + ([file.replace("{C}", drive)] if file else [])
-        proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
+        proc = subprocess.run(argv, env=env, cwd=os.path.join(drive, cwd) if cwd else drive,
+                              capture_output=True, timeout=60)
         self.status = proc.returncode
         self.stderr = proc.stderr.decode(errors="replace")
 
@@ -807,6 +809,36 @@ def case_clicks_on_controls_by_their_id(binary):
         run.close()
 
 
+# ---- host names on the command line, from the shell's side ------------------------------------
+
+def title_and_message(run):
+    """What the first dump shows: the window-list title, the message box's text or None, and
+    the first row of the view."""
+    d0 = run.dump(0)
+    box = message_box(d0)
+    text = control(d0, box, 111)["text"] if box else None
+    return d0["windowList"], text, (rows(d0)[:1] or [None])[0]
+
+
+def case_a_host_name_like_a_drive_prefix(binary):
+    files = {"cx": None, "cx/C:x.txt": "colon\n", "cx/x.txt": "plain\n", "cx/c:y.txt": "lower\n"}
+    cases = [("./C:x.txt", ["Pagrel - C:\\cx\\C:X.TXT"], None, "colon"),
+             ("C:x.txt", ["Pagrel - C:\\cx\\C:X.TXT"], None, "colon"),
+             ("./c:y.txt", ["Pagrel - C:\\cx\\C:Y.TXT"], None, "lower"),
+             ("./C:z.txt", ["Pagrel"], "Cannot open C:\\cx\\C:Z.TXT", None),
+             # No host file of that name: a drive path, as the program has always read it.
+             ("C:\\cx\\x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain"),
+             ("c:x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain")]
+    for arg, title, message, row in cases:
+        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
+        try:
+            seen = title_and_message(run)
+            expect(seen[0] == title and seen[1] == message, (arg, seen))
+            if row:
+                expect(seen[2] == row, (arg, seen))
+        finally:
+            run.close()
+
 
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
@@ -824,6 +856,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_that_stand_for_two_files_by_argument,
          case_names_that_stand_for_two_files_in_the_open_dialog,
          case_clicks_on_controls_by_their_id,
+         case_a_host_name_like_a_drive_prefix,
 ]
 
 

@@ -324,6 +324,37 @@ TEST_F(CommandLineFileTest, EachHostNameOpensItsOwnFile) {
     }
 }
 
+// A host file whose name has a colon second opens as that file; a name that no host file has
+// keeps its meaning as a drive path.
+TEST_F(CommandLineFileTest, ANameLikeADrivePrefixOpensTheHostFileOfThatName) {
+    WriteFile("C:x.txt", "colon");
+    WriteFile("x.txt", "plain");
+    WriteFile("DIR/FILE.TXT", "drive path");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Case {
+        const char* argument;
+        const char* content;
+        const char* title;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {"./C:x.txt", "colon", "Pagrel - C:\\C:X.TXT", nullptr},
+        {"C:x.txt", "colon", "Pagrel - C:\\C:X.TXT", nullptr},
+        {"./C:y.txt", "<nothing>", "Pagrel (untitled)", "Cannot open C:\\C:Y.TXT"},
+        {"c:x.txt", "plain", "Pagrel - C:\\X.TXT", nullptr},
+        {"C:\\DIR\\FILE.TXT", "drive path", "Pagrel - C:\\DIR\\FILE.TXT", nullptr},
+    };
+    for (const Case& c : cases) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        ASSERT_EQ(shown.size(), c.message ? 1u : 0u) << c.argument;
+        if (c.message) {
+            EXPECT_EQ(shown[0].text, c.message) << c.argument;
+        }
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
 TEST_F(CommandLineFileTest, AHostPathNoDriveHoldsIsReportedAsItIs) {
     struct Case {
         const char* argument;

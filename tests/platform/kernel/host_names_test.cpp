@@ -185,6 +185,10 @@ class RelativeArguments : public HostNames {
         drives.c.write("work/back\\slash.txt", "backslash");
         drives.c.write("work/caf\xC3\xA9.txt", "cafe");
         drives.c.write("work/docs/a.txt", "docs");
+        drives.c.write("work/C:x.txt", "colon");
+        drives.c.write("work/c:y.txt", "lower colon");
+        drives.c.write("work/x.txt", "plain");
+        drives.c.write("work/docs/x.txt", "docs x");
         ASSERT_EQ(chdir(drives.c.at("work").c_str()), 0);
     }
     void TearDown() override {
@@ -210,6 +214,15 @@ TEST_F(RelativeArguments, AreResolvedAgainstTheWorkingDirectory) {
         {"\\WORK", ".", ".", nullptr},
         {"\\WORK", "../up.txt", "C:\\up.txt", nullptr},  // above the current place
         {"\\WORK", "-js", "-js", nullptr},
+        // A host file whose name looks like a drive prefix is that file, never the drive.
+        {"\\WORK", "./C:x.txt", ".\\C:x.txt", "colon"},
+        {"\\WORK", "C:x.txt", ".\\C:x.txt", "colon"},
+        {"\\WORK", "./c:y.txt", ".\\c:y.txt", "lower colon"},
+        {"\\WORK", "./C:none.txt", ".\\C:none.txt", nullptr},
+        // A name without '/' that no host file has is the platform's own: a drive path.
+        {"\\WORK", "c:x.txt", "c:x.txt", "plain"},
+        {"\\WORK", "C:\\work\\docs\\x.txt", "C:\\work\\docs\\x.txt", "docs x"},
+        {"\\WORK", "docs\\x.txt", "docs\\x.txt", "docs x"},
         {"\\", "lower.txt", "work\\lower~1.txt", "lower"},
         {"\\WORK\\DOCS", "lower.txt", "C:\\work\\lower~1.txt", "lower"},
         {"\\WORK\\DOCS", "docs/a.txt", "a.txt", "docs"},
