@@ -87,9 +87,7 @@ void ResetAppStrings() { g_strings = AppStrings{}; }
 
 void OpenDroppedFile(const char* hostPath) {
     if (hostPath == nullptr || hostPath[0] == 0) return;
-    char file[kArgumentSize];
-    pm::host_argument_to_path(hostPath, file, sizeof file);
-    LoadCommandLineFile(file);
+    LoadCommandLineFile(hostPath);
 }
 
 CommandLine ReadCommandLine(int argc, char** argv) {
@@ -113,7 +111,9 @@ void ReportOutsideEveryDrive(const char* file) {
     ShowMessage(g_app.mainFrame, text, MK_ERROR);
 }
 
-void LoadCommandLineFile(const char* file) {
+void LoadCommandLineFile(const char* hostArgument) {
+    char file[kArgumentSize];
+    pm::host_argument_to_path(hostArgument, file, sizeof file);
     if (file[0] == '/') {
         ReportOutsideEveryDrive(file);
         UpdateTitle();

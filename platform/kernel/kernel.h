@@ -30,9 +30,9 @@ void kernel_configure(const char* drives, int current_drive, const char* current
 // shows it by (a '\' in a host name is part of the name), and a relative form that would begin
 // like a drive prefix begins with ".\" ("C:x.txt" -> ".\C:x.txt"). An argument is a host path
 // when it holds a '/' or the working directory has an entry spelled exactly as it is; any other
-// is the platform's own path as written ("C:\DIR\FILE", "c:x.txt"), in code page 850. An
-// argument that begins with '-' is left as it is. "." and ".." are taken by their names,
-// without asking the host; a trailing '/' stays as a trailing backslash. A path that no drive
+// is the platform's own path as written ("C:\DIR\FILE", "c:x.txt"), in code page 850. "." and
+// ".." are taken by their names, without asking the host; a trailing '/' stays as a trailing
+// backslash. A path that no drive
 // holds stays a host path beginning with '/', in code page 850 as names are shown, which opens
 // nothing. The result is cut to fit.
 void host_argument_to_path(const char* arg, char* out, size_t size);

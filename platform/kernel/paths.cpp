@@ -205,8 +205,8 @@ void host_argument_to_path(const char* arg, char* out, size_t size) {
         out[0] = 0;
         return;
     }
-    if (arg[0] == '-' || arg[0] == 0) {  // options stay as they are
-        copy_text(out, size, arg);
+    if (arg[0] == 0) {
+        out[0] = 0;
         return;
     }
     if (!names_host_file(arg)) {

@@ -841,6 +841,24 @@ def case_a_host_name_like_a_drive_prefix(binary):
 
 
 
+def case_a_host_name_that_begins_with_a_dash(binary):
+    files = {"cx": None, "cx/-dash.txt": "dash\n", "cx/--.txt": "dashes\n", "cx/-js": "js\n"}
+    cases = [("./-dash.txt", "Pagrel - C:\\cx\\-DASH.TXT", "dash"),
+             ("../cx/-dash.txt", "Pagrel - C:\\cx\\-DASH.TXT", "dash"),
+             ("./--.txt", "Pagrel - C:\\cx\\--.TXT", "dashes"),
+             ("./-js", "Pagrel - C:\\cx\\-JS", "js"),
+             # Only what begins with '-' itself is an option, whatever files the folder holds.
+             ("-js", "Pagrel (untitled)", None)]
+    for arg, title, row in cases:
+        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
+        try:
+            seen = title_and_message(run)
+            expect(seen == ([title], None, row), (arg, seen))
+        finally:
+            run.close()
+
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -857,6 +875,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_that_stand_for_two_files_in_the_open_dialog,
          case_clicks_on_controls_by_their_id,
          case_a_host_name_like_a_drive_prefix,
+         case_a_host_name_that_begins_with_a_dash,
 ]
 
 

@@ -277,12 +277,7 @@ protected:
         if (chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << savedCwd_;
         ProgramTest::TearDown();
     }
-    // What main does with one argument before the program sees it.
-    void LoadArgument(const std::string& hostArgument) {
-        char argument[1024];
-        pm::host_argument_to_path(hostArgument.c_str(), argument, sizeof argument);
-        LoadCommandLineFile(argument);
-    }
+    void LoadArgument(const std::string& hostArgument) { LoadCommandLineFile(hostArgument.c_str()); }
     std::string Loaded() {
         if (g_document.path[0] == 0) return "<nothing>";
         return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
@@ -352,6 +347,34 @@ TEST_F(CommandLineFileTest, ANameLikeADrivePrefixOpensTheHostFileOfThatName) {
         }
         EXPECT_EQ(Loaded(), c.content) << c.argument;
         EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+// Only an argument that itself begins with '-' is an option; a host path to a file whose name
+// begins with one opens that file.
+TEST_F(CommandLineFileTest, ANameThatBeginsWithADashOpensWhenItIsAPath) {
+    WriteFile("cx/-dash.txt", "dash");
+    WriteFile("cx/-js", "js");
+    ASSERT_EQ(chdir((HostDir('C') + "/cx").c_str()), 0);
+    ASSERT_TRUE(pm::change_directory("\\cx"));
+    struct Case {
+        std::vector<const char*> args;
+        bool banner;
+        const char* content;
+    } cases[] = {
+        {{"-js", "./-dash.txt"}, false, "dash"},
+        {{"../cx/-dash.txt", "-js"}, false, "dash"},
+        {{"./-js"}, true, "js"},
+        {{"-js"}, false, "<nothing>"},
+    };
+    for (const Case& c : cases) {
+        ClearDocument(g_document);
+        std::vector<char*> argv{const_cast<char*>("PAGREL")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        CommandLine line = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.bannerWanted, c.banner) << c.args[0];
+        if (line.file) LoadCommandLineFile(line.file);
+        EXPECT_EQ(Loaded(), c.content) << c.args[0];
     }
 }
 

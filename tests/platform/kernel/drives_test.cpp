@@ -198,8 +198,6 @@ TEST_F(Drives, HostArgumentsBecomePlatformPaths) {
         {c + "/caf\xC3\xA9", "C:\\caf\x82"},
         {"/elsewhere/entirely", "/elsewhere/entirely"},  // no drive holds it
         // Relative arguments: host_names_test.cpp, against a working directory of its own.
-        {"-js", "-js"},
-        {"-x/y", "-x/y"},
         {"", ""},
     };
     for (const Case& cs : cases) {

@@ -188,6 +188,7 @@ class RelativeArguments : public HostNames {
         drives.c.write("work/C:x.txt", "colon");
         drives.c.write("work/c:y.txt", "lower colon");
         drives.c.write("work/x.txt", "plain");
+        drives.c.write("work/-dash.txt", "dash");
         drives.c.write("work/docs/x.txt", "docs x");
         ASSERT_EQ(chdir(drives.c.at("work").c_str()), 0);
     }
@@ -214,6 +215,9 @@ TEST_F(RelativeArguments, AreResolvedAgainstTheWorkingDirectory) {
         {"\\WORK", ".", ".", nullptr},
         {"\\WORK", "../up.txt", "C:\\up.txt", nullptr},  // above the current place
         {"\\WORK", "-js", "-js", nullptr},
+        // Options are the program's to tell: here a name that begins with '-' is a name.
+        {"\\WORK", "./-dash.txt", "-dash.txt", "dash"},
+        {"\\WORK", "-dash.txt", "-dash.txt", "dash"},
         // A host file whose name looks like a drive prefix is that file, never the drive.
         {"\\WORK", "./C:x.txt", ".\\C:x.txt", "colon"},
         {"\\WORK", "C:x.txt", ".\\C:x.txt", "colon"},
