@@ -137,4 +137,8 @@ void* alloc_huge_block(uint32_t size);
 // For tests: the next `count` allocations (alloc or resize) after `skip` successful ones fail.
 void fail_allocations(int skip, int count);
 
+// For tests and benchmarks: how many numbered names ("NAME~1.EXT") have been tried for entries
+// whose plain names look alike, since the program started; the work of naming a directory.
+uint64_t names_tried();
+
 }  // namespace pm

@@ -13,13 +13,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/cp850.h"
 #include "platform/kernel/internal.h"
+#include "platform/kernel/kernel.h"
 
 namespace pm::kernel {
 namespace {
+
+uint64_t g_names_tried = 0;  // numbered names tried, for names_tried()
 
 constexpr size_t kMaxShownBytes = 255;  // a directory entry's name without its NUL
 
@@ -41,20 +45,39 @@ std::string folded(const std::string& text) {
     return out;
 }
 
-// The plain form with "~n" before its extension (what follows the last '.', unless that begins
-// the name), the name cut in front of the number where it would not fit.
-std::string numbered(const std::string& plain, int n) {
+constexpr size_t kLongestNumber = 8;  // "~" and the digits of any number a directory needs
+
+// A numbered name is the plain form's first characters, "~n" and its extension (what follows
+// the last '.', unless that begins the name), within `room` bytes. An extension that would leave
+// no room for the longest number and a character before it is cut with the rest.
+struct NumberedForm {
+    std::string stem;       // the characters before the number, not yet cut
+    std::string extension;  // what follows the number
+};
+
+NumberedForm numbered_form(const std::string& plain, size_t room) {
+    size_t dot = plain.rfind('.');
+    if (dot == 0 || dot == std::string::npos || plain.size() - dot + kLongestNumber + 1 > room)
+        return {plain, ""};
+    return {plain.substr(0, dot), plain.substr(dot)};
+}
+
+std::string numbered(const NumberedForm& form, int n, size_t room) {
     std::string suffix(1, '~');
     suffix += std::to_string(n);
-    size_t dot = plain.rfind('.');
-    if (dot == 0 || dot == std::string::npos ||
-        plain.size() - dot + suffix.size() >= kMaxShownBytes)
-        dot = plain.size();
-    std::string stem = plain.substr(0, dot);
-    std::string extension = plain.substr(dot);
-    size_t room = kMaxShownBytes - suffix.size() - extension.size();
-    if (stem.size() > room) stem.resize(room);
-    return stem + suffix + extension;
+    size_t used = suffix.size() + form.extension.size();
+    std::string stem = form.stem.substr(0, room > used ? room - used : 1);
+    return stem + suffix + form.extension;
+}
+
+// What a plain form's numbered names are made of, without regard to case: two plain forms with
+// the same key are numbered from one count, since their numbered names are the same.
+std::string numbering_key(const NumberedForm& form, size_t room) {
+    size_t used = 2 + form.extension.size();  // the shortest number
+    std::string key = folded(form.stem.substr(0, room > used ? room - used : 1));
+    key += '/';  // never in a plain form
+    key += folded(form.extension);
+    return key;
 }
 
 bool spelled_exactly(const NamedEntry& e) {
@@ -83,22 +106,26 @@ std::vector<NamingKey> naming_order(const std::vector<NamedEntry>& entries) {
 
 // Gives every entry after the first of each plain form its number. A number is taken only when
 // no plain form and no number given before is the same without regard to case, so a real file
-// named like a numbered form keeps its name.
+// named like a numbered form keeps its name. Numbered names are tried from where the last one of
+// the same kind was found, so the directory is numbered in about as many steps as it has names.
 void number_equal_names(std::vector<NamedEntry>* entries) {
+    const size_t room = kMaxShownBytes;
     std::vector<NamingKey> keys = naming_order(*entries);
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, int> next_number;  // by numbering key
     for (size_t i = 1; i < keys.size(); ++i) {
         if (keys[i].folded != keys[i - 1].folded) continue;
         if (taken.empty())
             for (const NamingKey& k : keys) taken.insert(k.folded);
         std::string& shown = (*entries)[keys[i].index].shown;
-        const std::string plain = shown;
-        // Each try that fails meets one name already taken, so this many tries always succeed.
-        const int tries = static_cast<int>(taken.size()) + 1;
-        for (int n = 1; n <= tries; ++n) {
-            std::string candidate = numbered(plain, n);
+        NumberedForm form = numbered_form(shown, room);
+        int& n = next_number.try_emplace(numbering_key(form, room), 1).first->second;
+        for (;; ++n) {
+            std::string candidate = numbered(form, n, room);
+            ++g_names_tried;
             if (!taken.insert(folded(candidate)).second) continue;
             shown = candidate;
+            ++n;
             break;
         }
     }
@@ -184,3 +211,7 @@ bool find_shown_name(const std::string& dir, const std::string& name, std::strin
 }
 
 }  // namespace pm::kernel
+
+namespace pm {
+uint64_t names_tried() { return kernel::g_names_tried; }
+}  // namespace pm

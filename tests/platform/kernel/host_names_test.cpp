@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,37 @@ TEST_F(HostNames, DirectoriesWithCollidingNamesAreEachEnteredAndShown) {
         EXPECT_EQ(contents_of("IN.TXT"), c.content) << c.shown;
         EXPECT_EQ(contents_of("C:\\" + c.shown + "\\in.txt"), c.content) << c.shown;
     }
+}
+
+// Two characters the code page cannot show, different for each i below 4096.
+std::string two_cjk(int i) {
+    auto cjk = [](int code) {
+        return std::string{static_cast<char>(0xE0 | code >> 12),
+                           static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                           static_cast<char>(0x80 | (code & 0x3F))};
+    };
+    return cjk(0x4E00 + i / 64) + cjk(0x4E00 + i % 64);
+}
+
+// Thousands of names that look alike are numbered in about as many steps as there are names,
+// once for a listing and once for the lookup of a numbered name, and all of them differ.
+TEST_F(HostNames, LookAlikeNamesAreNumberedInLinearTime) {
+    constexpr int kAlike = 2000;
+    for (int i = 0; i < kAlike; ++i) drives.c.write("alike/" + two_cjk(i) + ".txt", "");
+    drives.c.write("alike/" + two_cjk(0) + ".TXT", "upper twin");  // keeps the plain form
+    uint64_t before = pm::names_tried();
+    Names listed = list_names("C:\\ALIKE\\*.*", 0);
+    EXPECT_LE(pm::names_tried() - before, 2u * kAlike);
+    ASSERT_EQ(listed.size(), kAlike + 1u);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+    EXPECT_EQ(listed.front(), kSub + kSub + ".TXT");
+
+    before = pm::names_tried();
+    EXPECT_EQ(contents_of("C:\\ALIKE\\" + typed(kSub + kSub + ".txt")), "upper twin");
+    EXPECT_EQ(pm::names_tried() - before, 0u);  // the plain form needs no numbers
+    before = pm::names_tried();
+    EXPECT_EQ(contents_of("C:\\ALIKE\\" + kSub + kSub + "~1500.TXT"), "");
+    EXPECT_LE(pm::names_tried() - before, 2u * kAlike);
 }
 
 // A host path on the command line comes out as the shown names of its components, so it opens
