@@ -7,6 +7,11 @@
 
 namespace pm {
 
+// The longest full path (X:\DIR\NAME) with its NUL that a program need hold: every entry of a
+// directory is shown by a name with which its full path fits, where the directory's own path
+// leaves room for one (a name that would not fit is shown shortened, "FIRST~1.EXT").
+inline constexpr size_t kMaxPathSize = 144;
+
 // ---- start-up and configuration -------------------------------------------------------------
 
 // Reads PAGREL_DRIVES ("C=/;D=/mnt/data", default "C=/") and takes the current disk and its
@@ -32,10 +37,12 @@ void kernel_configure(const char* drives, int current_drive, const char* current
 // when it holds a '/' or the working directory has an entry spelled exactly as it is; any other
 // is the platform's own path as written ("C:\DIR\FILE", "c:x.txt"), in code page 850. "." and
 // ".." are taken by their names, without asking the host; a trailing '/' stays as a trailing
-// backslash. A path that no drive
-// holds stays a host path beginning with '/', in code page 850 as names are shown, which opens
-// nothing. The result is cut to fit.
-void host_argument_to_path(const char* arg, char* out, size_t size);
+// backslash.
+// False when the argument has no platform form: no drive holds it (out then holds the host
+// path, beginning with '/', in code page 850 as names are shown), or its full path would not
+// fit kMaxPathSize, or the form would not fit out (out then holds the argument as it was given,
+// in code page 850, cut to fit): out is for a message then, never a path to open.
+bool host_argument_to_path(const char* arg, char* out, size_t size);
 
 // ---- disks and directories ------------------------------------------------------------------
 

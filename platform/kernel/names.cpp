@@ -9,6 +9,8 @@
 // with the lowest number that no other name of the directory has. Which one comes first and the
 // numbers follow from the directory's names alone, not from the order the host lists them in:
 // a name that its plain form spells exactly comes first, then the byte order of the host names.
+// A plain form longer than the directory's room (so long that a full path of it would not fit
+// a program's path) is numbered too, cut before its number to fit.
 #include <dirent.h>
 
 #include <algorithm>
@@ -25,7 +27,9 @@ namespace {
 
 uint64_t g_names_tried = 0;  // numbered names tried, for names_tried()
 
-constexpr size_t kMaxShownBytes = 255;  // a directory entry's name without its NUL
+constexpr size_t kLongestPath = kMaxPathSize - 1;  // a full path without its NUL
+constexpr size_t kLeastRoom = 3;        // "X~1": the shortest name a number makes
+constexpr size_t kLongestName = 255;    // a directory entry's name without its NUL
 
 bool shown_as_substitute(uint8_t byte) {
     return byte < 0x20 || byte == 0x7F || byte == '\\';
@@ -104,19 +108,31 @@ std::vector<NamingKey> naming_order(const std::vector<NamedEntry>& entries) {
     return keys;
 }
 
-// Gives every entry after the first of each plain form its number. A number is taken only when
-// no plain form and no number given before is the same without regard to case, so a real file
-// named like a numbered form keeps its name. Numbered names are tried from where the last one of
-// the same kind was found, so the directory is numbered in about as many steps as it has names.
-void number_equal_names(std::vector<NamedEntry>* entries) {
-    const size_t room = kMaxShownBytes;
+// Whether each entry, in naming order, keeps its plain form: the first of each plain form, where
+// it fits the room.
+std::vector<bool> keepers(const std::vector<NamedEntry>& entries,
+                          const std::vector<NamingKey>& keys, size_t room) {
+    std::vector<bool> keeps(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keeps[i] = (i == 0 || keys[i].folded != keys[i - 1].folded) &&
+                   entries[keys[i].index].shown.size() <= room;
+    return keeps;
+}
+
+// Numbers every entry that does not keep its plain form. A number is taken only when no plain
+// form kept and no number given before is the same without regard to case, so a real file named
+// like a numbered form keeps its name. Numbered names are tried from where the last one of the
+// same kind was found, so the directory is numbered in about as many steps as it has names.
+void number_equal_names(std::vector<NamedEntry>* entries, size_t room) {
     std::vector<NamingKey> keys = naming_order(*entries);
+    std::vector<bool> keeps = keepers(*entries, keys, room);
+    if (std::find(keeps.begin(), keeps.end(), false) == keeps.end()) return;
     std::unordered_set<std::string> taken;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keeps[i]) taken.insert(keys[i].folded);
     std::unordered_map<std::string, int> next_number;  // by numbering key
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (keys[i].folded != keys[i - 1].folded) continue;
-        if (taken.empty())
-            for (const NamingKey& k : keys) taken.insert(k.folded);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keeps[i]) continue;
         std::string& shown = (*entries)[keys[i].index].shown;
         NumberedForm form = numbered_form(shown, room);
         int& n = next_number.try_emplace(numbering_key(form, room), 1).first->second;
@@ -145,9 +161,11 @@ bool read_plain_names(const std::string& dir, std::vector<NamedEntry>* entries) 
 }
 
 // Among the entries whose plain form is `plain` without regard to case, the one that keeps it
-// (as number_equal_names orders them); null when there is none. Found without numbering the
-// whole directory, which most lookups need not do.
-const NamedEntry* keeper_of(const std::vector<NamedEntry>& entries, const std::string& plain) {
+// (as number_equal_names orders them, for a plain form that fits the room); null when there is
+// none. Found without numbering the whole directory, which most lookups need not do.
+const NamedEntry* keeper_of(const std::vector<NamedEntry>& entries, const std::string& plain,
+                            size_t room) {
+    if (plain.size() > room) return nullptr;
     const NamedEntry* best = nullptr;
     bool best_exact = false;
     for (const NamedEntry& e : entries) {
@@ -162,6 +180,14 @@ const NamedEntry* keeper_of(const std::vector<NamedEntry>& entries, const std::s
     return best;
 }
 
+// The room of the directory whose path is shown so. Where not even the shortest numbered name
+// would fit, shortening helps no name, and names are only kept within a host name's length.
+size_t room_beside(const std::vector<std::string>& shown) {
+    size_t used = 3;  // the drive letter, the colon and the backslash
+    for (const std::string& name : shown) used += name.size() + 1;
+    return used + kLeastRoom <= kLongestPath ? kLongestPath - used : kLongestName;
+}
+
 }  // namespace
 
 std::string plain_name(const std::string& host_name) {
@@ -171,40 +197,58 @@ std::string plain_name(const std::string& host_name) {
     return shown;
 }
 
-bool name_directory(const std::string& dir, std::vector<NamedEntry>* entries) {
+size_t name_room(Resolved* where) {
+    show_parts(where);
+    return room_beside(where->shown);
+}
+
+void show_parts(Resolved* where) {
+    while (where->shown.size() < where->parts.size()) {
+        size_t i = where->shown.size();
+        std::vector<std::string> above(where->parts.begin(),
+                                       where->parts.begin() + static_cast<long>(i));
+        where->shown.push_back(
+            shown_name(host_path(where->drive, above), room_beside(where->shown), where->parts[i]));
+    }
+}
+
+bool name_directory(const std::string& dir, size_t room, std::vector<NamedEntry>* entries) {
     if (!read_plain_names(dir, entries)) return false;
-    number_equal_names(entries);
+    number_equal_names(entries, room);
     return true;
 }
 
-std::string shown_name(const std::string& dir, const std::string& host_name) {
+std::string shown_name(const std::string& dir, size_t room, const std::string& host_name) {
     std::vector<NamedEntry> entries;
     if (!read_plain_names(dir, &entries)) return plain_name(host_name);
     for (const NamedEntry& e : entries) {
         if (e.host != host_name) continue;
-        if (keeper_of(entries, e.shown) == &e) return e.shown;
+        if (keeper_of(entries, e.shown, room) == &e) return e.shown;
         break;
     }
-    number_equal_names(&entries);
+    number_equal_names(&entries, room);
     for (const NamedEntry& e : entries)
         if (e.host == host_name) return e.shown;
     return plain_name(host_name);
 }
 
-bool find_shown_name(const std::string& dir, const std::string& name, std::string* host_name) {
+bool find_shown_name(const std::string& dir, size_t room, const std::string& name,
+                     std::string* host_name, std::string* shown) {
     std::vector<NamedEntry> entries;
     if (!read_plain_names(dir, &entries)) return false;
-    // No numbered name equals a plain form, so when name is one, the entry keeping it is the one;
-    // only a name with a number needs the whole directory numbered.
-    if (const NamedEntry* e = keeper_of(entries, name)) {
+    // No numbered name equals a plain form kept, so when name is one, the entry keeping it is
+    // the one; only a name with a number needs the whole directory numbered.
+    if (const NamedEntry* e = keeper_of(entries, name, room)) {
         *host_name = e->host;
+        *shown = e->shown;
         return true;
     }
     if (name.find('~') == std::string::npos) return false;
-    number_equal_names(&entries);
+    number_equal_names(&entries, room);
     for (const NamedEntry& e : entries) {
         if (!same_without_case(e.shown, name)) continue;
         *host_name = e.host;
+        *shown = e.shown;
         return true;
     }
     return false;

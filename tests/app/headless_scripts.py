@@ -859,6 +859,52 @@ def case_a_host_name_that_begins_with_a_dash(binary):
 
 
 
+LONG_NAMES = {"cx": None, "cx/" + "a" * 146 + ".txt": "150\n", "cx/" + "b" * 140 + ".txt": "144\n",
+              "cx/" + "e" * 251 + ".txt": "255\n"}
+
+
+def case_names_too_long_for_a_path(binary):
+    # From the shell: a long name opens by the short name its folder shows it by.
+    for arg, row, shown in [("e" * 251 + ".txt", "255", "E" * 131 + "~1.TXT"),
+                            ("./" + "a" * 146 + ".txt", "150", "A" * 131 + "~1.TXT")]:
+        run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
+        try:
+            message, first = title_and_message(run)[1:]
+            expect(message is None and first == row, (arg[:8], message, first))
+            title = frame_of_client(run.dump(0), "Pagrel")["text"]   # cut before the end
+            expect(title.startswith("Pagrel - ") and title.endswith(shown[-40:]), title)
+        finally:
+            run.close()
+    # A path too long for the program is refused as it was given, not cut into another name.
+    arg = "./" + "z" * 200 + ".txt"
+    run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
+    try:
+        expect(title_and_message(run)[1] == "Cannot open " + arg, title_and_message(run)[1])
+    finally:
+        run.close()
+    # In the Open dialog: every listed name fits, and opens its own file from the list or typed.
+    probe = Run(binary, LONG_NAMES, ["key Alt+f", "key o", "dump", "key Esc"], cwd="cx")
+    try:
+        files = [w for w in probe.dump(0)["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+        x, y = files["rect"][:2]
+        runs = {r["text"]: r for r in files["drawn"]}
+    finally:
+        probe.close()
+    listed = sorted(runs)
+    expect(listed == [c * 131 + "~1.txt" for c in "abe"], listed)   # beside "C:\\cx\\"
+    b = runs[listed[1]]
+    steps = ["key Alt+f", "key o", "dblclick %d %d" % (x + b["x"] + 10, y + b["y"] + 6), "dump",
+             "key Alt+f", "key o", "type " + listed[0], "key Enter", "dump"]
+    run = Run(binary, LONG_NAMES, steps, cwd="cx")
+    try:
+        for i, row in enumerate(["144", "150"]):
+            d = run.dump(i)
+            expect(message_box(d) is None and rows(d)[:1] == [row], (i, rows(d)[:1], d["windowList"]))
+    finally:
+        run.close()
+
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -876,6 +922,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_clicks_on_controls_by_their_id,
          case_a_host_name_like_a_drive_prefix,
          case_a_host_name_that_begins_with_a_dash,
+         case_names_too_long_for_a_path,
 ]
 
 

@@ -378,6 +378,44 @@ TEST_F(CommandLineFileTest, ANameThatBeginsWithADashOpensWhenItIsAPath) {
     }
 }
 
+// A host name too long for a path opens by the short name its folder shows it by; a path that
+// cannot fit is refused, and the message shows it as it was given, never a shortened path.
+TEST_F(CommandLineFileTest, ALongNameOpensAndAPathTooLongIsRefusedAsGiven) {
+    const std::string n150 = std::string(146, 'a') + ".txt", n144 = std::string(140, 'b') + ".txt";
+    const std::string n255 = std::string(251, 'e') + ".txt";
+    WriteFile(n150, "150");
+    WriteFile(n144, "144");
+    WriteFile(n255, "255");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Opens {
+        std::string argument;
+        const char* content;
+        std::string path;
+    } opens[] = {
+        {n150, "150", "C:\\" + std::string(134, 'A') + "~1.TXT"},
+        {"./" + n144, "144", "C:\\" + std::string(134, 'B') + "~1.TXT"},
+        {HostDir('C') + "/" + n255, "255", "C:\\" + std::string(134, 'E') + "~1.TXT"},
+    };
+    for (const Opens& c : opens) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(std::string(g_document.path), c.path) << c.argument;
+    }
+    const std::string absent = HostDir('C') + "/" + std::string(300, 'y');
+    const std::string refused[] = {"./" + std::string(200, 'z') + ".txt", std::string(200, 'w'),
+                                   "C:\\" + std::string(200, 'v'), absent};
+    for (const std::string& argument : refused) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(argument); });
+        ASSERT_EQ(shown.size(), 1u) << argument;
+        EXPECT_EQ(shown[0].text, ("Cannot open " + argument).substr(0, 255));
+        EXPECT_EQ(Loaded(), "<nothing>");
+        EXPECT_EQ(Title(), "Pagrel (untitled)");
+    }
+}
+
 TEST_F(CommandLineFileTest, AHostPathNoDriveHoldsIsReportedAsItIs) {
     struct Case {
         const char* argument;

@@ -16,6 +16,7 @@
 
 #include "app/shell.h"
 #include "core/document.h"
+#include "document/loader.h"
 #include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
@@ -393,6 +394,35 @@ TEST_F(OpenDialogTest, EveryListedNameOpensItsOwnFile) {
     }
 }
 
+// A host name too long for a path is listed by a short name that fits, which opens it chosen
+// from the list and typed.
+TEST_F(OpenDialogTest, ALongNameIsListedByAShortNameThatOpensIt) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {std::string(146, 'a') + ".txt", "150"},
+        {std::string(140, 'b') + ".txt", "144"},
+        {std::string(251, 'e') + ".txt", "255"},
+    };
+    for (const auto& [name, content] : files) WriteFile(name, content);
+    const std::vector<std::string> listed = {std::string(134, 'a') + "~1.txt",
+                                             std::string(134, 'b') + "~1.txt",
+                                             std::string(134, 'e') + "~1.txt"};
+    Seen seen;
+    Run({LookInto(&seen), Esc()});
+    ASSERT_EQ(seen.files, listed);
+    for (int32_t i = 0; i < static_cast<int32_t>(listed.size()); ++i) {
+        ClearDocument(g_document);
+        EXPECT_EQ(Run({Choose(IDC_OPENFILES, i), PressEnter()}), 1);
+        EXPECT_TRUE(messages_.empty()) << listed[i] << ": " << messages_[0];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize),
+                  files[i].second);
+        ClearDocument(g_document);
+        EXPECT_EQ(Run({OpenTyped(listed[i])}), 1);
+        EXPECT_TRUE(messages_.empty()) << listed[i];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize),
+                  files[i].second);
+    }
+}
+
 TEST_F(OpenDialogTest, DirectoriesWithCollidingNamesAreEachEntered) {
     WriteFile("\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0/music.txt", "m");
     WriteFile("\xD0\xA8\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBD/pattern.txt", "p");
@@ -509,7 +539,9 @@ TEST_F(OpenDialogTest, ATypedTextIsTakenUpTo143Characters) {
 
 TEST_F(OpenDialogTest, TheCurrentDirectoryShownStaysInsideItsBuffer) {
     // "C:\" and 142 characters fill the 146-byte path with its NUL; one more does not fit, and
-    // the drive is reported as the one that cannot be shown.
+    // the drive is reported as the one that cannot be shown. A name longer than its directory
+    // leaves room for is shown shortened, so the path is made of a name that fills the root's
+    // room and a short one below it that has no room left.
     struct Case {
         size_t length;
         std::vector<std::string> messages;
@@ -517,8 +549,8 @@ TEST_F(OpenDialogTest, TheCurrentDirectoryShownStaysInsideItsBuffer) {
     const Case cases[] = {{142, {}}, {143, {"Cannot access drive C"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        std::string name(c.length, 'p');
-        MakeDirectory(name);
+        std::string name = std::string(140, 'p') + "\\" + std::string(c.length - 141, 'q');
+        MakeDirectory(std::string(140, 'p') + "/" + std::string(c.length - 141, 'q'));
         ASSERT_TRUE(pm::change_directory(("\\" + name).c_str()));
         g_openDialog = OpenDialogState{};
         Seen seen;

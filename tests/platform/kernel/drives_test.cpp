@@ -205,9 +205,11 @@ TEST_F(Drives, HostArgumentsBecomePlatformPaths) {
         pm::host_argument_to_path(cs.arg.c_str(), out, sizeof out);
         EXPECT_EQ(std::string(out), cs.path) << cs.arg;
     }
+    // A form that does not fit is not cut into a path that names another file: the argument
+    // as given, for the message, is.
     char small[8];
-    pm::host_argument_to_path((c + "/etc/hosts").c_str(), small, sizeof small);
-    EXPECT_STREQ(small, "C:\\etc\\");
+    EXPECT_FALSE(pm::host_argument_to_path((c + "/etc/hosts").c_str(), small, sizeof small));
+    EXPECT_EQ(std::string(small), c.substr(0, 7));
 }
 
 TEST_F(Drives, DefaultDriveIsTheHostRoot) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
@@ -42,7 +43,6 @@ struct NamingCase {
 };
 
 std::vector<NamingCase> naming_cases() {
-    const std::string longer(251, 'x'), LONGER(251, 'X');
     return {
         {"names the code page cannot show",
          {{kZhong + kWen + ".txt", "zh"}, {kRi + kBen + ".txt", "ja"}},
@@ -85,12 +85,6 @@ std::vector<NamingCase> naming_cases() {
         {"names that begin with a dot have no extension",
          {{"." + kZhong, "zh"}, {"." + kRi, "ja"}},
          {{"." + kSub, "zh"}, {"." + kSub + "~1", "ja"}}},
-        {"a numbered name too long is cut before its number",
-         {{longer + ".txt", "lower"}, {LONGER + ".TXT", "upper"}},
-         {{LONGER + ".TXT", "upper"}, {std::string(249, 'x') + "~1.txt", "lower"}}},
-        {"a name of stray bytes longer as UTF-8 than a host name can be",
-         {{std::string(200, '\xFF'), "stray"}},
-         {{std::string(200, '\xA8'), "stray"}}},
     };
 }
 
@@ -152,6 +146,62 @@ TEST_F(HostNames, DirectoriesWithCollidingNamesAreEachEnteredAndShown) {
         EXPECT_EQ(contents_of("IN.TXT"), c.content) << c.shown;
         EXPECT_EQ(contents_of("C:\\" + c.shown + "\\in.txt"), c.content) << c.shown;
     }
+}
+
+// A full path holds at most 143 characters, so a name longer than its directory's path leaves
+// room for is shown by its first characters, a number and its extension, within that room; the
+// short name opens its own file however it is given, and no path that a listing shows is longer.
+TEST_F(HostNames, NamesTooLongForAPathAreShownByShortNamesThatOpenThem) {
+    const auto name = [](char c, size_t length, const std::string& extension) {
+        return std::string(length - extension.size(), c) + extension;
+    };
+    struct Case {
+        std::string dir;   // its host path below C, "" for the root
+        std::string host;  // the file's host name
+        std::string shown;
+    } cases[] = {
+        {"", name('a', 150, ".txt"), name('a', 140, "~1.txt")},
+        {"", name('b', 144, ".TXT"), name('b', 140, "~1.TXT")},
+        {"", name('c', 141, ".txt"), name('c', 140, "~1.txt")},
+        {"", name('d', 140, ".txt"), name('d', 140, ".txt")},  // fits
+        {"", name('e', 255, ".txt"), name('e', 140, "~1.txt")},
+        {"", name('f', 150, "1.txt"), name('f', 140, "~1.txt")},  // the first characters alike
+        {"", name('f', 150, "2.txt"), name('f', 140, "~2.txt")},
+        {"", name('g', 140, "~1.txt"), name('g', 140, "~1.txt")},  // a real name keeps its own
+        {"", name('g', 150, ".txt"), name('g', 140, "~2.txt")},
+        {"", name('h', 150, "." + std::string(140, 'x')),
+         std::string(9, 'h') + "." + std::string(128, 'x') + "~1"},  // too long an extension
+        {"", name('X', 255, ".TXT"), name('X', 140, "~1.TXT")},  // twins by case
+        {"", name('x', 255, ".txt"), name('x', 140, "~2.txt")},
+        {"", std::string(200, '\xFF'), std::string(138, '\xA8') + "~1"},  // longer as UTF-8
+        {"sub", name('i', 138, ".txt"), name('i', 136, "~1.txt")},
+        {"sub", name('j', 136, ".txt"), name('j', 136, ".txt")},
+    };
+    for (const Case& c : cases) drives.c.write((c.dir.empty() ? "" : c.dir + "/") + c.host, c.shown);
+    for (const Case& c : cases) {
+        const std::string dir = c.dir.empty() ? "C:\\" : "C:\\" + c.dir + "\\";
+        Names listed = list_names((dir + "*.*").c_str(), 0);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.shown), listed.end())
+            << c.host << " in " << dir;
+        EXPECT_LE((dir + c.shown).size(), 143u) << c.shown;
+        EXPECT_EQ(contents_of(dir + c.shown), c.shown.substr(0, 64)) << c.shown;
+        EXPECT_EQ(contents_of(typed(dir + c.shown)), c.shown.substr(0, 64)) << c.shown;
+        char path[512];
+        std::string host = drives.c.at((c.dir.empty() ? "" : c.dir + "/") + c.host);
+        pm::host_argument_to_path(host.c_str(), path, sizeof path);
+        EXPECT_EQ(std::string(path), dir + c.shown);
+    }
+    EXPECT_EQ(list_names("C:\\SUB\\*", pm::kAttrDirectory),
+              (Names{".", "..", name('i', 136, "~1.txt"), name('j', 136, ".txt")}));
+    // A directory's name is shortened the same way, and its path is the current directory's.
+    const std::string longer(150, 'k'), shorter = std::string(138, 'k') + "~1";
+    drives.c.write(longer + "/in.txt", "inside");
+    EXPECT_EQ(list_names("C:\\K*", pm::kAttrDirectory), Names{shorter});
+    ASSERT_TRUE(pm::change_directory(("\\" + shorter).c_str()));
+    char current[144];
+    ASSERT_TRUE(pm::query_current_directory(0, current, sizeof current));
+    EXPECT_EQ(std::string(current), shorter);
+    EXPECT_EQ(contents_of("IN.TXT"), "inside");
 }
 
 // Two characters the code page cannot show, different for each i below 4096.
