@@ -102,6 +102,7 @@ void reset_kernel() {
     reset_files();
     reset_searches();
     reset_memory();
+    reset_listed_names();
 }
 
 }  // namespace

@@ -103,6 +103,13 @@ bool name_directory(const std::string& dir, size_t room, std::vector<NamedEntry>
 // The shown name of the entry host_name of the host directory dir; its plain form when the
 // directory cannot be read or does not hold it.
 std::string shown_name(const std::string& dir, size_t room, const std::string& host_name);
+// What the latest directory search gave, kept while keep_listed_names says so; the search's
+// directory and its entries.
+void keep_listing(const std::string& dir, const std::vector<NamedEntry>& entries);
+// The entry of the kept listing of the host directory dir shown as name, without regard to case;
+// null when there is none (no listing of dir kept, or no such name in it).
+const NamedEntry* listed_entry(const std::string& dir, const std::string& name);
+void reset_listed_names();
 // Finds the entry of the host directory dir that is shown as name, without regard to case, and
 // the name it is shown by.
 bool find_shown_name(const std::string& dir, size_t room, const std::string& name,

@@ -124,6 +124,14 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry);
 bool find_next(SearchHandle search, DirEntry* entry);
 void find_close(SearchHandle search);
 
+// While a program shows a listing and takes names from it (a dialog's list of files), the names
+// a user picks or types must open what the listing showed, though files come and go: with
+// keeping on, each directory search keeps the names it gave its directory, in place of what the
+// search before kept, and a path that names an entry of that directory by one of them finds the
+// entry it stood for (nothing, when it has gone). Other names are looked up as ever. Turning
+// keeping off forgets the names; it starts off.
+void keep_listed_names(bool keep);
+
 // The entry of the file or directory that path names, resolved as open_file resolves it: an
 // exact lookup, where '*' and '?' are characters of the name. False when there is none (or the
 // path names a drive's root, or the entry has an attribute among hidden, system and directory

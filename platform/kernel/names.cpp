@@ -27,6 +27,18 @@ namespace {
 
 uint64_t g_names_tried = 0;  // numbered names tried, for names_tried()
 
+// The names of the latest directory search, while a program takes names from it.
+struct ListedNames {
+    bool keeping = false;             // keep_listed_names is on
+    std::string dir;                  // the listed host directory; empty when none is kept
+    std::vector<NamedEntry> entries;  // its entries and their names as listed
+};
+
+ListedNames& listed_names() {
+    static ListedNames listed;
+    return listed;
+}
+
 constexpr size_t kLongestPath = kMaxPathSize - 1;  // a full path without its NUL
 constexpr size_t kLeastRoom = 3;        // "X~1": the shortest name a number makes
 constexpr size_t kLongestName = 255;    // a directory entry's name without its NUL
@@ -254,8 +266,32 @@ bool find_shown_name(const std::string& dir, size_t room, const std::string& nam
     return false;
 }
 
+void keep_listing(const std::string& dir, const std::vector<NamedEntry>& entries) {
+    ListedNames& listed = listed_names();
+    if (!listed.keeping) return;
+    listed.dir = dir;
+    listed.entries = entries;
+}
+
+const NamedEntry* listed_entry(const std::string& dir, const std::string& name) {
+    const ListedNames& listed = listed_names();
+    if (!listed.keeping || listed.dir != dir) return nullptr;
+    for (const NamedEntry& e : listed.entries)
+        if (same_without_case(e.shown, name)) return &e;
+    return nullptr;
+}
+
+void reset_listed_names() { listed_names() = ListedNames{}; }
+
 }  // namespace pm::kernel
 
 namespace pm {
+
 uint64_t names_tried() { return kernel::g_names_tried; }
+
+void keep_listed_names(bool keep) {
+    kernel::reset_listed_names();
+    kernel::listed_names().keeping = keep;
+}
+
 }  // namespace pm

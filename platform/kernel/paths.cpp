@@ -25,13 +25,19 @@ namespace {
 constexpr size_t kMaxNameBytes = 255;
 
 // Finds the entry of the directory `where` names that component names, and the name it is shown
-// by when that had to be asked. A component that is the shown name of an entry is never the
-// host name of another one (the entry whose plain form is exact keeps that form, and a host name
-// longer than the directory's room is shown by no other entry), so the host name as written can
-// be tried first; a directory that can be entered but not read finds its entries that way only.
+// by when that had to be asked: a name of the listing kept first, for what it stood for. A
+// component that is the shown name of an entry is never the host name of another one (the entry
+// whose plain form is exact keeps that form, and a host name longer than the directory's room
+// is shown by no other entry), so the host name as written can be tried next; a directory that
+// can be entered but not read finds its entries that way only.
 bool find_entry(Resolved* where, const std::string& component, std::string* name,
                 std::string* shown) {
     const std::string dir = host_path(where->drive, where->parts);
+    if (const NamedEntry* listed = listed_entry(dir, component)) {
+        *name = listed->host;
+        *shown = listed->shown;
+        return true;
+    }
     std::string direct = cp850_to_utf8(component);
     std::string path = dir == "/" ? "/" + direct : dir + "/" + direct;
     struct stat st;

@@ -174,6 +174,7 @@ bool list_directory(Resolved* where, const std::string& pattern, uint8_t mask,
     std::string dir = host_path(where->drive, where->parts);
     std::vector<NamedEntry> names;
     if (!name_directory(dir, name_room(where), &names)) return false;
+    keep_listing(dir, names);
     OpenDirectory opened(dir);
     if (opened.fd < 0) return false;
     std::vector<Found> found;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -421,6 +422,52 @@ TEST_F(OpenDialogTest, ALongNameIsListedByAShortNameThatOpensIt) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize),
                   files[i].second);
     }
+}
+
+// While the dialog is up, a name from its list, chosen or typed, opens the file it stood for
+// when the list was shown, though files have come and gone since and would be named otherwise.
+TEST_F(OpenDialogTest, ANameFromTheListShownOpensTheFileItStoodFor) {
+    WriteFile("A.TXT", "upper");
+    WriteFile("a.txt", "lower");
+    auto loaded = [] {
+        return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
+    };
+    auto change = [](std::function<void()> what) { return [what](pm::Hwnd) { what(); }; };
+    Seen seen;
+    EXPECT_EQ(Run({LookInto(&seen), change([&] { WriteFile("A~1.TXT", "new"); }),
+                   OpenTyped("a~1.txt")}),
+              1);
+    EXPECT_EQ(seen.files, (std::vector<std::string>{"A.TXT", "a~1.txt"}));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(loaded(), "lower") << "a~1.txt stood for a.txt";
+
+    // Listed anew, the names are those of the files now there.
+    Run({LookInto(&seen), OpenTyped("a~1.txt")});
+    EXPECT_EQ(seen.files, (std::vector<std::string>{"A.TXT", "A~1.TXT", "a~2.txt"}));
+    EXPECT_EQ(loaded(), "new");
+
+    // A file gone renumbers the others, but not the list shown.
+    const std::string upper = HostDir('C') + "/A.TXT";
+    Run({LookInto(&seen), change([&] { std::remove(upper.c_str()); }),
+         Choose(IDC_OPENFILES, 2), PressEnter()});
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(loaded(), "lower") << "a~2.txt stood for a.txt";
+
+    // A listed file that has gone cannot be opened, and says so, though another file now has
+    // its name.
+    ClearDocument(g_document);
+    Run({LookInto(&seen), change([&] {
+             std::remove((HostDir('C') + "/a.txt").c_str());
+             WriteFile("A.TXT", "again");
+         }),
+         OpenTyped("a.txt"), Esc()});
+    EXPECT_EQ(seen.files, (std::vector<std::string>{"a.txt", "A~1.TXT"}));
+    EXPECT_EQ(messages_, std::vector<std::string>{"Cannot open C:\\A.TXT"});
+    EXPECT_EQ(g_document.path[0], 0);
+
+    // Once the dialog has gone, names are those of the files there.
+    Run({OpenTyped("a.txt")});
+    EXPECT_EQ(loaded(), "again");
 }
 
 TEST_F(OpenDialogTest, DirectoriesWithCollidingNamesAreEachEntered) {

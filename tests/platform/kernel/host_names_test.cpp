@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -202,6 +203,35 @@ TEST_F(HostNames, NamesTooLongForAPathAreShownByShortNamesThatOpenThem) {
     ASSERT_TRUE(pm::query_current_directory(0, current, sizeof current));
     EXPECT_EQ(std::string(current), shorter);
     EXPECT_EQ(contents_of("IN.TXT"), "inside");
+}
+
+// While listed names are kept, the names of the latest listing stand for the entries they stood
+// for then; other directories, and every directory once keeping ends, are named as they are.
+TEST_F(HostNames, KeptListedNamesStandForWhatTheyStoodFor) {
+    drives.c.write("A.TXT", "upper");
+    drives.c.write("a.txt", "lower");
+    drives.c.write("sub/B.TXT", "upper b");
+    drives.c.write("sub/b.txt", "lower b");
+    pm::keep_listed_names(true);
+    EXPECT_EQ(list_names("C:\\*.*", 0), (Names{"A.TXT", "a~1.txt"}));
+    drives.c.write("A~1.TXT", "new");
+    drives.c.write("sub/B~1.TXT", "new b");
+    EXPECT_EQ(contents_of("C:\\A~1.TXT"), "lower");
+    EXPECT_EQ(contents_of("a~1.txt"), "lower");
+    EXPECT_EQ(contents_of("C:\\SUB\\B~1.TXT"), "new b");  // never listed
+    ASSERT_EQ(std::remove(drives.c.at("a.txt").c_str()), 0);
+    EXPECT_EQ(contents_of("C:\\A~1.TXT"), "<cannot open>");  // gone, whatever now has the name
+    EXPECT_EQ(contents_of("C:\\A.TXT"), "upper");
+
+    // A listing anew replaces what the last one kept.
+    EXPECT_EQ(list_names("C:\\SUB\\*.*", 0), (Names{"B.TXT", "B~1.TXT", "b~2.txt"}));
+    ASSERT_EQ(std::remove(drives.c.at("sub/B.TXT").c_str()), 0);
+    EXPECT_EQ(contents_of("C:\\SUB\\B~2.TXT"), "lower b");
+    EXPECT_EQ(contents_of("C:\\A~1.TXT"), "new");
+
+    pm::keep_listed_names(false);
+    EXPECT_EQ(contents_of("C:\\SUB\\B~2.TXT"), "<cannot open>");
+    EXPECT_EQ(contents_of("C:\\SUB\\B~1.TXT"), "new b");
 }
 
 // Two characters the code page cannot show, different for each i below 4096.
