@@ -40,8 +40,10 @@ void kernel_configure(const char* drives, int current_drive, const char* current
 // backslash.
 // False when the argument has no platform form: no drive holds it (out then holds the host
 // path, beginning with '/', in code page 850 as names are shown), or its full path would not
-// fit kMaxPathSize, or the form would not fit out (out then holds the argument as it was given,
-// in code page 850, cut to fit): out is for a message then, never a path to open.
+// fit kMaxPathSize, or it names something the host lacks by characters the code page cannot
+// write (written with the substitute, it would name whatever is shown so), or the form would
+// not fit out (out then holds the argument as it was given, in code page 850, cut to fit): out
+// is for a message then, never a path to open.
 bool host_argument_to_path(const char* arg, char* out, size_t size);
 
 // ---- disks and directories ------------------------------------------------------------------

@@ -103,6 +103,19 @@ int depth_of_current_place(int drive, const std::vector<std::string>& parts) {
     return static_cast<int>(current.size());
 }
 
+// Whether each part of where is there, or its shown name spells it: a part the host lacks and
+// the code page cannot write would be shown as a name some other entry may be shown by.
+bool every_part_named(const Resolved& where) {
+    for (size_t i = 0; i < where.parts.size(); ++i) {
+        if (cp850_to_utf8(where.shown[i]) == where.parts[i]) continue;
+        std::vector<std::string> upto(where.parts.begin(),
+                                      where.parts.begin() + static_cast<long>(i) + 1);
+        struct stat st;
+        if (lstat(host_path(where.drive, upto).c_str(), &st) != 0) return false;
+    }
+    return true;
+}
+
 // The platform's form of an absolute host path, or false when it has none (no drive holds it, or
 // its full path would be too long for a program's path) with text what a message should show.
 // A relative argument stays relative while it lies below the current place (which start-up took
@@ -116,6 +129,7 @@ bool platform_form(const std::string& path, bool relative, std::string* text) {
         return false;
     }
     show_parts(&where);
+    if (!every_part_named(where)) return false;
     bool trailing_slash = path.back() == '/';
     std::string full = std::string(1, static_cast<char>('A' + where.drive - 1)) + ":\\" +
                        joined(where.shown, 0, trailing_slash);
@@ -148,10 +162,10 @@ std::string as_given(const char* arg) {
 
 // The platform's form of an argument as it is written: a backslash separates names, and so
 // does '/' (there is no working directory to take it against). False when it is too long for a
-// program's path.
+// program's path, or the code page cannot write it.
 bool written_path(const char* arg, std::string* text) {
     std::string written = as_given(arg);
-    if (written.size() >= kMaxPathSize) return false;
+    if (written.size() >= kMaxPathSize || cp850_to_utf8(written) != arg) return false;
     std::replace(written.begin(), written.end(), '/', '\\');
     *text = written;
     return true;

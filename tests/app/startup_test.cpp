@@ -416,6 +416,20 @@ TEST_F(CommandLineFileTest, ALongNameOpensAndAPathTooLongIsRefusedAsGiven) {
     }
 }
 
+// A missing name the code page cannot write is refused rather than written with substitutes,
+// which would name the file that shows so.
+TEST_F(CommandLineFileTest, AMissingNameTheCodePageLacksOpensNoOtherFile) {
+    WriteFile("\xE4\xB8\xAD\xE6\x96\x87.txt", "zh");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    for (const char* argument : {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "./\xE6\x97\xA5\xE6\x9C\xAC.txt"}) {
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(argument); });
+        ASSERT_EQ(shown.size(), 1u) << argument;
+        EXPECT_EQ(shown[0].text, std::string("Cannot open ") +
+                                     (argument[0] == '.' ? "./" : "") + "\xA8\xA8.txt");
+        EXPECT_EQ(Loaded(), "<nothing>") << argument;
+    }
+}
+
 TEST_F(CommandLineFileTest, AHostPathNoDriveHoldsIsReportedAsItIs) {
     struct Case {
         const char* argument;

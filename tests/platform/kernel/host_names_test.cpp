@@ -356,6 +356,29 @@ TEST_F(RelativeArguments, AreResolvedAgainstTheWorkingDirectory) {
     }
 }
 
+// A name that the host lacks and the code page cannot write has no platform form: written with
+// the substitute, it would name whatever file shows so.
+TEST_F(RelativeArguments, AMissingNameTheCodePageCannotWriteIsRefused) {
+    drives.c.write("work/" + kZhong + kWen + ".txt", "zh");
+    ASSERT_TRUE(pm::change_directory("\\WORK"));
+    struct Case {
+        std::string arg;
+        bool converted;
+        std::string out;
+    } cases[] = {
+        {kRi + kBen + ".txt", false, kSub + kSub + ".txt"},
+        {"./" + kRi + kBen + ".txt", false, "./" + kSub + kSub + ".txt"},
+        {"docs/" + kRi + "/a.txt", false, "docs/" + kSub + "/a.txt"},
+        {kZhong + kWen + ".txt", true, kSub + kSub + ".txt"},  // there: it opens
+        {"caf\xC3\xA9-missing.txt", true, "caf\x82-missing.txt"},  // the code page writes it
+    };
+    for (const Case& c : cases) {
+        char out[256];
+        EXPECT_EQ(pm::host_argument_to_path(c.arg.c_str(), out, sizeof out), c.converted) << c.arg;
+        EXPECT_EQ(std::string(out), c.out) << c.arg;
+    }
+}
+
 // A path that no drive holds keeps its host form, as the code page shows it: it begins with '/'
 // and opens nothing.
 TEST_F(RelativeArguments, OutsideEveryDriveStayAHostPath) {
