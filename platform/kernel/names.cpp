@@ -10,7 +10,8 @@
 // numbers follow from the directory's names alone, not from the order the host lists them in:
 // a name that its plain form spells exactly comes first, then the byte order of the host names.
 // A plain form longer than the directory's room (so long that a full path of it would not fit
-// a program's path) is numbered too, cut before its number to fit.
+// a program's path) is numbered too, cut before its number to fit. While a program takes names
+// from a listing, the latest directory search's names are kept for what they stood for.
 #include <dirent.h>
 
 #include <algorithm>
