@@ -12,8 +12,9 @@ struct CommandLine {
 CommandLine ReadCommandLine(int argc, char** argv);
 
 int InitApplication(bool bannerWanted);
-// Resolves and loads the file named on the command line; the title says what is open afterwards.
-void LoadCommandLineFile(const char* file);
+// Turns the argument naming the file, as the host gave it, into the platform's form, resolves
+// it and loads the file; the title says what is open afterwards.
+void LoadCommandLineFile(const char* hostArgument);
 
 // A file dropped from the host (a UTF-8 host path) opens as if it had been named on the command
 // line: the same conversion to the platform's form, the same messages when it fails.

@@ -25,9 +25,10 @@ class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
     def __init__(self, binary, files, script, args=("-js",), file=None, profile=None,
-                 more_env=None):
+                 more_env=None, cwd=None):
         """In the steps, the file argument and the values of more_env (more of the environment),
-        {C} stands for drive C's host directory."""
+        {C} stands for drive C's host directory. The program starts in drive C's directory, or
+        in its folder cwd."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
         if profile is PROFILE_DIRECTORY:
@@ -65,7 +66,8 @@ class Run:
         for key, value in (more_env or {}).items():
             env[key] = value.replace("{C}", drive)
         argv = [binary] + list(args) + ([file.replace("{C}", drive)] if file else [])
-        proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
+        proc = subprocess.run(argv, env=env, cwd=os.path.join(drive, cwd) if cwd else drive,
+                              capture_output=True, timeout=60)
         self.status = proc.returncode
         self.stderr = proc.stderr.decode(errors="replace")
 
@@ -918,6 +920,102 @@ def case_help_and_version_need_no_display(binary):
            (proc.returncode, lines))
 
 
+# ---- host names on the command line, from the shell's side ------------------------------------
+
+def title_and_message(run):
+    """What the first dump shows: the window-list title, the message box's text or None, and
+    the first row of the view."""
+    d0 = run.dump(0)
+    box = message_box(d0)
+    text = control(d0, box, 111)["text"] if box else None
+    return d0["windowList"], text, (rows(d0)[:1] or [None])[0]
+
+
+def case_a_host_name_like_a_drive_prefix(binary):
+    files = {"cx": None, "cx/C:x.txt": "colon\n", "cx/x.txt": "plain\n", "cx/c:y.txt": "lower\n"}
+    cases = [("./C:x.txt", ["Pagrel - C:\\cx\\C:X.TXT"], None, "colon"),
+             ("C:x.txt", ["Pagrel - C:\\cx\\C:X.TXT"], None, "colon"),
+             ("./c:y.txt", ["Pagrel - C:\\cx\\C:Y.TXT"], None, "lower"),
+             ("./C:z.txt", ["Pagrel"], "Cannot open C:\\cx\\C:Z.TXT", None),
+             # No host file of that name: a drive path, as the program has always read it.
+             ("C:\\cx\\x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain"),
+             ("c:x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain")]
+    for arg, title, message, row in cases:
+        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
+        try:
+            seen = title_and_message(run)
+            expect(seen[0] == title and seen[1] == message, (arg, seen))
+            if row:
+                expect(seen[2] == row, (arg, seen))
+        finally:
+            run.close()
+
+
+
+def case_a_host_name_that_begins_with_a_dash(binary):
+    files = {"cx": None, "cx/-dash.txt": "dash\n", "cx/--.txt": "dashes\n", "cx/-js": "js\n"}
+    cases = [("./-dash.txt", "Pagrel - C:\\cx\\-DASH.TXT", "dash"),
+             ("../cx/-dash.txt", "Pagrel - C:\\cx\\-DASH.TXT", "dash"),
+             ("./--.txt", "Pagrel - C:\\cx\\--.TXT", "dashes"),
+             ("./-js", "Pagrel - C:\\cx\\-JS", "js"),
+             # Only what begins with '-' itself is an option, whatever files the folder holds.
+             ("-js", "Pagrel (untitled)", None)]
+    for arg, title, row in cases:
+        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
+        try:
+            seen = title_and_message(run)
+            expect(seen == ([title], None, row), (arg, seen))
+        finally:
+            run.close()
+
+
+
+LONG_NAMES = {"cx": None, "cx/" + "a" * 146 + ".txt": "150\n", "cx/" + "b" * 140 + ".txt": "144\n",
+              "cx/" + "e" * 251 + ".txt": "255\n"}
+
+
+def case_names_too_long_for_a_path(binary):
+    # From the shell: a long name opens by the short name its folder shows it by.
+    for arg, row, shown in [("e" * 251 + ".txt", "255", "E" * 131 + "~1.TXT"),
+                            ("./" + "a" * 146 + ".txt", "150", "A" * 131 + "~1.TXT")]:
+        run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
+        try:
+            message, first = title_and_message(run)[1:]
+            expect(message is None and first == row, (arg[:8], message, first))
+            title = frame_of_client(run.dump(0), "Pagrel")["text"]   # cut before the end
+            expect(title.startswith("Pagrel - ") and title.endswith(shown[-40:]), title)
+        finally:
+            run.close()
+    # A path too long for the program is refused as it was given, not cut into another name.
+    arg = "./" + "z" * 200 + ".txt"
+    run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
+    try:
+        expect(title_and_message(run)[1] == "Cannot open " + arg, title_and_message(run)[1])
+    finally:
+        run.close()
+    # In the Open dialog: every listed name fits, and opens its own file from the list or typed.
+    probe = Run(binary, LONG_NAMES, ["key Alt+f", "key o", "dump", "key Esc"], cwd="cx")
+    try:
+        files = [w for w in probe.dump(0)["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+        x, y = files["rect"][:2]
+        runs = {r["text"]: r for r in files["drawn"]}
+    finally:
+        probe.close()
+    listed = sorted(runs)
+    expect(listed == [c * 131 + "~1.txt" for c in "abe"], listed)   # beside "C:\\cx\\"
+    b = runs[listed[1]]
+    steps = ["key Alt+f", "key o", "dblclick %d %d" % (x + b["x"] + 10, y + b["y"] + 6), "dump",
+             "key Alt+f", "key o", "type " + listed[0], "key Enter", "dump"]
+    run = Run(binary, LONG_NAMES, steps, cwd="cx")
+    try:
+        for i, row in enumerate(["144", "150"]):
+            d = run.dump(i)
+            expect(message_box(d) is None and rows(d)[:1] == [row], (i, rows(d)[:1], d["windowList"]))
+    finally:
+        run.close()
+
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -937,6 +1035,9 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_hex_rows_listed_once_after_scrolling,
          case_a_save_that_cannot_write_says_so,
          case_help_and_version_need_no_display,
+         case_a_host_name_like_a_drive_prefix,
+         case_a_host_name_that_begins_with_a_dash,
+         case_names_too_long_for_a_path,
 ]
 
 

@@ -330,12 +330,7 @@ protected:
         if (chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << savedCwd_;
         ProgramTest::TearDown();
     }
-    // What main does with one argument before the program sees it.
-    void LoadArgument(const std::string& hostArgument) {
-        char argument[1024];
-        pm::host_argument_to_path(hostArgument.c_str(), argument, sizeof argument);
-        LoadCommandLineFile(argument);
-    }
+    void LoadArgument(const std::string& hostArgument) { LoadCommandLineFile(hostArgument.c_str()); }
     std::string Loaded() {
         if (g_document.path[0] == 0) return "<nothing>";
         return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
@@ -374,6 +369,117 @@ TEST_F(CommandLineFileTest, EachHostNameOpensItsOwnFile) {
         EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
         EXPECT_EQ(Loaded(), c.content) << c.argument;
         EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+// A host file whose name has a colon second opens as that file; a name that no host file has
+// keeps its meaning as a drive path.
+TEST_F(CommandLineFileTest, ANameLikeADrivePrefixOpensTheHostFileOfThatName) {
+    WriteFile("C:x.txt", "colon");
+    WriteFile("x.txt", "plain");
+    WriteFile("DIR/FILE.TXT", "drive path");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Case {
+        const char* argument;
+        const char* content;
+        const char* title;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {"./C:x.txt", "colon", "Pagrel - C:\\C:X.TXT", nullptr},
+        {"C:x.txt", "colon", "Pagrel - C:\\C:X.TXT", nullptr},
+        {"./C:y.txt", "<nothing>", "Pagrel (untitled)", "Cannot open C:\\C:Y.TXT"},
+        {"c:x.txt", "plain", "Pagrel - C:\\X.TXT", nullptr},
+        {"C:\\DIR\\FILE.TXT", "drive path", "Pagrel - C:\\DIR\\FILE.TXT", nullptr},
+    };
+    for (const Case& c : cases) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        ASSERT_EQ(shown.size(), c.message ? 1u : 0u) << c.argument;
+        if (c.message) {
+            EXPECT_EQ(shown[0].text, c.message) << c.argument;
+        }
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+// Only an argument that itself begins with '-' is an option; a host path to a file whose name
+// begins with one opens that file.
+TEST_F(CommandLineFileTest, ANameThatBeginsWithADashOpensWhenItIsAPath) {
+    WriteFile("cx/-dash.txt", "dash");
+    WriteFile("cx/-js", "js");
+    ASSERT_EQ(chdir((HostDir('C') + "/cx").c_str()), 0);
+    ASSERT_TRUE(pm::change_directory("\\cx"));
+    struct Case {
+        std::vector<const char*> args;
+        bool banner;
+        const char* content;
+    } cases[] = {
+        {{"-js", "./-dash.txt"}, false, "dash"},
+        {{"../cx/-dash.txt", "-js"}, false, "dash"},
+        {{"./-js"}, true, "js"},
+        {{"-js"}, false, "<nothing>"},
+    };
+    for (const Case& c : cases) {
+        ClearDocument(g_document);
+        std::vector<char*> argv{const_cast<char*>("PAGREL")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        CommandLine line = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.bannerWanted, c.banner) << c.args[0];
+        if (line.file) LoadCommandLineFile(line.file);
+        EXPECT_EQ(Loaded(), c.content) << c.args[0];
+    }
+}
+
+// A host name too long for a path opens by the short name its folder shows it by; a path that
+// cannot fit is refused, and the message shows it as it was given, never a shortened path.
+TEST_F(CommandLineFileTest, ALongNameOpensAndAPathTooLongIsRefusedAsGiven) {
+    const std::string n150 = std::string(146, 'a') + ".txt", n144 = std::string(140, 'b') + ".txt";
+    const std::string n255 = std::string(251, 'e') + ".txt";
+    WriteFile(n150, "150");
+    WriteFile(n144, "144");
+    WriteFile(n255, "255");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Opens {
+        std::string argument;
+        const char* content;
+        std::string path;
+    } opens[] = {
+        {n150, "150", "C:\\" + std::string(134, 'A') + "~1.TXT"},
+        {"./" + n144, "144", "C:\\" + std::string(134, 'B') + "~1.TXT"},
+        {HostDir('C') + "/" + n255, "255", "C:\\" + std::string(134, 'E') + "~1.TXT"},
+    };
+    for (const Opens& c : opens) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(std::string(g_document.path), c.path) << c.argument;
+    }
+    const std::string absent = HostDir('C') + "/" + std::string(300, 'y');
+    const std::string refused[] = {"./" + std::string(200, 'z') + ".txt", std::string(200, 'w'),
+                                   "C:\\" + std::string(200, 'v'), absent};
+    for (const std::string& argument : refused) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(argument); });
+        ASSERT_EQ(shown.size(), 1u) << argument;
+        EXPECT_EQ(shown[0].text, ("Cannot open " + argument).substr(0, 255));
+        EXPECT_EQ(Loaded(), "<nothing>");
+        EXPECT_EQ(Title(), "Pagrel (untitled)");
+    }
+}
+
+// A missing name the code page cannot write is refused rather than written with substitutes,
+// which would name the file that shows so.
+TEST_F(CommandLineFileTest, AMissingNameTheCodePageLacksOpensNoOtherFile) {
+    WriteFile("\xE4\xB8\xAD\xE6\x96\x87.txt", "zh");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    for (const char* argument : {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "./\xE6\x97\xA5\xE6\x9C\xAC.txt"}) {
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(argument); });
+        ASSERT_EQ(shown.size(), 1u) << argument;
+        EXPECT_EQ(shown[0].text, std::string("Cannot open ") +
+                                     (argument[0] == '.' ? "./" : "") + "\xA8\xA8.txt");
+        EXPECT_EQ(Loaded(), "<nothing>") << argument;
     }
 }
 
