@@ -998,12 +998,13 @@ def case_names_too_long_for_a_path(binary):
     try:
         files = [w for w in probe.dump(0)["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
         x, y = files["rect"][:2]
-        runs = {r["text"]: r for r in files["drawn"]}
+        # The rows show what fits of each name; the items are the names themselves.
+        runs = {r["text"][0]: r for r in files["drawn"]}
+        listed = sorted(files["items"])
     finally:
         probe.close()
-    listed = sorted(runs)
     expect(listed == [c * 131 + "~1.txt" for c in "abe"], listed)   # beside "C:\\cx\\"
-    b = runs[listed[1]]
+    b = runs["b"]
     steps = ["key Alt+f", "key o", "dblclick %d %d" % (x + b["x"] + 10, y + b["y"] + 6), "dump",
              "key Alt+f", "key o", "type " + listed[0], "key Enter", "dump"]
     run = Run(binary, LONG_NAMES, steps, cwd="cx")
