@@ -361,4 +361,110 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFinds) {
     }
 }
 
+
+// Files where nearly every position is worth comparing: lines of one short unit (a, ab, abc,
+// aab) of any length, ended by every kind of line break, now and then a space, a ^Z, a NUL, a
+// letter in the other case or a byte that breaks the run. Phrases of the same few letters made
+// to match almost everywhere: a^n b a^m, a unit repeated with a defect, pieces of the file with
+// their breaks turned into spaces or left out, as long as 100 characters, some ending in a space.
+struct RepetitiveText {
+    std::mt19937 random;
+    explicit RepetitiveText(uint32_t seed) : random(seed) {}
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(random() % n); }
+    std::string Unit() {
+        static const char* const kUnits[] = {"a", "a", "ab", "abc", "aab"};
+        return kUnits[Below(5)];
+    }
+    std::string File(uint32_t size) {
+        static const char* const kBreaks[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\r\r", "\r\n\r\n"};
+        const std::string unit = Unit();
+        const uint32_t width = 1 + Below(Below(3) == 0 ? 100 : Below(2) == 0 ? 3 : 40);
+        std::string file;
+        while (file.size() < size) {
+            for (uint32_t i = 0; i < width && file.size() < size; ++i) {
+                char c = unit[i % unit.size()];
+                const uint32_t roll = Below(400);
+                if (roll < 4) c = ' ';
+                else if (roll == 4) c = 'b';
+                else if (roll == 5) c = static_cast<char>(c - 32);
+                else if (roll == 6 && Below(8) == 0) c = '\x1A';
+                else if (roll == 7 && Below(8) == 0) c = '\0';
+                file += c;
+            }
+            file += kBreaks[Below(7)];
+        }
+        file.resize(size);
+        return file;
+    }
+    std::string Phrase(const std::string& file) {
+        std::string phrase;
+        switch (Below(4)) {
+        case 0:  // a^n b a^m
+            phrase = std::string(Below(40), 'a') + "b" + std::string(Below(40), 'a');
+            break;
+        case 1: {  // a unit repeated, one character changed
+            const std::string unit = Unit();
+            const uint32_t length = 2 + Below(70);
+            for (uint32_t i = 0; i < length; ++i) phrase += unit[i % unit.size()];
+            phrase[Below(length)] = Below(2) ? 'b' : 'c';
+            break;
+        }
+        default: {  // a piece of the file
+            if (file.empty()) return "a";
+            const uint32_t from = Below(static_cast<uint32_t>(file.size()));
+            const uint32_t length = 1 + Below(Below(3) == 0 ? 100 : 35);
+            for (uint32_t i = from; i < file.size() && i < from + length; ++i) {
+                char b = file[i];
+                if (b == '\0') break;
+                if ((b == '\r' || b == '\n') && Below(4) != 0) {
+                    if (Below(2) == 0) continue;
+                    b = ' ';
+                }
+                phrase += b;
+            }
+            break;
+        }
+        }
+        if (Below(6) == 0) phrase += ' ';
+        if (Below(10) == 0) phrase = ' ' + phrase;
+        return phrase;
+    }
+};
+
+TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereNearlyEveryPositionIsACandidate) {
+    RepetitiveText text(7);
+    for (int round = 0; round < 600; ++round) {
+        uint32_t size = 1 + text.Below(600);
+        if (round % 10 == 9) size = 2000 + text.Below(12000);
+        if (round % 100 == 99) size = 65535 + text.Below(2);
+        const std::string file = text.File(size);
+        LoadTestDocument(file);
+        for (int search = 0; search < 6; ++search) {
+            const std::string phrase = text.Phrase(file);
+            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
+            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
+            g_search.direction = direction;
+            g_search.caseFlag = caseFlag;
+            pm::copy_text(g_search.pattern, phrase.c_str());
+            for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
+                g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
+            g_search.patternLength = static_cast<uint16_t>(phrase.size());
+            const uint32_t span = g_document.dataSize;
+            // Mostly from near one end, so that the scan crosses most of the file.
+            uint16_t start = static_cast<uint16_t>(text.Below(span));
+            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? text.Below(span < 50 ? span : 50) : span - 1 - text.Below(span < 50 ? span : 50));
+            const bool find = text.Below(2) == 0;
+            SetTestMatch(start, 1);
+            int32_t expected = kNone;
+            if (find || StepPosition(g_document, start, direction) != kNoPosition)
+                expected = ReferenceScan(g_search, g_document, start, find);
+            const int found = SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch);
+            ASSERT_EQ(found ? Match() : kNone, expected)
+                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
+                << start << (find ? " find" : " next") << " direction " << direction << " case "
+                << caseFlag;
+        }
+    }
+}
+
 }  // namespace
