@@ -2,7 +2,8 @@
 // from the first line and backward from the last, matching case and ignoring it:
 // - phrases that are not there: in prose with CR LF line ends, one that begins with a space, and
 //   phrases whose first two characters and last one stand almost everywhere, so that nearly
-//   every position is worth comparing (a^n b a^m and a periodic one in lines of a or of abc);
+//   every position is worth comparing (a^n b a^m and a periodic one in lines of a or of abc, and
+//   a^29 b a in lines of a^28 b, where even its rarest character stands on every line);
 // - phrases found near the far end of the scan (in prose, and a^29 b a in lines of a);
 // - phrases found across a line break, which stands for a space or for nothing.
 // The baseline looks for the bytes as the file holds them where the match is, so both sides find
@@ -92,6 +93,8 @@ Bytes Prose(bool) { return ProseFile(4242, "\r\n"); }
 Bytes AllA(bool) { return Bytes(kFileSize, 'a'); }
 Bytes LinesOfA(bool) { return LinesOf("a", 70); }
 Bytes LinesOfAbc(bool) { return LinesOf("abc", 72); }
+// a^28 b lines: the phrase's rarest character stands on every line.
+Bytes LinesOfA28B(bool) { return LinesOf("aaaaaaaaaaaaaaaaaaaaaaaaaaaab", 29); }
 // A phrase at the far end of the scan, as a line of its own or inside one.
 Bytes ProseWithPhrase(bool backward) {
     const Bytes prose = Prose(false);
@@ -139,6 +142,7 @@ std::vector<SearchCase> Cases() {
         {"a^29 b a in lines of a", LinesOfA, kA29BA, kA29BA, false},
         {"a^15 b a^15 in lines of a", LinesOfA, kA15BA15, kA15BA15, false},
         {"periodic (abc)^5 abd (abc)^4 a in lines of abc", LinesOfAbc, kPeriodic, kPeriodic, false},
+        {"a^29 b a in lines of a^28 b", LinesOfA28B, kA29BA, kA29BA, false},
         {"prose, found at the far end", ProseWithPhrase, "quixotic zephyr", "quixotic zephyr", true},
         {"a^29 b a in lines of a, found at the far end", LinesOfAWithPhrase, kA29BA, kA29BA, true},
         {"prose, found across a line break", ProseAcrossABreak, "quixotic zephyr",

@@ -42,16 +42,6 @@ uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
     return from;
 }
 
-int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
-                           uint64_t* mask) {
-#if defined(PAGREL_LINE_SCAN_AVX2)
-    if (g_lineScanAvx2) return PreviousLikelyStepAvx2(buffer, from, filter, mask);
-#endif
-    for (; from >= 0; from -= 64)
-        if ((*mask = FirstTwoMask64(buffer + from, filter)) != 0) return from;
-    return from;
-}
-
 #if defined(PAGREL_LINE_SCAN_AVX2)
 #define PAGREL_AVX2 __attribute__((target("avx2")))
 
@@ -98,14 +88,6 @@ PAGREL_AVX2 uint32_t NextLikelyStepAvx2(const uint8_t* buffer, uint32_t from, ui
                                         const PhraseFilter& filter, uint64_t* mask) {
     const WideFilter w = Widen(filter);
     for (; from <= last; from += 64)
-        if ((*mask = FirstTwoMask64Avx2(buffer + from, w)) != 0) return from;
-    return from;
-}
-
-PAGREL_AVX2 int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from,
-                                           const PhraseFilter& filter, uint64_t* mask) {
-    const WideFilter w = Widen(filter);
-    for (; from >= 0; from -= 64)
         if ((*mask = FirstTwoMask64Avx2(buffer + from, w)) != 0) return from;
     return from;
 }

@@ -165,21 +165,13 @@ inline uint32_t FirstPassing(const uint8_t* buffer, uint32_t from, uint32_t to, 
 
 // Long stretches go in steps of 64 positions, to the first step that holds a position passing
 // the first two tests: AVX2 where the processor has it, else the widest chosen when built. The
-// step's positions that pass go to *mask, bit i for the step's start + i.
-//
-// Forward: the first of the steps from, from + 64, ... up to last that holds one, or the first
-// step start past last. Reads from from to last + 64.
+// step's positions that pass go to *mask, bit i for the step's start + i. The first of the steps
+// from, from + 64, ... up to last that holds one, or the first step start past last. Reads from
+// from to last + 64.
 uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
                         const PhraseFilter& filter, uint64_t* mask);
-
-// Backward: the first of the steps from, from - 64, ... down to 0 that holds one, or a negative
-// start when none does. Reads from the lowest step start to from + 64.
-int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
-                           uint64_t* mask);
 
 #if defined(PAGREL_LINE_SCAN_AVX2)
 uint32_t NextLikelyStepAvx2(const uint8_t* buffer, uint32_t from, uint32_t last,
                             const PhraseFilter& filter, uint64_t* mask);
-int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
-                               uint64_t* mask);
 #endif

@@ -46,7 +46,8 @@ struct Scan {
     uint32_t end;         // where the end mark stands: no match begins at or past it
     PhraseFilter filter;
     Anchor anchor;
-    uint32_t candidates;  // positions the tests have let through so far
+    uint32_t candidates;  // positions the tests have let through, until an anchor is chosen
+    uint32_t scanFrom;    // where the tests began, for the density of candidates
 };
 
 // The filter's tests for one position, at the edges of the data where a block would read past
@@ -78,7 +79,7 @@ void ChooseAnchor(Scan& s, uint32_t at) {
     for (uint32_t q = at; q < to; ++q) ++count[s.buffer[q]];
     const uint8_t* phrase = reinterpret_cast<const uint8_t*>(s.search.pattern);
     const bool ignoreCase = s.search.caseFlag == 0;
-    uint64_t best = uint64_t{to - at} / 2;  // a stretch left open half the time passes over little
+    uint64_t best = uint64_t{to - at} / 8;  // a stretch left open more often passes over little
     for (uint32_t j = 1; j < s.search.patternLength; ++j) {
         const uint8_t c = phrase[j];
         if (c == ' ' || IsSearchBreak(c)) continue;
@@ -129,21 +130,27 @@ uint64_t WithAnchor(Scan& s, uint32_t base, uint64_t mask) {
     return open >= 64 ? 0 : mask & ~((uint64_t{1} << open) - 1);
 }
 
-// The tests' verdict on the 64 positions from base, those past hi cleared.
-uint64_t MaskAt(Scan& s, uint32_t base, uint32_t hi) {
+// The tests' verdict on the 64 positions from base, those past hi cleared; firstTwo, when not
+// null, holds the first two tests' verdict on them already.
+uint64_t MaskAt(Scan& s, uint32_t base, uint32_t hi, const uint64_t* firstTwo = nullptr) {
     if (base > hi) return 0;
     uint64_t mask = 0;
     if (base + 64 + s.filter.reach <= s.size) {
-        const uint64_t two = FirstTwoMask64(s.buffer + base, s.filter);
-        for (uint32_t k = 0; k < 64; k += 16)
+        const uint64_t two = firstTwo != nullptr ? *firstTwo : FirstTwoMask64(s.buffer + base, s.filter);
+        for (uint32_t k = 0; k < 64 && (two >> k) != 0; k += 16)
             mask |= uint64_t{WithLast(s, base + k, static_cast<uint16_t>(two >> k))} << k;
     } else {
         for (uint32_t k = 0; k < 64 && base + k < s.size; ++k)
             mask |= uint64_t{MayBeginAt(s, base + k)} << k;
     }
     if (hi - base < 63) mask &= (uint64_t{2} << (hi - base)) - 1;
-    s.candidates += static_cast<uint32_t>(std::popcount(mask));
-    if (!s.anchor.chosen && s.candidates >= kCandidatesBeforeAnchor) ChooseAnchor(s, base);
+    if (!s.anchor.chosen && mask != 0) {
+        // An anchor is worth looking for only where the tests let through one position in
+        // sixteen or more.
+        s.candidates += (mask & (mask - 1)) == 0 ? 1 : static_cast<uint32_t>(std::popcount(mask));
+        if (s.candidates >= kCandidatesBeforeAnchor && s.candidates * 16 >= base + 64 - s.scanFrom)
+            ChooseAnchor(s, base);
+    }
     return WithAnchor(s, base, mask);
 }
 
@@ -164,7 +171,14 @@ bool NextStep(Scan& s, uint32_t k, uint32_t hi, uint32_t* base, uint64_t* mask, 
                 k = step;
                 continue;
             }
-            k = step;
+            if (const uint64_t m = MaskAt(s, step, hi, &passed); m != 0) {
+                *base = step;
+                *mask = m;
+                *first = step + static_cast<uint32_t>(std::countr_zero(m));
+                return true;
+            }
+            k = step + 64;
+            continue;
         }
         if (const uint64_t m = MaskAt(s, k, hi); m != 0) {
             *base = k;
@@ -193,24 +207,39 @@ uint32_t LastMatchIn(const Scan& s, uint32_t low, uint32_t high) {
     return kNone;
 }
 
-// The matches that begin in [lo, hi], in the order their ends are seen: found(end) for each,
-// until it returns true. Returns whether it did.
+// The matches that begin in [lo, hi], as they are seen: found(end, start) for each, until it
+// returns true; returns whether it did. The automaton sees where a match ends (start kNone); a
+// step of 64 with one or two candidates and no state open is compared position by position
+// instead, which costs less there and tells where the match begins (end kNone).
 template <int Words, typename Found>
-bool EachMatchEnd(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t hi, Found found) {
+bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t hi, Found found) {
     PhraseRun<Words> run{};
     run.settled = true;
     uint32_t k = lo;
+    if (!s.anchor.chosen) {
+        s.scanFrom = lo;
+        s.candidates = 0;
+    }
     while (true) {
         uint32_t base = k, from = k;
         uint64_t mask = 0;
         if (PhraseRunIdle(run)) {
             if (!NextStep(s, k, hi, &base, &mask, &from)) return false;
+            const uint64_t rest = mask & (mask - 1);
+            if (Words == 1 && (rest & (rest - 1)) == 0) {
+                for (; mask != 0; mask &= mask - 1) {
+                    const uint32_t q = base + static_cast<uint32_t>(std::countr_zero(mask));
+                    if (MatchAt(s.search, s.d, static_cast<uint16_t>(q)) && found(kNone, q)) return true;
+                }
+                k = base + 64;
+                continue;
+            }
         } else {
             mask = MaskAt(s, base, hi);
         }
         int32_t ended = -1;
         k = RunPhraseBlock(&run, a, s.buffer, s.size, base, from, mask, &ended);
-        if (ended >= 0 && found(static_cast<uint32_t>(ended))) return true;
+        if (ended >= 0 && found(static_cast<uint32_t>(ended), kNone)) return true;
         if (k >= s.size && PhraseRunIdle(run)) return false;
     }
 }
@@ -228,7 +257,11 @@ uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
                          s.search.patternLength, s.search.caseFlag == 0);
     uint32_t match = kNone;
     uint32_t compared = lo;  // positions below it were compared already
-    EachMatchEnd(s, a, lo, hi, [&](uint32_t end) {
+    EachMatch(s, a, lo, hi, [&](uint32_t end, uint32_t start) {
+        if (start != kNone) {
+            match = start;
+            return true;
+        }
         const uint32_t low = EarliestStart(s, end, compared);
         match = FirstMatchIn(s, low, end < hi ? end : hi);
         compared = (end < hi ? end : hi) + 1;
@@ -246,16 +279,19 @@ uint32_t LastMatch(Scan& s, uint32_t top) {
     const uint32_t block = kBackwardBlock > 8 * reach ? kBackwardBlock : 8 * reach;
     for (uint32_t hi = top;; hi -= block) {
         const uint32_t lo = hi >= block ? hi - block + 1 : 0;
-        uint32_t lastEnd = kNone;
-        EachMatchEnd(s, a, lo, hi, [&](uint32_t end) {
-            lastEnd = end;
+        uint32_t lastEnd = kNone, lastStart = kNone;
+        EachMatch(s, a, lo, hi, [&](uint32_t end, uint32_t start) {
+            (start != kNone ? lastStart : lastEnd) = start != kNone ? start : end;
             return false;
         });
+        uint32_t match = lastStart;
         if (lastEnd != kNone) {
-            // The last match began no earlier than the start of the one seen ending last.
-            const uint32_t match = LastMatchIn(s, EarliestStart(s, lastEnd, lo), lastEnd < hi ? lastEnd : hi);
-            if (match != kNone) return match;
+            // The last match the automaton saw began no earlier than the start of the one seen
+            // ending last.
+            const uint32_t seen = LastMatchIn(s, EarliestStart(s, lastEnd, lo), lastEnd < hi ? lastEnd : hi);
+            if (seen != kNone && (match == kNone || seen > match)) match = seen;
         }
+        if (match != kNone) return match;
         if (lo == 0) return kNone;
     }
 }
@@ -264,7 +300,7 @@ Scan ScanOf(const SearchState& search, const Document& d) {
     const uint32_t end = static_cast<uint32_t>(d.endPosition - d.buffer);
     return Scan{search, d, d.buffer, d.dataSize, end < d.dataSize ? end : d.dataSize,
                 FilterForPhrase(search.pattern, search.patternLength, search.caseFlag == 0),
-                Anchor{}, 0};
+                Anchor{}, 0, 0};
 }
 
 // at, when forward movement from p reaches it: no ^Z stands after p up to at. Looked at only

@@ -1,5 +1,5 @@
-// Starting and repeating a search: where it begins, the scan for the positions where the phrase
-// may begin, and what a match leaves behind in the document.
+// Starting and repeating a search: where it begins, which way it scans (scan.h), and what a match
+// leaves behind in the document.
 #include "search/search.h"
 
 #include <cstring>

@@ -362,6 +362,61 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFinds) {
 }
 
 
+// Whole buffers where the first two characters and the last one of the phrase stand at nearly
+// every position: the search finds what the byte-by-byte scan finds, from either end, in both
+// cases, a match planted near the far end of the scan among them.
+TEST_F(SearchEngineTest, PhrasesThatNearlyMatchEverywhereAreFoundAsByteByByte) {
+    auto lines = [](const std::string& unit, size_t width, const char* end) {
+        std::string line;
+        while (line.size() + unit.size() <= width) line += unit;
+        line += end;
+        std::string file;
+        while (file.size() < 65535) file += line;
+        return file.substr(0, 65535);
+    };
+    const std::string a29ba = std::string(29, 'a') + "ba";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string phrase;
+        bool found;
+    };
+    std::string planted = lines("a", 70, "\r\n");
+    planted.replace(64000, 33, std::string(20, 'a') + "\r\n" + std::string(9, 'a') + "ba");
+    std::string early = lines("a", 70, "\n");
+    early.replace(300, 31, a29ba);
+    early.replace(64300, 31, a29ba);
+    const Case cases[] = {
+        {"a^29 b a in lines of a", lines("a", 70, "\r\n"), a29ba, false},
+        {"a^15 b a^15 in lines of a", lines("a", 70, "\r\n"), std::string(15, 'a') + "b" + std::string(15, 'a'), false},
+        {"periodic in lines of abc", lines("abc", 72, "\r\n"), "abcabcabcabcabcabdabcabcabcabca", false},
+        {"lines of a with a space for each break", lines("a", 3, "\r\n"), "aaa aaa aaa aaa aaab", false},
+        {"a^29 b a across a break near the end", planted, a29ba, true},
+        {"a^29 b a near both ends", early, a29ba, true},
+        {"a phrase of 100 across breaks", lines("ab", 10, "\r\n"), std::string("ab ab") + std::string(95, 'b'), false},
+    };
+    for (const Case& c : cases) {
+        LoadTestDocument(c.file);
+        for (uint16_t direction : {1, 0}) {
+            for (uint16_t caseFlag : {1, 0}) {
+                g_search.direction = direction;
+                g_search.caseFlag = caseFlag;
+                pm::copy_text(g_search.pattern, c.phrase.c_str());
+                for (size_t i = 0; caseFlag == 0 && i < c.phrase.size(); ++i)
+                    g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(c.phrase[i])));
+                g_search.patternLength = static_cast<uint16_t>(c.phrase.size());
+                const uint16_t start = direction == 1 ? 0 : static_cast<uint16_t>(g_document.dataSize - 1);
+                SetTestMatch(start, 1);
+                const int32_t expected = ReferenceScan(g_search, g_document, start, true);
+                EXPECT_EQ(expected != kNone, c.found) << c.name;
+                const int found = SearchMainView(IDM_FIND, kStartFromMatch);
+                EXPECT_EQ(found ? Match() : kNone, expected)
+                    << c.name << " direction " << direction << " case " << caseFlag;
+            }
+        }
+    }
+}
+
 // Files where nearly every position is worth comparing: lines of one short unit (a, ab, abc,
 // aab) of any length, ended by every kind of line break, now and then a space, a ^Z, a NUL, a
 // letter in the other case or a byte that breaks the run. Phrases of the same few letters made
