@@ -6,7 +6,9 @@
 //   position from q + j to q + 3j + 2 (j its place in the phrase), so a stretch without it
 //   holds no match and is passed over at once;
 // - the positions left are started in the automaton (phrase_automaton.h), which reads every
-//   byte once however many comparisons are open, so that the scan stays linear in the bytes.
+//   byte once however many comparisons are open, so that the scan stays linear in the bytes;
+//   a step with only one or two of them, and no comparison open, is compared with MatchAt
+//   directly, which costs less there.
 // Where the automaton sees a match end, the match began at most MatchReach bytes before; the
 // positions there are compared one by one with MatchAt, so every result is the comparison's own.
 // A backward scan reads blocks of positions forward, from the highest block down.
@@ -281,7 +283,11 @@ uint32_t LastMatch(Scan& s, uint32_t top) {
         const uint32_t lo = hi >= block ? hi - block + 1 : 0;
         uint32_t lastEnd = kNone, lastStart = kNone;
         EachMatch(s, a, lo, hi, [&](uint32_t end, uint32_t start) {
-            (start != kNone ? lastStart : lastEnd) = start != kNone ? start : end;
+            if (start != kNone) {
+                lastStart = start;
+            } else {
+                lastEnd = end;
+            }
             return false;
         });
         uint32_t match = lastStart;

@@ -51,6 +51,28 @@ protected:
         if (g_document.matchPosition == nullptr) return kNone;
         return PositionOffset(g_document, g_document.matchPosition);
     }
+    // Holds the phrase as a Find does (folded when case is ignored), without searching.
+    void Hold(const std::string& phrase, uint16_t direction, uint16_t caseFlag) {
+        g_search.direction = direction;
+        g_search.caseFlag = caseFlag;
+        pm::copy_text(g_search.pattern, phrase.c_str());
+        for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
+            g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
+        g_search.patternLength = static_cast<uint16_t>(phrase.size());
+    }
+    struct Outcome {
+        int32_t found;      // the match the search finds, or kNone
+        int32_t reference;  // the one the byte-by-byte scan finds
+    };
+    // A Find (which tries the start itself) or a Next from a match at start, with the phrase held.
+    Outcome SearchFrom(uint16_t start, bool find) {
+        SetTestMatch(start, 1);
+        Outcome o{kNone, kNone};
+        if (find || StepPosition(g_document, start, g_search.direction) != kNoPosition)
+            o.reference = ReferenceScan(g_search, g_document, start, find);
+        if (SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch) != 0) o.found = Match();
+        return o;
+    }
     int16_t HalfPage() const {
         return static_cast<int16_t>((g_mainView.clientHeight / g_fontMetrics.lineHeight) / 2);
     }
@@ -339,21 +361,12 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFinds) {
             const std::string phrase = text.Phrase(file);
             const uint16_t direction = static_cast<uint16_t>(text.Below(2));
             const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
-            g_search.direction = direction;
-            g_search.caseFlag = caseFlag;
-            pm::copy_text(g_search.pattern, phrase.c_str());
-            for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
-                g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
-            g_search.patternLength = static_cast<uint16_t>(phrase.size());
+            Hold(phrase, direction, caseFlag);
             if (g_document.dataSize == 0) continue;
             const uint16_t start = static_cast<uint16_t>(text.Below(g_document.dataSize));
             const bool find = text.Below(2) == 0;
-            SetTestMatch(start, 1);
-            int32_t expected = kNone;
-            if (find || StepPosition(g_document, start, direction) != kNoPosition)
-                expected = ReferenceScan(g_search, g_document, start, find);
-            const int found = SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch);
-            ASSERT_EQ(found ? Match() : kNone, expected)
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
                 << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
                 << start << (find ? " find" : " next") << " direction " << direction << " case "
                 << caseFlag;
@@ -399,18 +412,11 @@ TEST_F(SearchEngineTest, PhrasesThatNearlyMatchEverywhereAreFoundAsByteByByte) {
         LoadTestDocument(c.file);
         for (uint16_t direction : {1, 0}) {
             for (uint16_t caseFlag : {1, 0}) {
-                g_search.direction = direction;
-                g_search.caseFlag = caseFlag;
-                pm::copy_text(g_search.pattern, c.phrase.c_str());
-                for (size_t i = 0; caseFlag == 0 && i < c.phrase.size(); ++i)
-                    g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(c.phrase[i])));
-                g_search.patternLength = static_cast<uint16_t>(c.phrase.size());
+                Hold(c.phrase, direction, caseFlag);
                 const uint16_t start = direction == 1 ? 0 : static_cast<uint16_t>(g_document.dataSize - 1);
-                SetTestMatch(start, 1);
-                const int32_t expected = ReferenceScan(g_search, g_document, start, true);
-                EXPECT_EQ(expected != kNone, c.found) << c.name;
-                const int found = SearchMainView(IDM_FIND, kStartFromMatch);
-                EXPECT_EQ(found ? Match() : kNone, expected)
+                const Outcome o = SearchFrom(start, true);
+                EXPECT_EQ(o.reference != kNone, c.found) << c.name;
+                EXPECT_EQ(o.found, o.reference)
                     << c.name << " direction " << direction << " case " << caseFlag;
             }
         }
@@ -498,23 +504,15 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereNearlyEveryPositionI
             const std::string phrase = text.Phrase(file);
             const uint16_t direction = static_cast<uint16_t>(text.Below(2));
             const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
-            g_search.direction = direction;
-            g_search.caseFlag = caseFlag;
-            pm::copy_text(g_search.pattern, phrase.c_str());
-            for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
-                g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
-            g_search.patternLength = static_cast<uint16_t>(phrase.size());
+            Hold(phrase, direction, caseFlag);
+            // Half the time from near one end, so that the scan crosses most of the file.
             const uint32_t span = g_document.dataSize;
-            // Mostly from near one end, so that the scan crosses most of the file.
+            const uint32_t near = text.Below(span < 50 ? span : 50);
             uint16_t start = static_cast<uint16_t>(text.Below(span));
-            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? text.Below(span < 50 ? span : 50) : span - 1 - text.Below(span < 50 ? span : 50));
+            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
             const bool find = text.Below(2) == 0;
-            SetTestMatch(start, 1);
-            int32_t expected = kNone;
-            if (find || StepPosition(g_document, start, direction) != kNoPosition)
-                expected = ReferenceScan(g_search, g_document, start, find);
-            const int found = SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch);
-            ASSERT_EQ(found ? Match() : kNone, expected)
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
                 << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
                 << start << (find ? " find" : " next") << " direction " << direction << " case "
                 << caseFlag;
