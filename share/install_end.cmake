@@ -27,14 +27,21 @@ endforeach()
 list(REMOVE_DUPLICATES pagrel_made_dirs)
 list(SORT pagrel_made_dirs ORDER DESCENDING)
 list(REMOVE_DUPLICATES pagrel_made_caches)
+# The record is CMake code that the uninstall includes: every value is quoted as CMake reads it.
+function(pagrel_record_value name value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  string(REPLACE "$" "\\$" value "${value}")
+  file(APPEND "${pagrel_record}" "set(${name} \"${value}\")\n")
+endfunction()
 file(WRITE "${pagrel_record}"
-  "# What the last install from this build tree put in place, for the uninstall target.\n"
-  "set(recorded_prefix \"${CMAKE_INSTALL_PREFIX}\")\n"
-  "set(recorded_applications \"${applications}\")\n"
-  "set(recorded_icon_theme \"${icon_theme}\")\n"
-  "set(recorded_files \"${CMAKE_INSTALL_MANIFEST_FILES}\")\n"
-  "set(recorded_caches \"${pagrel_made_caches}\")\n"
-  "set(recorded_dirs \"${pagrel_made_dirs}\")\n")
+  "# What the last install from this build tree put in place, for the uninstall target.\n")
+pagrel_record_value(recorded_prefix "${CMAKE_INSTALL_PREFIX}")
+pagrel_record_value(recorded_applications "${applications}")
+pagrel_record_value(recorded_icon_theme "${icon_theme}")
+pagrel_record_value(recorded_files "${CMAKE_INSTALL_MANIFEST_FILES}")
+pagrel_record_value(recorded_caches "${pagrel_made_caches}")
+pagrel_record_value(recorded_dirs "${pagrel_made_dirs}")
 
 set(bin "${CMAKE_INSTALL_PREFIX}/${pagrel_bindir}")
 string(REPLACE ":" ";" path "$ENV{PATH}")
