@@ -444,7 +444,10 @@ def check_lintian(deb):
         return
     code, out, err = run(["lintian", "--display-info", deb])
     print("lintian: " + (out.strip() or "nothing to say"))
-    flagged = [line for line in out.splitlines() if line.startswith(("E:", "W:"))]
+    # No error or warning; and, of the notes, none that the build lacks Debian's hardening or
+    # that the program keeps what stripping removes.
+    flagged = [line for line in out.splitlines() if line.startswith(("E:", "W:")) or
+               re.match(r"I: \S+ (hardening-|binary-has-unneeded-section|unstripped-)", line)]
     expect(not flagged, ("lintian", flagged))
     expect(code == 0, ("lintian", code, err))
 
