@@ -380,6 +380,15 @@ void SdlBackend::on_exposed(HostWindow& host) {
     if (!told) host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
 }
 
+// Off X the title bar may be the toolkit's (libdecor on Wayland), in surfaces that reach the
+// screen only with a new picture of the window; SDL says nothing when they change. Without one
+// after the window is shown or gains or loses the keyboard, it stays black or keeps the title
+// bar of before.
+void SdlBackend::show_again_for_title_bar(HostWindow& host) {
+    if (x11_ || host.surface == nullptr) return;
+    host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
+}
+
 void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
     if (host.window == kNoWindow) {
         follow_screen_window(width, height);
@@ -431,8 +440,13 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         return;
     case SDL_WINDOWEVENT_MINIMIZED: on_minimized(*host); return;
     case SDL_WINDOWEVENT_RESTORED: on_restored(*host); return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: on_focus_gained(*host); return;
+    case SDL_WINDOWEVENT_SHOWN: show_again_for_title_bar(*host); return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        show_again_for_title_bar(*host);
+        on_focus_gained(*host);
+        return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        show_again_for_title_bar(*host);
         // Between two windows of ours the keyboard is nowhere for a moment: look again later.
         focus_check_ = sdl_.GetTicks64() + kFocusSettle;
         return;

@@ -1217,4 +1217,76 @@ TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
     EXPECT_GE(ms, 0);
 }
 
+// Where the toolkit draws the title bar (libdecor on Wayland) it lives in surfaces that reach the
+// screen only with a new picture of the window, and SDL says nothing of it: a window that shows
+// its picture again only when told stays black, or keeps the title bar of an earlier state. Off
+// X, the whole picture is shown again when the window is shown and when it gains or loses the
+// keyboard, the changes of its title bar; other changes (the pointer coming in) show nothing.
+// SDL's invisible driver, which writes each picture shown to a file, stands for Wayland here.
+TEST(SdlDecorations, TheWholeWindowIsShownAgainWhenItsTitleBarMayChange) {
+    char made[] = "/tmp/pagrel-frames-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::string dir = made;
+    const std::string frames = "ls '" + dir + "' | grep -c '^SDL_window.*[.]bmp$'";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (chdir(dir.c_str()) != 0) _exit(3);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+        setenv("PAGREL_DESKTOP", "window", 1);
+        pm::Backend* backend = pm::create_sdl_backend(32, 24);
+        const pm::SdlLibrary* sdl = pm::sdl_library();
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        auto from_id = reinterpret_cast<SDL_Window* (*)(Uint32)>(
+            library ? dlsym(library, "SDL_GetWindowFromID") : nullptr);
+        if (backend == nullptr || sdl == nullptr || from_id == nullptr) _exit(2);
+        Uint32 id = 1;
+        while (id < 64 && from_id(id) == nullptr) ++id;
+        pm::Surface screen = patterned(32, 24);
+        pm::InputEvent e;
+        backend->present(screen, screen.bounds());
+        backend->wait_input(0, &e);
+        std::string said = trimmed(run(frames));
+        for (Uint8 kind : {SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_SHOWN,
+                           SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = id;
+            event.window.event = kind;
+            sdl->PushEvent(&event);
+            backend->wait_input(0, &e);
+            backend->wait_input(0, &e);
+            said += " " + trimmed(run(frames));
+        }
+        if (write(fds[1], said.data(), said.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string said;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run("rm -rf '" + dir + "'");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Pictures shown: after the first, after the pointer came in, after shown, gained, lost.
+    int first = 0, entered = 0, shown = 0, gained = 0, lost = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d %d %d", &first, &entered, &shown, &gained,
+                          &lost), 5) << said;
+    EXPECT_GE(first, 1) << said;
+    EXPECT_EQ(entered, first) << said;
+    EXPECT_EQ(shown, entered + 1) << said;
+    EXPECT_EQ(gained, shown + 1) << said;
+    EXPECT_EQ(lost, gained + 1) << said;
+}
+
 }  // namespace
