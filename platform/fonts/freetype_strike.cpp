@@ -1,12 +1,15 @@
 #include "platform/fonts/freetype_strike.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
-#include <zlib.h>
+#include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_BDF_H
 
 #include "platform/base/cp850.h"
@@ -25,54 +28,51 @@ FT_Library library() {
     return g_library;
 }
 
+// The whole file in one read of the size fstat gives (a file that grows meanwhile is read to
+// where it was).
 bool read_file(const std::string& path, std::vector<uint8_t>* data) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        if (data->size() + n > kMaxFontFile) {
-            ok = false;
-            break;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) <= kMaxFontFile;
+    if (ok) {
+        data->resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < data->size()) {
+            ssize_t n = read(fd, data->data() + got, data->size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
         }
-        data->insert(data->end(), buffer, buffer + n);
+        ok = got == data->size();
     }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
+    close(fd);
     return ok;
 }
 
 // Unpacks a gzip file in memory: FreeType reading through its gzip stream seeks and is ten times
-// slower. The trailer's size is only a hint; the output grows when it is wrong.
+// slower, and libdeflate unpacks these files in a third of zlib's time. The trailer's size is
+// only a hint; the output grows when it is too small.
 bool gunzip(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
-    size_t hint = in.size() >= 4
-                      ? (in[in.size() - 4] | in[in.size() - 3] << 8 | in[in.size() - 2] << 16 |
-                         static_cast<size_t>(in[in.size() - 1]) << 24)
-                      : 0;
-    out->resize(std::clamp<size_t>(hint, 1024, kMaxFontFile));
-    z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    int rc = Z_OK;
-    for (;;) {
-        if (z.total_out == out->size()) {
-            if (out->size() >= kMaxFontFile) break;
-            out->resize(std::min(out->size() * 2, kMaxFontFile));
+    if (in.size() < 18) return false;
+    const size_t n = in.size();
+    size_t size = in[n - 4] | in[n - 3] << 8 | in[n - 2] << 16 | static_cast<size_t>(in[n - 1]) << 24;
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return false;
+    bool ok = false;
+    for (size = std::clamp<size_t>(size, 1024, kMaxFontFile);; size = std::min(size * 2, kMaxFontFile)) {
+        out->resize(size);
+        size_t got = 0;
+        libdeflate_result r =
+            libdeflate_gzip_decompress(d, in.data(), n, out->data(), out->size(), &got);
+        if (r == LIBDEFLATE_SUCCESS) {
+            out->resize(got);
+            ok = true;
         }
-        z.next_out = out->data() + z.total_out;
-        z.avail_out = static_cast<uInt>(out->size() - z.total_out);
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) break;
-        // Out of room: grow and go on; anything else (bad data, input cut short) fails.
-        bool full = z.avail_out == 0 && (rc == Z_OK || rc == Z_BUF_ERROR);
-        if (!full && rc != Z_OK) break;
-        if (!full && z.avail_in == 0) break;
+        if (r != LIBDEFLATE_INSUFFICIENT_SPACE || size >= kMaxFontFile) break;
     }
-    out->resize(z.total_out);
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
+    libdeflate_free_decompressor(d);
+    return ok;
 }
 
 int32_t bdf_integer(FT_Face face, const char* name, int32_t fallback) {
@@ -106,13 +106,23 @@ void take_bitmap(FT_GlyphSlot slot, RawGlyph* g) {
     }
 }
 
-// Advance of a glyph index; fills the ink when asked.
+// Advance of a glyph index; fills the ink when asked. A scalable font's advance is read from its
+// tables whether or not the ink is made, so that measuring and rasterising agree without loading
+// every outline: light hinting never changes an advance, only rounds it to the pixel.
 int32_t load_glyph(FT_Face face, FT_UInt index, FT_Int32 flags, bool rasterise, RawGlyph* g) {
+    const bool scalable = FT_IS_SCALABLE(face);
+    int32_t advance = 0;
+    if (scalable) {
+        FT_Fixed a = 0;  // 16.16
+        if (FT_Get_Advance(face, index, flags, &a) != 0) return 0;
+        advance = pixels(static_cast<FT_Pos>((a + 512) >> 10));
+        if (!rasterise) return advance;
+    }
     // Without the ink a bitmap strike is not even unpacked glyph by glyph.
     FT_Int32 what = rasterise ? FT_LOAD_RENDER : FT_LOAD_BITMAP_METRICS_ONLY;
-    if (FT_Load_Glyph(face, index, flags | what) != 0) return 0;
+    if (FT_Load_Glyph(face, index, flags | what) != 0) return scalable ? advance : 0;
     if (rasterise) take_bitmap(face->glyph, g);
-    return pixels(face->glyph->advance.x);
+    return scalable ? advance : pixels(face->glyph->advance.x);
 }
 
 void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
