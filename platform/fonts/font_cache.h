@@ -3,11 +3,13 @@
 // read. Fonts internal.
 //
 // One text file, $XDG_CACHE_HOME/pagrel/fonts (else ~/.cache/pagrel/fonts). Besides the
-// enumeration it records what the list was made from: the program file, the font sources asked
-// for, the environment fontconfig reads, and the size, time and identity of every configuration
-// file and directory, font directory and font file it came from (and of the user's
-// configuration places, present or not). Any of these changed, or a file that does not read
-// back whole and well formed, and the list is made anew and the file rewritten.
+// enumeration, with each font's widths, it records what the list was made from: the program
+// file, the font sources asked for, the environment fontconfig reads, and the size, times and
+// identity of every configuration file and directory, font directory and font file it came
+// from (and of the user's configuration places, present or not), directories first. Any of
+// these changed, or a file that does not read back whole and well formed, and the list is made
+// anew and the file rewritten. Checking costs one stat a path: a font file rewritten in place
+// changes no directory, so every file named is looked at.
 #pragma once
 #include <string>
 #include <vector>

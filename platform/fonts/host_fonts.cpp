@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,9 +124,14 @@ bool fill_variants(const std::vector<HostFile>& files, const FaceInfo& face, con
     return !font->files[0].empty();
 }
 
-void finish_record(int face, const RawStrike& measured, PublicFont* font) {
-    RawStrike raw = measured;
-    font->metrics = finish_strike(raw, Simulation{}, false)->metrics;
+// The record is the plain variant's strike as measured, widths and all: realising the font
+// then takes them from the list instead of reading the file again.
+void finish_record(int face, RawStrike& raw, PublicFont* font) {
+    std::shared_ptr<Strike> strike = finish_strike(raw, Simulation{}, false);
+    font->metrics = strike->metrics;
+    std::shared_ptr<int32_t[]> widths(new int32_t[256]);
+    std::copy(std::begin(strike->widths), std::end(strike->widths), widths.get());
+    font->plain_widths = std::move(widths);
     font->face = face;
     copy_text(font->metrics.face_name, kFaces[face].name);
     font->metrics.selection_flags = 0;

@@ -830,6 +830,29 @@ def case_files_that_say_they_are_empty(binary):
         run.close()
 
 
+def case_a_start_from_the_font_list_draws_as_the_start_that_measured_it(binary):
+    # The first start measures the fonts and keeps the list; the next ones realise the fonts
+    # from the list and read a strike only to draw with it. The screens must be the same, with
+    # the banner (its bold title fonts) and without.
+    cache = tempfile.mkdtemp(prefix="pagrel-fontlist-")
+    try:
+        for args in [(), ("-js",)]:
+            shutil.rmtree(os.path.join(cache, "pagrel"), ignore_errors=True)
+            screens = []
+            for _ in range(2):
+                run = Run(binary, {"f.txt": LINES100}, ["snapshot"], args=args, file="f.txt",
+                          more_env={"XDG_CACHE_HOME": cache})
+                try:
+                    expect(os.path.exists(os.path.join(cache, "pagrel", "fonts")),
+                           "the list is kept")
+                    screens.append(run.snapshot(0).rows)
+                finally:
+                    run.close()
+            expect(screens[0] == screens[1], "the same screen from the list, arguments %s" % (args,))
+    finally:
+        shutil.rmtree(cache, ignore_errors=True)
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -846,6 +869,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_that_stand_for_two_files_in_the_open_dialog,
          case_clicks_on_controls_by_their_id,
          case_files_that_say_they_are_empty,
+         case_a_start_from_the_font_list_draws_as_the_start_that_measured_it,
 ]
 
 
