@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -47,10 +47,10 @@ struct Stamp {
     timespec changed{};    // inode change time
 };
 
-Stamp stamp_of(const std::string& path) {
+Stamp stamp_of(const char* path) {
     Stamp s;
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return s;
+    if (stat(path, &st) != 0) return s;
     s.present = true;
     s.inode = st.st_ino;
     s.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
@@ -108,13 +108,11 @@ struct Fields {
     }
     bool number(int64_t low, int64_t high, int64_t* out) {
         std::string_view w;
-        if (!word(&w) || w.size() > 20) return false;
-        char text[24] = {};
-        std::memcpy(text, w.data(), w.size());
-        char* end = nullptr;
-        errno = 0;
-        long long v = std::strtoll(text, &end, 10);
-        if (errno != 0 || end != text + w.size() || v < low || v > high) return false;
+        if (!word(&w)) return false;
+        int64_t v = 0;
+        auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (error != std::errc{} || end != w.data() + w.size() || v < low || v > high)
+            return false;
         *out = v;
         return true;
     }
@@ -159,7 +157,11 @@ bool stamp_holds(Fields f) {
     recorded.present = present != 0;
     recorded.inode = static_cast<uint64_t>(inode);
     recorded.size = static_cast<uint64_t>(size);
-    return same_stamp(recorded, stamp_of(std::string(f.rest)));
+    char path[4096];
+    if (f.rest.size() >= sizeof path || f.rest.find('\0') != std::string_view::npos) return false;
+    std::memcpy(path, f.rest.data(), f.rest.size());
+    path[f.rest.size()] = '\0';
+    return same_stamp(recorded, stamp_of(path));
 }
 
 int hex_digit(char c) {
@@ -265,7 +267,7 @@ void add_time(std::string* out, const timespec& t) {
 }
 
 void add_stamp(std::string* out, const std::string& path) {
-    Stamp s = stamp_of(path);
+    Stamp s = stamp_of(path.c_str());
     add(out, {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ",
               std::to_string(s.size)});
     add_time(out, s.modified);
@@ -370,14 +372,15 @@ void write_font_cache(const std::string& path, const FontSources& sources,
             add(&out, {"variable ", name, " unset\n"});
     }
     // The configuration and the directories first: a start checks the stamps in this order and
-    // stops at the first that no longer holds, and a font installed or removed changes a
-    // directory. Then every font file named, since one rewritten in place changes only itself.
+    // stops at the first that no longer holds, and a font installed, removed or renamed changes a
+    // directory. Then the files the list holds measures of, since one rewritten in place changes
+    // only itself. The other variant files are only named: their strikes are read when realised,
+    // and what fontconfig says of them changes only when it rebuilds its cache, which changes a
+    // cache directory.
     std::vector<std::string> places = user_config_places();
     places.insert(places.end(), watched.begin(), watched.end());
     std::vector<std::string> files;
-    for (const PublicFont& font : fonts)
-        for (const std::string& file : font.files)
-            if (!file.empty()) files.push_back(file);
+    for (const PublicFont& font : fonts) files.push_back(font.files[0]);
     for (std::vector<std::string>* list : {&places, &files}) {
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());

@@ -138,7 +138,7 @@ void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
             // Nothing shows for them; 255 keeps the width of the font's own glyph.
             g.advance = (c == 255 && index) ? load_glyph(face, index, flags, false, &scratch)
                                             : space_advance;
-        } else if (is_procedural_char(cp850_to_unicode(static_cast<uint8_t>(c)))) {
+        } else if (is_procedural(static_cast<uint8_t>(c))) {
             g.advance = index ? load_glyph(face, index, flags, false, &scratch) : 0;
         } else {
             g.advance = load_glyph(face, index, flags, rasterise, &g);

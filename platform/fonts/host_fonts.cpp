@@ -35,13 +35,18 @@ struct HostFile {
     int coverage = 0;        // code page 850 characters (32-255) it has
 };
 
-int cp850_coverage(FcPattern* pattern) {
+// Code page 850's characters 32-255, as a set fontconfig counts against a font's in one call.
+FcCharSet* make_cp850_set() {
+    FcCharSet* set = FcCharSetCreate();
+    for (int c = 32; set && c < 256; ++c)
+        FcCharSetAddChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
+    return set;
+}
+
+int cp850_coverage(FcPattern* pattern, const FcCharSet* cp850) {
     FcCharSet* set = nullptr;
-    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
-    int n = 0;
-    for (int c = 32; c < 256; ++c)
-        n += FcCharSetHasChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
-    return n;
+    if (!cp850 || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
+    return static_cast<int>(FcCharSetIntersectCount(cp850, set));
 }
 
 bool has_family(FcPattern* pattern, const char* family) {
@@ -51,7 +56,7 @@ bool has_family(FcPattern* pattern, const char* family) {
     return false;
 }
 
-bool read_file(FcPattern* pattern, const char* family, HostFile* out) {
+bool read_file(FcPattern* pattern, const char* family, const FcCharSet* cp850, HostFile* out) {
     FcChar8* file = nullptr;
     int weight = 0, slant = 0;
     double pixel = 0;
@@ -66,13 +71,14 @@ bool read_file(FcPattern* pattern, const char* family, HostFile* out) {
     out->variant = (weight >= FC_WEIGHT_DEMIBOLD ? kVariantBold : 0) |
                    (slant != FC_SLANT_ROMAN ? kVariantItalic : 0);
     out->pixel_size = static_cast<int32_t>(pixel + 0.5);
-    out->coverage = cp850_coverage(pattern);
+    out->coverage = cp850_coverage(pattern, cp850);
     return true;
 }
 
 // The family's files of one kind (bitmap: PCF; outline: scalable), one per directory, style and
 // pixel size: the one with most of code page 850 (the transcoded files lose).
-std::vector<HostFile> list_family(FcConfig* config, const char* family, bool bitmap) {
+std::vector<HostFile> list_family(FcConfig* config, const FcCharSet* cp850, const char* family,
+                                  bool bitmap) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     if (bitmap)
@@ -85,7 +91,7 @@ std::vector<HostFile> list_family(FcConfig* config, const char* family, bool bit
     std::vector<HostFile> files;
     for (int i = 0; set && i < set->nfont; ++i) {
         HostFile f;
-        if (!read_file(set->fonts[i], family, &f)) continue;
+        if (!read_file(set->fonts[i], family, cp850, &f)) continue;
         auto same = std::find_if(files.begin(), files.end(), [&](const HostFile& g) {
             return g.dir == f.dir && g.variant == f.variant && g.pixel_size == f.pixel_size;
         });
@@ -196,14 +202,14 @@ void sort_face(std::vector<PublicFont>* fonts) {
     });
 }
 
-void add_face(FcConfig* config, const FontSources& sources, int face,
+void add_face(FcConfig* config, const FcCharSet* cp850, const FontSources& sources, int face,
               std::vector<PublicFont>* out) {
     const FaceInfo& info = kFaces[face];
     std::vector<PublicFont> fonts;
     if (sources.bitmap_fonts)
-        add_bitmap_fonts(list_family(config, info.bitmap_family, true), face, &fonts);
+        add_bitmap_fonts(list_family(config, cp850, info.bitmap_family, true), face, &fonts);
     std::vector<HostFile> outline;
-    if (sources.outline_fonts) outline = list_family(config, info.outline_family, false);
+    if (sources.outline_fonts) outline = list_family(config, cp850, info.outline_family, false);
     // One set of outline files: the first directory's.
     if (!outline.empty()) {
         std::string dir = outline[0].dir;
@@ -247,10 +253,13 @@ void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts,
     if (!sources.bitmap_fonts && !sources.outline_fonts) return;
     FcConfig* config = make_config(sources.bitmap_fonts);
     if (!config) return;
-    for (int face = 0; face < kFaceCount; ++face) add_face(config, sources, face, fonts);
+    FcCharSet* cp850 = make_cp850_set();
+    for (int face = 0; face < kFaceCount; ++face) add_face(config, cp850, sources, face, fonts);
+    if (cp850) FcCharSetDestroy(cp850);
     add_paths(FcConfigGetConfigFiles(config), read);
     add_paths(FcConfigGetConfigDirs(config), read);
     add_paths(FcConfigGetFontDirs(config), read);
+    add_paths(FcConfigGetCacheDirs(config), read);
     FcConfigDestroy(config);
 }
 

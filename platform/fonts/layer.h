@@ -97,7 +97,7 @@ PublicFont make_test_font(const char* face_name, uint16_t decipoints, uint16_t x
 std::shared_ptr<Strike> make_test_strike(const PublicFont& font, bool bold, bool rasterise);
 
 // The host's fonts (host_fonts.cpp), appended in enumeration order, measured; read gets the
-// configuration files and the configuration and font directories fontconfig read.
+// configuration files and the configuration, font and cache directories fontconfig read.
 void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts,
                      std::vector<std::string>* read);
 

@@ -111,7 +111,9 @@ class FontCache : public ::testing::Test {
         fonts.push_back(stand_in(dir.at("fonts/b.ttf"), FontKind::Outline, 3, 120));
         fonts.back().substitute = true;
         fonts.push_back(stand_in(dir.at("fonts/more/c.pcf.gz"), FontKind::Bitmap, 2, 80));
-        watched = {dir.at("conf/fonts.conf"), dir.at("fonts"), dir.at("fonts/more")};
+        dir.make_dir("fc-cache");
+        watched = {dir.at("conf/fonts.conf"), dir.at("fonts"), dir.at("fonts/more"),
+                   dir.at("fc-cache")};
         path = dir.at("cache/pagrel/fonts");
     }
     void write() { write_font_cache(path, sources, fonts, watched); }
@@ -220,8 +222,12 @@ TEST_F(FontCache, AnyChangeToWhatItCameFromIsNoticed) {
              std::ofstream(dir.at("fonts/a.pcf.gz"), std::ios::binary | std::ios::trunc)
                  << "strike A";
          }},
-        {"a variant file rewritten in place with its times kept",
-         [&] { rewrite_keeping_times(dir.at("fonts/a-bold.pcf.gz"), "strike A bold"); }},
+        {"a measured file rewritten in place with its times kept",
+         [&] { rewrite_keeping_times(dir.at("fonts/b.ttf"), "outline B"); }},
+        {"a variant file renamed", [&] {
+             rename(dir.at("fonts/a-bold.pcf.gz").c_str(), dir.at("fonts/a-bold.pcf").c_str());
+         }},
+        {"fontconfig's cache rebuilt", [&] { dir.write("fc-cache/0123-le64.cache-8", "cache"); }},
         {"a font directory removed",
          [&] {
              unlink(dir.at("fonts/more/c.pcf.gz").c_str());
@@ -254,6 +260,22 @@ TEST_F(FontCache, AnyChangeToWhatItCameFromIsNoticed) {
         EXPECT_TRUE(out.empty());
         sources = FontSources{};
     }
+}
+
+// The list holds nothing read from a bold or italic file (its strike is read when the font is
+// realised, and fontconfig's account of it changes with fontconfig's cache): rewriting one in
+// place leaves the list as it is, and costs a start no look at it.
+TEST_F(FontCache, AVariantFileRewrittenInPlaceKeepsTheList) {
+    write();
+    const std::string variant = dir.at("fonts/a-bold.pcf.gz");
+    const std::string text = pmtest::read_host_file(path);
+    EXPECT_NE(text.find("\nfile 1 " + variant + "\n"), std::string::npos);
+    EXPECT_EQ(text.find(" " + variant + "\n"), text.find("\nfile 1 " + variant) + 7);  // no stamp
+    usleep(20000);
+    std::ofstream(variant, std::ios::binary | std::ios::trunc) << "strike B bold";
+    std::vector<PublicFont> back;
+    ASSERT_TRUE(read(&back));
+    EXPECT_EQ(back[0].files[kVariantBold], variant);
 }
 
 TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
