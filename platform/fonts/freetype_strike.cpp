@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_BDF_H
+#include FT_MODULE_H
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
@@ -171,9 +172,17 @@ bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out)
     bool packed = file.size() > 2 && file[0] == 0x1F && file[1] == 0x8B;
     if (packed && !gunzip(file, &data)) return false;
     if (!packed) data.swap(file);
+    // Straight to the PCF driver: FreeType would otherwise offer the data to each driver in turn.
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = data.data();
+    args.memory_size = static_cast<FT_Long>(data.size());
+    if (FT_Module pcf = FT_Get_Module(lib, "pcf")) {
+        args.flags |= FT_OPEN_DRIVER;
+        args.driver = pcf;
+    }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0)
-        return false;
+    if (FT_Open_Face(lib, &args, 0, &face) != 0) return false;
     bool ok = FT_HAS_FIXED_SIZES(face) && FT_Select_Size(face, 0) == 0 &&
               FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
     if (ok) {

@@ -1,11 +1,13 @@
 // Finding the faces' host fonts through fontconfig. The platform uses a configuration of its
-// own: the system's, plus a rule that accepts PCF fonts, which Debian's default configuration
-// hides. Files are listed by family with FcFontList and chosen here by style, pixel size and
+// own: fontconfig's places for fonts, the user's and the machine's local configuration, and a
+// rule that accepts PCF fonts, which Debian's default configuration hides. Files are listed by family with FcFontList and chosen here by style, pixel size and
 // coverage; FcFontMatch is never used, since it substitutes other families and prefers the
 // transcoded -ISO8859-1 files, which lack most of code page 850.
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -223,12 +225,57 @@ void add_face(FcConfig* config, const FcCharSet* cp850, const FontSources& sourc
     for (PublicFont& f : fonts) out->push_back(std::move(f));
 }
 
-FcConfig* make_config(bool accept_pcf) {
+// The places fontconfig's own configuration names for fonts and their caches, and the user's
+// configuration (where fonts are added). The distribution's rules (aliases, hinting, the rule
+// that hides bitmap fonts) are not read: listing by family uses none of them, and reading them
+// is most of what building the system's configuration costs.
+constexpr const char kOwnPlaces[] =
+    "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+    "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+    "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+    "<cachedir>~/.fontconfig</cachedir>"
+    "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d</include>"
+    "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/fonts.conf</include>"
+    "<include ignore_missing=\"yes\" deprecated=\"yes\">~/.fonts.conf.d</include>"
+    "<include ignore_missing=\"yes\" deprecated=\"yes\">~/.fonts.conf</include>"
+    "</fontconfig>";
+
+bool named_in_environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The machine's local configuration, beside the system's main file, whether it exists or not.
+std::string local_config_path(FcConfig* config) {
+    FcChar8* main = FcConfigGetFilename(config, reinterpret_cast<const FcChar8*>("fonts.conf"));
+    std::string path = main ? reinterpret_cast<const char*>(main) : "/etc/fonts/fonts.conf";
+    if (main) FcStrFree(main);
+    return path.substr(0, path.rfind('/') + 1) + "local.conf";
+}
+
+bool load_local_config(FcConfig* config, const std::string& path) {
+    if (access(path.c_str(), F_OK) != 0) return true;
+    return FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
+}
+
+// A configuration of the platform's own: the places above and the local configuration, or the
+// system's whole configuration where the environment names one; PCF fonts accepted either way.
+FcConfig* make_config(bool accept_pcf, std::vector<std::string>* read) {
     FcConfig* config = FcConfigCreate();
     if (!config) return nullptr;
-    // No file name: the system's configuration file (FONTCONFIG_FILE or fonts.conf). Asking
-    // fontconfig for that name would load its default configuration and every font in it.
-    bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    bool ok = true;
+    if (named_in_environment("FONTCONFIG_FILE") || named_in_environment("FONTCONFIG_PATH")) {
+        // No file name: the system's configuration file. Asking fontconfig for that name would
+        // load its default configuration and every font in it.
+        ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    } else {
+        std::string local = local_config_path(config);
+        read->push_back(local);  // watched whether it exists or not
+        ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kOwnPlaces),
+                                            FcTrue) &&
+             load_local_config(config, local);
+    }
     if (ok && accept_pcf)
         ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAcceptPcf),
                                             FcTrue);
@@ -251,7 +298,7 @@ void add_paths(FcStrList* list, std::vector<std::string>* out) {
 void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts,
                      std::vector<std::string>* read) {
     if (!sources.bitmap_fonts && !sources.outline_fonts) return;
-    FcConfig* config = make_config(sources.bitmap_fonts);
+    FcConfig* config = make_config(sources.bitmap_fonts, read);
     if (!config) return;
     FcCharSet* cp850 = make_cp850_set();
     for (int face = 0; face < kFaceCount; ++face) add_face(config, cp850, sources, face, fonts);

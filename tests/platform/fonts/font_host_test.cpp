@@ -365,6 +365,32 @@ TEST_F(FontHostCache, AVariantIsReadWhenRealised) {
     EXPECT_EQ(host_strikes_read(), before + 2);  // one strike, shared by both
 }
 
+// The platform's own fontconfig configuration reads the user's: a font rejected there is not
+// listed, and the user's configuration is watched like the rest.
+TEST_F(FontHostCache, TheUsersFontconfigConfigurationIsRead) {
+    const char* old_home = std::getenv("HOME");
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = old_home ? old_home : "", config = old_config ? old_config : "";
+    dir.write("home/.config/fontconfig/fonts.conf",
+              "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>"
+              "<glob>/usr/share/fonts/X11/100dpi/courR*</glob></rejectfont></selectfont>"
+              "</fontconfig>");
+    setenv("HOME", dir.at("home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const bool started = fonts_start();
+    setenv("HOME", home.c_str(), 1);
+    if (old_config) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(started);
+    bool courier_100dpi = false;
+    for (const PublicFont& f : font_layer().fonts)
+        for (const std::string& file : f.files)
+            courier_100dpi |= file.find("/100dpi/courR") != std::string::npos;
+    EXPECT_FALSE(courier_100dpi);
+    EXPECT_NE(pmtest::read_host_file(dir.at("pagrel/fonts"))
+                  .find(" " + dir.at("home/.config/fontconfig/fonts.conf") + "\n"),
+              std::string::npos);
+}
+
 // Starting without some of the host's fonts, to reach the fallbacks.
 class FontHostFallback : public ::testing::Test {
   protected:
