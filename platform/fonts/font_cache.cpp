@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/base/text.h"
+#include "platform/fonts/whole_file.h"
 
 namespace pm {
 namespace {
@@ -111,32 +112,11 @@ struct Fields {
         if (!word(&w)) return false;
         int64_t v = 0;
         auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (error != std::errc{} || end != w.data() + w.size() || v < low || v > high)
-            return false;
+        if (error != std::errc{} || end != w.data() + w.size() || v < low || v > high) return false;
         *out = v;
         return true;
     }
 };
-
-bool read_whole(const std::string& path, std::string* text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uint64_t>(st.st_size) <= kLargestCacheFile;
-    if (ok) {
-        text->resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < text->size()) {
-            ssize_t n = read(fd, text->data() + got, text->size() - got);
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        ok = got == text->size();
-    }
-    close(fd);
-    return ok;
-}
 
 bool read_time(Fields& f, timespec* t) {
     int64_t seconds = 0, nanoseconds = 0;
@@ -251,7 +231,8 @@ bool take_line(std::string_view line, const FontSources& sources, std::vector<Pu
     }
     if (tag == "file") return !fonts->empty() && read_file_line(f, &fonts->back());
     if (tag == "widths")
-        return !fonts->empty() && !fonts->back().plain_widths && read_widths_line(f, &fonts->back());
+        return !fonts->empty() && !fonts->back().plain_widths &&
+               read_widths_line(f, &fonts->back());
     return false;
 }
 
@@ -268,8 +249,8 @@ void add_time(std::string* out, const timespec& t) {
 
 void add_stamp(std::string* out, const std::string& path) {
     Stamp s = stamp_of(path.c_str());
-    add(out, {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ",
-              std::to_string(s.size)});
+    add(out,
+        {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ", std::to_string(s.size)});
     add_time(out, s.modified);
     add_time(out, s.changed);
     add(out, {" ", path, "\n"});
@@ -331,9 +312,9 @@ std::string font_cache_path() {
 bool read_font_cache(const std::string& path, const FontSources& sources,
                      std::vector<PublicFont>* fonts) {
     fonts->clear();
-    std::string text;
-    if (path.empty() || !read_whole(path, &text)) return false;
-    std::string_view rest = text;
+    std::vector<uint8_t> text;
+    if (path.empty() || !read_whole_file(path, kLargestCacheFile, &text)) return false;
+    std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
     size_t end = rest.find('\n');
     if (end == std::string_view::npos || rest.substr(0, end) != kHeader) return false;
     rest.remove_prefix(end + 1);

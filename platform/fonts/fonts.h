@@ -48,10 +48,10 @@ struct StrikeSlot;  // the glyphs of one font at one size, rasterised when first
 
 // A realised font: what a presentation space holds under a font id.
 struct Font {
-    FontMetrics metrics;                // as realised: the request's face name and match
-    int32_t widths[256] = {};           // advance of each code page 850 byte, in pixels
-    std::shared_ptr<StrikeSlot> glyphs; // its glyphs; shared, so a font outlives a switch of
-                                        // the font set
+    FontMetrics metrics;                 // as realised: the request's face name and match
+    int32_t widths[256] = {};            // advance of each code page 850 byte, in pixels
+    std::shared_ptr<StrikeSlot> glyphs;  // its glyphs; shared, so a font outlives a switch of
+                                         // the font set
 };
 
 // The ink of one character: coverage 0-255 (255 = fully the text colour), rows bottom-up.

@@ -1,10 +1,7 @@
 #include "platform/fonts/freetype_strike.h"
 
-#include <fcntl.h>
 #include <ft2build.h>
 #include <libdeflate.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
 #include "platform/fonts/box_glyphs.h"
+#include "platform/fonts/whole_file.h"
 
 namespace pm {
 namespace {
@@ -29,39 +27,19 @@ FT_Library library() {
     return g_library;
 }
 
-// The whole file in one read of the size fstat gives (a file that grows meanwhile is read to
-// where it was).
-bool read_file(const std::string& path, std::vector<uint8_t>* data) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uint64_t>(st.st_size) <= kMaxFontFile;
-    if (ok) {
-        data->resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < data->size()) {
-            ssize_t n = read(fd, data->data() + got, data->size() - got);
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        ok = got == data->size();
-    }
-    close(fd);
-    return ok;
-}
-
 // Unpacks a gzip file in memory: FreeType reading through its gzip stream seeks and is ten times
 // slower, and libdeflate unpacks these files in a third of zlib's time. The trailer's size is
 // only a hint; the output grows when it is too small.
 bool gunzip(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
     if (in.size() < 18) return false;
     const size_t n = in.size();
-    size_t size = in[n - 4] | in[n - 3] << 8 | in[n - 2] << 16 | static_cast<size_t>(in[n - 1]) << 24;
+    size_t size =
+        in[n - 4] | in[n - 3] << 8 | in[n - 2] << 16 | static_cast<size_t>(in[n - 1]) << 24;
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     if (!d) return false;
     bool ok = false;
-    for (size = std::clamp<size_t>(size, 1024, kMaxFontFile);; size = std::min(size * 2, kMaxFontFile)) {
+    for (size = std::clamp<size_t>(size, 1024, kMaxFontFile);;
+         size = std::min(size * 2, kMaxFontFile)) {
         out->resize(size);
         size_t got = 0;
         libdeflate_result r =
@@ -168,7 +146,7 @@ void fill_line_cell(FT_Face face, int32_t em_height, FontMetrics* m) {
 bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out) {
     FT_Library lib = library();
     std::vector<uint8_t> file, data;
-    if (!lib || !read_file(path, &file)) return false;
+    if (!lib || !read_whole_file(path, kMaxFontFile, &file)) return false;
     bool packed = file.size() > 2 && file[0] == 0x1F && file[1] == 0x8B;
     if (packed && !gunzip(file, &data)) return false;
     if (!packed) data.swap(file);

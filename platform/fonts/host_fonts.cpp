@@ -1,8 +1,9 @@
 // Finding the faces' host fonts through fontconfig. The platform uses a configuration of its
 // own: fontconfig's places for fonts, the user's and the machine's local configuration, and a
-// rule that accepts PCF fonts, which Debian's default configuration hides. Files are listed by family with FcFontList and chosen here by style, pixel size and
-// coverage; FcFontMatch is never used, since it substitutes other families and prefers the
-// transcoded -ISO8859-1 files, which lack most of code page 850.
+// rule that accepts PCF fonts, which Debian's default configuration hides. Files are listed by
+// family with FcFontList and chosen here by style, pixel size and coverage; FcFontMatch is never
+// used, since it substitutes other families and prefers the transcoded -ISO8859-1 files, which lack
+// most of code page 850.
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 

@@ -40,10 +40,10 @@ struct StrikeMeasure {
 
 // Where a host strike's ink comes from.
 struct StrikeSource {
-    std::string file;             // the variant's file, or the one it is simulated on
-    FontKind kind = FontKind::Test;
-    uint16_t decipoints = 0;      // the size an outline font is rendered at
-    Simulation sim;               // what is simulated on the file
+    std::string file;                // the variant's file, or the one it is simulated on
+    FontKind kind = FontKind::Test;  // how the file is read: a PCF strike or an outline font
+    uint16_t decipoints = 0;         // the size an outline font is rendered at
+    Simulation sim;                  // what is simulated on the file
 };
 
 // A strike of a public font in one variant. Its measure is known when the font is realised;
