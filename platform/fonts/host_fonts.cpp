@@ -4,7 +4,6 @@
 // family with FcFontList and chosen here by style, pixel size and coverage; FcFontMatch is never
 // used, since it substitutes other families and prefers the transcoded -ISO8859-1 files, which lack
 // most of code page 850.
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,11 +16,17 @@
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
+#include "platform/fonts/fontconfig_library.h"
 #include "platform/fonts/freetype_strike.h"
 #include "platform/fonts/layer.h"
 
 namespace pm {
 namespace {
+
+// The library, once find_host_fonts has found it.
+const FcLibrary& fc() {
+    return *fontconfig_library();
+}
 
 constexpr const char kAcceptPcf[] =
     "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><selectfont>"
@@ -40,22 +45,22 @@ struct HostFile {
 
 // Code page 850's characters 32-255, as a set fontconfig counts against a font's in one call.
 FcCharSet* make_cp850_set() {
-    FcCharSet* set = FcCharSetCreate();
+    FcCharSet* set = fc().CharSetCreate();
     for (int c = 32; set && c < 256; ++c)
-        FcCharSetAddChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
+        fc().CharSetAddChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
     return set;
 }
 
 int cp850_coverage(FcPattern* pattern, const FcCharSet* cp850) {
     FcCharSet* set = nullptr;
-    if (!cp850 || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
-    return static_cast<int>(FcCharSetIntersectCount(cp850, set));
+    if (!cp850 || fc().PatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
+    return static_cast<int>(fc().CharSetIntersectCount(cp850, set));
 }
 
 bool has_family(FcPattern* pattern, const char* family) {
     FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
+    for (int i = 0; fc().PatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (fc().StrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
     return false;
 }
 
@@ -64,11 +69,11 @@ bool read_file(FcPattern* pattern, const char* family, const FcCharSet* cp850, H
     int weight = 0, slant = 0;
     double pixel = 0;
     if (!has_family(pattern, family) ||
-        FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+        fc().PatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
         return false;
-    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
-    FcPatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &pixel);
+    fc().PatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    fc().PatternGetInteger(pattern, FC_SLANT, 0, &slant);
+    fc().PatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &pixel);
     out->path = reinterpret_cast<const char*>(file);
     out->dir = out->path.substr(0, out->path.rfind('/') + 1);
     out->variant = (weight >= FC_WEIGHT_DEMIBOLD ? kVariantBold : 0) |
@@ -82,15 +87,15 @@ bool read_file(FcPattern* pattern, const char* family, const FcCharSet* cp850, H
 // pixel size: the one with most of code page 850 (the transcoded files lose).
 std::vector<HostFile> list_family(FcConfig* config, const FcCharSet* cp850, const char* family,
                                   bool bitmap) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPattern* pattern = fc().PatternCreate();
+    fc().PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     if (bitmap)
-        FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("PCF"));
+        fc().PatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("PCF"));
     else
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_PIXEL_SIZE,
-                                            FC_CHARSET, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
+        fc().PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = fc().ObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT,
+                                               FC_PIXEL_SIZE, FC_CHARSET, nullptr);
+    FcFontSet* set = fc().FontList(config, pattern, objects);
     std::vector<HostFile> files;
     for (int i = 0; set && i < set->nfont; ++i) {
         HostFile f;
@@ -104,9 +109,9 @@ std::vector<HostFile> list_family(FcConfig* config, const FcCharSet* cp850, cons
                  (f.coverage == same->coverage && f.path.size() < same->path.size()))
             *same = f;
     }
-    if (set) FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    if (set) fc().FontSetDestroy(set);
+    fc().ObjectSetDestroy(objects);
+    fc().PatternDestroy(pattern);
     // fontconfig lists in no stable order.
     std::sort(files.begin(), files.end(),
               [](const HostFile& a, const HostFile& b) { return a.path < b.path; });
@@ -249,40 +254,40 @@ bool named_in_environment(const char* name) {
 
 // The machine's local configuration, beside the system's main file, whether it exists or not.
 std::string local_config_path(FcConfig* config) {
-    FcChar8* main = FcConfigGetFilename(config, reinterpret_cast<const FcChar8*>("fonts.conf"));
+    FcChar8* main = fc().ConfigGetFilename(config, reinterpret_cast<const FcChar8*>("fonts.conf"));
     std::string path = main ? reinterpret_cast<const char*>(main) : "/etc/fonts/fonts.conf";
-    if (main) FcStrFree(main);
+    if (main) fc().StrFree(main);
     return path.substr(0, path.rfind('/') + 1) + "local.conf";
 }
 
 bool load_local_config(FcConfig* config, const std::string& path) {
     if (access(path.c_str(), F_OK) != 0) return true;
-    return FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
+    return fc().ConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
 }
 
 // A configuration of the platform's own: the places above and the local configuration, or the
 // system's whole configuration where the environment names one; PCF fonts accepted either way.
 FcConfig* make_config(bool accept_pcf, std::vector<std::string>* read) {
-    FcConfig* config = FcConfigCreate();
+    FcConfig* config = fc().ConfigCreate();
     if (!config) return nullptr;
     bool ok = true;
     if (named_in_environment("FONTCONFIG_FILE") || named_in_environment("FONTCONFIG_PATH")) {
         // No file name: the system's configuration file. Asking fontconfig for that name would
         // load its default configuration and every font in it.
-        ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+        ok = fc().ConfigParseAndLoad(config, nullptr, FcTrue);
     } else {
         std::string local = local_config_path(config);
         read->push_back(local);  // watched whether it exists or not
-        ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kOwnPlaces),
-                                            FcTrue) &&
+        ok = fc().ConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kOwnPlaces),
+                                               FcTrue) &&
              load_local_config(config, local);
     }
     if (ok && accept_pcf)
-        ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAcceptPcf),
-                                            FcTrue);
-    if (ok) ok = FcConfigBuildFonts(config);
+        ok = fc().ConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAcceptPcf),
+                                               FcTrue);
+    if (ok) ok = fc().ConfigBuildFonts(config);
     if (!ok) {
-        FcConfigDestroy(config);
+        fc().ConfigDestroy(config);
         return nullptr;
     }
     return config;
@@ -290,25 +295,26 @@ FcConfig* make_config(bool accept_pcf, std::vector<std::string>* read) {
 
 void add_paths(FcStrList* list, std::vector<std::string>* out) {
     if (!list) return;
-    while (FcChar8* path = FcStrListNext(list)) out->push_back(reinterpret_cast<const char*>(path));
-    FcStrListDone(list);
+    while (FcChar8* path = fc().StrListNext(list))
+        out->push_back(reinterpret_cast<const char*>(path));
+    fc().StrListDone(list);
 }
 
 }  // namespace
 
 void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts,
                      std::vector<std::string>* read) {
-    if (!sources.bitmap_fonts && !sources.outline_fonts) return;
+    if ((!sources.bitmap_fonts && !sources.outline_fonts) || !fontconfig_library()) return;
     FcConfig* config = make_config(sources.bitmap_fonts, read);
     if (!config) return;
     FcCharSet* cp850 = make_cp850_set();
     for (int face = 0; face < kFaceCount; ++face) add_face(config, cp850, sources, face, fonts);
-    if (cp850) FcCharSetDestroy(cp850);
-    add_paths(FcConfigGetConfigFiles(config), read);
-    add_paths(FcConfigGetConfigDirs(config), read);
-    add_paths(FcConfigGetFontDirs(config), read);
-    add_paths(FcConfigGetCacheDirs(config), read);
-    FcConfigDestroy(config);
+    if (cp850) fc().CharSetDestroy(cp850);
+    add_paths(fc().ConfigGetConfigFiles(config), read);
+    add_paths(fc().ConfigGetConfigDirs(config), read);
+    add_paths(fc().ConfigGetFontDirs(config), read);
+    add_paths(fc().ConfigGetCacheDirs(config), read);
+    fc().ConfigDestroy(config);
 }
 
 }  // namespace pm
