@@ -22,6 +22,13 @@ constexpr size_t kMaxFontFile = 64u << 20;
 
 FT_Library g_library = nullptr;
 
+// The file and its unpacked bytes, kept from one strike to the next: measuring the font list
+// reads some fifty, and fresh buffers for each would be paged in anew each time.
+struct Scratch {
+    std::vector<uint8_t> file;  // as read
+    std::vector<uint8_t> data;  // unpacked
+} g_scratch;
+
 FT_Library library() {
     if (!g_library && FT_Init_FreeType(&g_library) != 0) g_library = nullptr;
     return g_library;
@@ -145,7 +152,8 @@ void fill_line_cell(FT_Face face, int32_t em_height, FontMetrics* m) {
 
 bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out) {
     FT_Library lib = library();
-    std::vector<uint8_t> file, data;
+    std::vector<uint8_t>& file = g_scratch.file;
+    std::vector<uint8_t>& data = g_scratch.data;
     if (!lib || !read_whole_file(path, kMaxFontFile, &file)) return false;
     bool packed = file.size() > 2 && file[0] == 0x1F && file[1] == 0x8B;
     if (packed && !gunzip(file, &data)) return false;
@@ -203,6 +211,7 @@ bool load_outline_strike(const std::string& path, uint16_t decipoints, bool rast
 void freetype_end() {
     if (g_library) FT_Done_FreeType(g_library);
     g_library = nullptr;
+    g_scratch = Scratch{};
 }
 
 }  // namespace pm
