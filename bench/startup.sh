@@ -4,7 +4,8 @@
 # program ends), with its peak memory. Median of several runs, after one run that is not
 # counted (it warms the file cache, writes the settings record of the first start and measures
 # the fonts into the font list kept between runs). Then the first start after the fonts
-# changed: the same with the font list measured afresh each time.
+# changed: the same with the font list measured afresh each time. Each figure is printed beside
+# its target: the start at most 4 ms and 8 MB, the start that measures the fonts at most 15 ms.
 #   bench/startup.sh [PAGREL_BINARY [RUNS]]
 # The binary defaults to build-release/pagrel; configure a Release build for it (a Debug or
 # sanitizer build measures those).
@@ -81,11 +82,11 @@ done
 
 ms_list=$(printf '%s\n' "${times[@]}" | awk '{printf "%.1f ", $1 / 1000}')
 echo "runs: $runs (file of 65,535 bytes, headless, until the queue is first idle)"
-echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (median; runs: ${ms_list% })"
-echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (median of the maximum resident set size)"
+echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (target <= 4 ms; median; runs: ${ms_list% })"
+echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (target <= 8 MB; median of the maximum resident set size)"
 
 # The first start after the fonts changed: the list is measured again (fontconfig, every face's
-# files opened) and written down.
+# plain files unpacked and measured) and written down.
 cold=()
 cold_peaks=()
 for _ in $(seq "$(( (runs + 2) / 3 ))"); do
@@ -94,5 +95,5 @@ for _ in $(seq "$(( (runs + 2) / 3 ))"); do
   cold+=("$us")
   cold_peaks+=("$kb")
 done
-echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms," \
-     "$(printf '%s\n' "${cold_peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB peak (median of ${#cold[@]})"
+echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms" \
+     "(target <= 15 ms; median of ${#cold[@]}), $(printf '%s\n' "${cold_peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB peak"

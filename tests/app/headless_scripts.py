@@ -1016,6 +1016,28 @@ def case_names_too_long_for_a_path(binary):
         run.close()
 
 
+def case_a_start_from_the_font_list_draws_as_the_start_that_measured_it(binary):
+    # The first start measures the fonts and keeps the list; the next ones realise the fonts
+    # from the list and read a strike only to draw with it. The screens must be the same, with
+    # the banner (its bold title fonts) and without.
+    cache = tempfile.mkdtemp(prefix="pagrel-fontlist-")
+    try:
+        for args in [(), ("-js",)]:
+            shutil.rmtree(os.path.join(cache, "pagrel"), ignore_errors=True)
+            screens = []
+            for _ in range(2):
+                run = Run(binary, {"f.txt": LINES100}, ["snapshot"], args=args, file="f.txt",
+                          more_env={"XDG_CACHE_HOME": cache})
+                try:
+                    expect(os.path.exists(os.path.join(cache, "pagrel", "fonts")),
+                           "the list is kept")
+                    screens.append(run.snapshot(0).rows)
+                finally:
+                    run.close()
+            expect(screens[0] == screens[1], "the same screen from the list, arguments %s" % (args,))
+    finally:
+        shutil.rmtree(cache, ignore_errors=True)
+
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
@@ -1039,6 +1061,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_a_host_name_like_a_drive_prefix,
          case_a_host_name_that_begins_with_a_dash,
          case_names_too_long_for_a_path,
+         case_a_start_from_the_font_list_draws_as_the_start_that_measured_it,
 ]
 
 
