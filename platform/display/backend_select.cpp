@@ -1,4 +1,5 @@
-// The back end the environment asks for: PAGREL_BACKEND=headless, otherwise the SDL display.
+// The back end the environment asks for: PAGREL_BACKEND=headless or x11, otherwise the SDL
+// display.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,12 @@ Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_g
     if (std::strcmp(choice, "headless") == 0) {
         return create_headless_backend(screen_width, screen_height);
     }
+    if (std::strcmp(choice, "x11") == 0)
+        return create_x11_backend(screen_width, screen_height, size_given);
+    if (std::strcmp(choice, "sdl") == 0)
+        return create_sdl_backend(screen_width, screen_height, size_given);
     // A misspelt name must not open a window the user did not ask for, nor blame the display.
-    std::fprintf(stderr, "unknown back end '%s'; use headless\n", choice);
+    std::fprintf(stderr, "unknown back end '%s'; use headless, x11 or sdl\n", choice);
     return nullptr;
 }
 
