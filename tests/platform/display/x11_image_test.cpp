@@ -6,6 +6,7 @@
 
 #include "platform/base/surface.h"
 #include "platform/display/x11_image.h"
+#include "tests/support/platform/pattern.h"
 
 namespace {
 
@@ -19,16 +20,8 @@ pm::X11Image plain_image(int w, int h) {
     return image;
 }
 
-pm::Rgb pattern(int x, int y) { return pm::rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7); }
-
-pm::Surface patterned(int w, int h) {
-    pm::Surface s;
-    s.resize(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) s.at(x, y) = pattern(x, y);
-    }
-    return s;
-}
+using pmtest::pattern;
+using pmtest::patterned;
 
 TEST(X11Image, APictureIsCopiedEachPixelAScaleSquareTopRowFirst) {
     const pm::Surface picture = patterned(5, 4);
