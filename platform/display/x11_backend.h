@@ -16,6 +16,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/x11_connection.h"
+#include "platform/display/x11_drop.h"
 #include "platform/display/x11_image.h"
 #include "platform/display/x11_keys.h"
 
@@ -126,6 +127,12 @@ private:
     X11Host* host_of(Hwnd window);
     X11Host* host_by_id(xcb_window_t id);
 
+    // x11_drop.cpp
+    bool on_drop_message(const xcb_client_message_event_t& e);
+    bool drop_offers_files(const xcb_client_message_event_t& e);
+    void on_selection(const xcb_selection_notify_event_t& e);
+    void send_drop_message(xcb_window_t to, X11Atom type, uint32_t d1, uint32_t d2, uint32_t d4);
+
     // x11_focus.cpp
     X11Host* keyboard_host(xcb_window_t focus);
     void keep_focus();
@@ -175,6 +182,7 @@ private:
     int head_ = 0;
     int count_ = 0;
     bool first_frame_shown_ = false;          // for the opt-in first-frame report
+    X11Drop drop_;                            // the drop under way
     int signal_pipe_ = -1;                    // read end: a signal to end came
 };
 

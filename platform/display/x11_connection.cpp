@@ -21,7 +21,7 @@ const char* const kX11AtomNames[kX11AtomCount] = {
     "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_HIDDEN",
     "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA",
     "_NET_SUPPORTING_WM_CHECK", "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus",
-    "XdndLeave", "XdndDrop", "XdndFinished", "XdndSelection", "XdndActionCopy", "text/uri-list",
+    "XdndLeave", "XdndDrop", "XdndTypeList", "XdndFinished", "XdndSelection", "XdndActionCopy", "text/uri-list",
     "PAGREL_DROP", "WM_S0",
 };
 

@@ -23,7 +23,7 @@ enum X11Atom : uint8_t {
     A_NET_WM_STATE_MAXIMIZED_VERT, A_NET_WM_STATE_MAXIMIZED_HORZ, A_NET_WM_STATE_HIDDEN,
     A_NET_WM_STATE_SKIP_TASKBAR, A_MOTIF_WM_HINTS, A_NET_ACTIVE_WINDOW, A_NET_WORKAREA,
     A_NET_SUPPORTING_WM_CHECK, A_XdndAware, A_XdndEnter, A_XdndPosition, A_XdndStatus,
-    A_XdndLeave, A_XdndDrop, A_XdndFinished, A_XdndSelection, A_XdndActionCopy, A_TEXT_URI_LIST,
+    A_XdndLeave, A_XdndDrop, A_XdndTypeList, A_XdndFinished, A_XdndSelection, A_XdndActionCopy, A_TEXT_URI_LIST,
     A_PAGREL_DROP, A_WM_S0,
     kX11AtomCount
 };

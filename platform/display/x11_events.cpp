@@ -180,7 +180,8 @@ void X11Backend::on_configure(const xcb_configure_notify_event_t& e) {
 }
 
 void X11Backend::on_client_message(const xcb_client_message_event_t& e) {
-    if (e.type != x_.atoms[A_WM_PROTOCOLS] || e.format != 32) return;
+    if (e.format != 32 || on_drop_message(e)) return;
+    if (e.type != x_.atoms[A_WM_PROTOCOLS]) return;
     X11Host* host = host_by_id(e.window);
     if (host == nullptr) return;
     const xcb_atom_t protocol = e.data.data32[0];
@@ -275,6 +276,9 @@ void X11Backend::handle_event(const xcb_generic_event_t* event) {
         return;
     case XCB_PROPERTY_NOTIFY:
         on_property(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
+        return;
+    case XCB_SELECTION_NOTIFY:
+        on_selection(*reinterpret_cast<const xcb_selection_notify_event_t*>(event));
         return;
     case XCB_MAPPING_NOTIFY: load_keymap(); return;
     default: return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/x11_drop.h"
 #include "platform/display/x11_properties.h"
 
 namespace {
@@ -89,6 +90,30 @@ TEST(X11Properties, TitlesAreUtf8AndLatin1) {
     EXPECT_EQ(pm::x11_utf8_name("K\x94ln \xC4"), "K\xC3\xB6ln \xE2\x94\x80");
     EXPECT_EQ(pm::x11_latin1_name("K\x94ln \xC4"), "K\xF6ln ?");
     EXPECT_EQ(pm::x11_latin1_name(nullptr), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(X11Drop, TheFirstFileOfAUriListIsTaken) {
+    struct Case {
+        const char* name;
+        const char* list;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"one file", "file:///tmp/a.txt\r\n", "/tmp/a.txt"},
+        {"two files", "file:///tmp/a.txt\r\nfile:///tmp/b.txt\r\n", "/tmp/a.txt"},
+        {"escapes", "file:///tmp/two%20words%C3%A9.txt\r\n", "/tmp/two words\xC3\xA9.txt"},
+        {"a host named", "file://machine/home/x\r\n", "/home/x"},
+        {"comment first", "# from a file manager\r\nfile:///etc/hosts", "/etc/hosts"},
+        {"not a file", "http://example.org/x\r\n", ""},
+        {"a bare path", "/tmp/a\n", "/tmp/a"},
+        {"a cut escape", "file:///tmp/a%2", "/tmp/a%2"},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pm::x11_first_dropped_path(c.list), c.path) << c.name;
 }
 
 }  // namespace
