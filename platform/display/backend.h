@@ -143,5 +143,8 @@ Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_g
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
 Backend* create_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
+// The X11 back end without a word on stderr: null with the reason in *why.
+Backend* open_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given,
+                          std::string* why);
 
 }  // namespace pm

@@ -398,18 +398,24 @@ void X11Backend::set_pointer_shape(int pointer) {
         xcb_change_window_attributes(x_.c, host->id, XCB_CW_CURSOR, &cursor_);
 }
 
-Backend* create_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given) {
+Backend* open_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given,
+                          std::string* why) {
     if (screen_width <= 0 || screen_height <= 0) {
-        std::fprintf(stderr, "the screen has no size\n");
+        *why = "the screen has no size";
         return nullptr;
     }
     auto* backend = new X11Backend(screen_width, screen_height, size_given);
-    std::string why;
-    if (!backend->open(&why)) {
+    if (!backend->open(why)) {
         delete backend;
-        std::fprintf(stderr, "%s\n", why.c_str());
         return nullptr;
     }
+    return backend;
+}
+
+Backend* create_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given) {
+    std::string why;
+    Backend* backend = open_x11_backend(screen_width, screen_height, size_given, &why);
+    if (backend == nullptr) std::fprintf(stderr, "%s\n", why.c_str());
     return backend;
 }
 
