@@ -54,7 +54,8 @@ answer=""
 ask() { answer=$(python3 "$tools" "$@" 2>&1) || fail "$answer"; }
 
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
-unset PAGREL_BACKEND PAGREL_SCRIPT PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_DESKTOP
+# PAGREL_BACKEND stays: it names the back end under test (x11 or sdl; unset, the default).
+unset PAGREL_SCRIPT PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_DESKTOP
 export PAGREL_SCALE=1
 # The host display; with windows on the host desktop the platform's screen is all of it.
 host_width=1920
