@@ -433,7 +433,7 @@ def check_sdl_minimum(source, depends):
     wanted = sdl_functions(source)
     expect(wanted <= set(dated), ("SDL lacks", sorted(wanted - set(dated))))
     m = re.search(r"libsdl2-2\.0-0 \(>= ([^)]+)\)", depends)
-    expect(m, ("Depends names no minimum SDL", depends))
+    expect(m, ("no minimum SDL named", depends))
     for name in wanted:
         code, _, _ = run(["dpkg", "--compare-versions", m.group(1), "ge", dated[name]])
         expect(code == 0, ("SDL_%s is from %s, newer than the %s asked for" % (name, dated[name], m.group(1))))
@@ -473,14 +473,16 @@ def check_package(build, source, version, scratch):
     expect(fields["Package"] == "pagrel" and fields["Version"] == version, fields)
     expect(re.fullmatch(r"[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>", fields["Maintainer"]), fields["Maintainer"])
     depends = [d.split()[0] for d in fields["Depends"].split(", ")]
-    for needed in ("fonts-liberation2", "libsdl2-2.0-0", "libfreetype6", "libfontconfig1",
-                   "libpng16-16", "libc6"):
+    for needed in ("fonts-liberation2", "libxcb1", "libxcb-shm0", "libxcb-xkb1", "libxkbcommon0",
+                   "libxkbcommon-x11-0", "libfreetype6", "libfontconfig1", "libpng16-16", "libc6"):
         expect(needed in depends, ("Depends lacks", needed, fields["Depends"]))
     expect(not [d for d in depends if d.startswith("xfonts-")], ("a font set in Depends", fields["Depends"]))
     recommends = [d.split()[0] for d in fields["Recommends"].split(", ")]
-    for wanted in ("xfonts-100dpi", "xfonts-75dpi", "libdecor-0-plugin-1-cairo"):
+    # SDL serves only a display without X, with the plugin that gives its windows a title bar.
+    for wanted in ("xfonts-100dpi", "xfonts-75dpi", "libsdl2-2.0-0", "libdecor-0-plugin-1-cairo"):
         expect(wanted in recommends, ("Recommends lacks", wanted, fields["Recommends"]))
-    check_sdl_minimum(source, fields["Depends"])
+    expect("libsdl2-2.0-0" not in depends, ("SDL in Depends", fields["Depends"]))
+    check_sdl_minimum(source, fields["Recommends"])
     description = fields["Description"].splitlines()
     expect(len(description) > 2 and all(len(line) <= 80 for line in description), description)
     expect("scaled by a whole number" not in fields["Description"], description)
