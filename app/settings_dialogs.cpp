@@ -1,5 +1,6 @@
 #include "app/settings_dialogs.h"
 
+#include "app/settings_store.h"
 #include "app/shell.h"
 #include "core/message_box.h"
 #include "core/settings.h"
@@ -88,15 +89,16 @@ DisplayOptions RecordToStore(pm::Hwnd dialog) {
     return record;
 }
 
-// A failed write is neither noticed nor reported: the saved copy holds the new record all the
-// same, and nothing on disk changes.
+// A failed write changes nothing on disk and is reported over the dialog, so the user does not
+// believe the settings kept; the saved copy holds the new record all the same.
 void OnSaveOk(pm::Hwnd dialog) {
     DisplayOptions record = RecordToStore(dialog);
     char app[kTextSize], key[kTextSize];
     pm::load_string(IDS_APPNAME, app, sizeof app);
     pm::load_string(IDS_OPTIONSKEY, key, sizeof key);
-    pm::profile_write(app, key, &record, kOptionsSize);
+    pm::ProfileStatus status = pm::profile_write(app, key, &record, kOptionsSize);
     g_savedOptions = record;
+    if (status != pm::ProfileStatus::kWritten) ReportUnsavedSettings(status, dialog);
     pm::dismiss_dialog(dialog, 1);
 }
 

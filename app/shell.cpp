@@ -30,7 +30,6 @@ constexpr size_t kStringSize = 80;
 constexpr size_t kTitleSize = 80;
 constexpr size_t kArgumentSize = 1024;   // a host path turned into the platform's form
 constexpr size_t kCommandLinePath = 144;
-constexpr size_t kMessageSize = 174;
 
 // Strings loaded at start-up.
 struct AppStrings {
@@ -87,9 +86,7 @@ void ResetAppStrings() { g_strings = AppStrings{}; }
 
 void OpenDroppedFile(const char* hostPath) {
     if (hostPath == nullptr || hostPath[0] == 0) return;
-    char file[kArgumentSize];
-    pm::host_argument_to_path(hostPath, file, sizeof file);
-    LoadCommandLineFile(file);
+    LoadCommandLineFile(hostPath);
 }
 
 CommandLine ReadCommandLine(int argc, char** argv) {
@@ -105,24 +102,25 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     return line;
 }
 
-// The platform turns every host path that a drive holds into a drive path; one that still
-// begins with '/' lies outside every drive, and nothing can open it.
-void ReportOutsideEveryDrive(const char* file) {
-    char text[kMessageSize];
-    ComposeMessage(text, sizeof text, IDS_CANNOTOPEN, file);
+// An argument that cannot be given the platform's form (no drive holds it, or its path is too
+// long for the program's) is refused with the text the platform has for it, cut only where the
+// message box cuts every text.
+void ReportUnopenable(const char* shown) {
+    char text[kMessageBufferSize];
+    pm::load_string(IDS_CANNOTOPEN, text, sizeof text);
+    pm::append_text(text, sizeof text, shown);
     ShowMessage(g_app.mainFrame, text, MK_ERROR);
 }
 
-void LoadCommandLineFile(const char* file) {
-    if (file[0] == '/') {
-        ReportOutsideEveryDrive(file);
+void LoadCommandLineFile(const char* hostArgument) {
+    char file[kArgumentSize];
+    if (!pm::host_argument_to_path(hostArgument, file, sizeof file)) {
+        ReportUnopenable(file);
         UpdateTitle();
         return;
     }
-    char in[kArgumentSize];
-    pm::copy_text(in, file);
     char path[kCommandLinePath];
-    if (ResolvePath(g_app.mainClient, path, sizeof path, in) == kResolvePath &&
+    if (ResolvePath(g_app.mainClient, path, sizeof path, file) == kResolvePath &&
         LoadFile(g_app.mainFrame, path) == LoadStatus::Loaded)
         return;
     UpdateTitle();
@@ -198,10 +196,10 @@ void UpdateTitle() {
 
 int RunPagrel(int argc, char** argv) {
     CommandLine line = ReadCommandLine(argc, argv);
-    if (!pm::window_system_start()) return 2;
+    if (!pm::window_system_start()) return kExitNoDisplay;
     pm::profile_init();
     RegisterResources();
-    if (!InitApplication(line.bannerWanted)) return 0;
+    if (!InitApplication(line.bannerWanted)) return kExitStartFailed;
     if (line.file) LoadCommandLineFile(line.file);
     else UpdateTitle();
 
@@ -209,7 +207,8 @@ int RunPagrel(int argc, char** argv) {
     while (pm::get_message(&msg)) pm::dispatch(msg);
 
     Shutdown();
-    int status = pm::window_system_end();
+    // Ending the window system always succeeds here; the host's programs end a normal run with 0.
+    pm::window_system_end();
     ResetProgramState();
-    return status;
+    return kExitNormal;
 }

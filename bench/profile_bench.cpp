@@ -56,7 +56,8 @@ void RunWrite(benchmark::State& state, const std::string& line) {
     BenchProfile profile(line);
     char record[50] = {8};
     for (auto _ : state) {
-        if (!pm::profile_write("Pagrel", "Options", record, sizeof record))
+        if (pm::profile_write("Pagrel", "Options", record, sizeof record) !=
+            pm::ProfileStatus::kWritten)
             state.SkipWithError("write failed");
     }
 }

@@ -61,7 +61,9 @@ std::string Duration(double ns) {
 double bench_timing::MedianOf(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const size_t middle = values.size() / 2;
+    if (values.size() % 2 == 1) return values[middle];
+    return (values[middle - 1] + values[middle]) / 2;
 }
 
 void NoteRatio(const std::string& label, double target, double weight, double ratio, double mineNs,

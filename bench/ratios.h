@@ -39,29 +39,44 @@ inline double Nanoseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::nano>(to - from).count();
 }
 
+// The middle value of an odd count, the mean of the two middle ones of an even count; 0 for none.
 double MedianOf(std::vector<double> values);
 
 }  // namespace bench_timing
 
-// Runs mine and then baseline once per iteration, each timed by itself, and notes the ratio
-// mine / baseline under label.
-template <typename Mine, typename Baseline>
+// Runs mine and each baseline once per iteration, each timed by itself, and notes the ratio mine /
+// the fastest baseline of that iteration under label. The side that runs first changes from one
+// iteration to the next, so that whatever the first run leaves in the caches (or costs in them)
+// falls on every side alike.
+template <typename Mine, typename... Baselines>
 void TimeInTurn(benchmark::State& state, const std::string& label, double target, Mine mine,
-                Baseline baseline) {
+                Baselines... baselines) {
     using namespace bench_timing;
+    constexpr size_t kSides = 1 + sizeof...(Baselines);
     std::vector<double> mineNs, baselineNs, ratios;
     const Clock::time_point start = Clock::now();
+    size_t first = 0;   // the side that runs first in this iteration: 0 mine, then the baselines
     for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        mine();
-        benchmark::ClobberMemory();
-        const Clock::time_point t1 = Clock::now();
-        baseline();
-        benchmark::ClobberMemory();
-        const Clock::time_point t2 = Clock::now();
-        mineNs.push_back(Nanoseconds(t0, t1));
-        baselineNs.push_back(Nanoseconds(t1, t2));
-        ratios.push_back(mineNs.back() / (baselineNs.back() > 0 ? baselineNs.back() : 1));
+        double ns[kSides] = {};
+        for (size_t k = 0; k < kSides; ++k) {
+            const size_t side = (first + k) % kSides;
+            size_t i = 0;
+            auto run = [&](auto& f) {
+                if (i++ != side) return;
+                const Clock::time_point t0 = Clock::now();
+                f();
+                benchmark::ClobberMemory();
+                ns[side] = Nanoseconds(t0, Clock::now());
+            };
+            run(mine);
+            (run(baselines), ...);
+        }
+        first = (first + 1) % kSides;
+        double fastest = ns[1];
+        for (size_t side = 2; side < kSides; ++side) fastest = ns[side] < fastest ? ns[side] : fastest;
+        mineNs.push_back(ns[0]);
+        baselineNs.push_back(fastest);
+        ratios.push_back(ns[0] / (fastest > 0 ? fastest : 1));
     }
     if (ratios.empty()) return;
     const double ratio = MedianOf(ratios);

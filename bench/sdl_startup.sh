@@ -33,13 +33,13 @@ one_run() {
   PAGREL_PROFILE="$work/OS2-$name.INI" PAGREL_REPORT_FIRST_FRAME=1 \
     /usr/bin/time -v -o "$work/time" "$binary" -js "$fixture" 2>"$work/stderr" &
   app_pid=$!
-  for _ in $(seq 200); do grep -q '^first frame:' "$work/stderr" 2>/dev/null && break; sleep 0.05; done
+  for _ in $(seq 200); do grep -q "^pagrel: first frame:" "$work/stderr" 2>/dev/null && break; sleep 0.05; done
   # The window exists once the first frame is out; closing it ends the program as a user would.
   kill -TERM "$(pgrep -P "$app_pid" | head -1)" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
   local frame peak
-  frame=$(sed -n 's/^first frame: \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
+  frame=$(sed -n 's/^pagrel: first frame: \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
   peak=$(sed -n 's/^\s*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p' "$work/time")
   if [[ -z "$frame" || -z "$peak" ]]; then
     echo "sdl_startup: run $name gave no first frame" >&2

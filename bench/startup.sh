@@ -4,7 +4,8 @@
 # program ends), with its peak memory. Median of several runs, after one run that is not
 # counted (it warms the file cache, writes the settings record of the first start and measures
 # the fonts into the font list kept between runs). Then the first start after the fonts
-# changed: the same with the font list measured afresh each time.
+# changed: the same with the font list measured afresh each time. Each figure is printed beside
+# its target: the start at most 4 ms and 8 MB, the start that measures the fonts at most 15 ms.
 #   bench/startup.sh [PAGREL_BINARY [RUNS]]
 # The binary defaults to build-release/pagrel; configure a Release build for it (a Debug or
 # sanitizer build measures those).
@@ -52,14 +53,14 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-# One start: prints "milliseconds kilobytes". The program ends with status 1 after a normal run.
+# One start: prints "milliseconds kilobytes". The program ends with status 0 after a normal run.
 one_run() {
   local start end status=0
   start=$(date +%s%N)
   (cd "$work" && exec /usr/bin/time -f '%M' -o "$work/time" "$binary" "$work/prose.txt" \
       >"$work/stdout" 2>"$work/stderr") || status=$?
   end=$(date +%s%N)
-  if [[ $status -ne 1 ]]; then
+  if [[ $status -ne 0 ]]; then
     echo "startup: the program ended with status $status" >&2
     cat "$work/stderr" >&2
     exit 1
@@ -81,11 +82,11 @@ done
 
 ms_list=$(printf '%s\n' "${times[@]}" | awk '{printf "%.1f ", $1 / 1000}')
 echo "runs: $runs (file of 65,535 bytes, headless, until the queue is first idle)"
-echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (median; runs: ${ms_list% })"
-echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (median of the maximum resident set size)"
+echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (target <= 4 ms; median; runs: ${ms_list% })"
+echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (target <= 8 MB; median of the maximum resident set size)"
 
 # The first start after the fonts changed: the list is measured again (fontconfig, every face's
-# files opened) and written down.
+# plain files unpacked and measured) and written down.
 cold=()
 cold_peaks=()
 for _ in $(seq "$(( (runs + 2) / 3 ))"); do
@@ -94,5 +95,5 @@ for _ in $(seq "$(( (runs + 2) / 3 ))"); do
   cold+=("$us")
   cold_peaks+=("$kb")
 done
-echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms," \
-     "$(printf '%s\n' "${cold_peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB peak (median of ${#cold[@]})"
+echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms" \
+     "(target <= 15 ms; median of ${#cold[@]}), $(printf '%s\n' "${cold_peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB peak"

@@ -5,6 +5,12 @@
 #include "platform/base/text.h"
 #include "platform/window/resources.h"
 
+namespace {
+
+constexpr size_t kEndingSize = 80;  // as every string loaded
+
+}  // namespace
+
 void AppendKeepingEnd(char* out, size_t size, const char* subject) {
     if (size == 0) return;
     size_t used = pm::text_length(out, size);
@@ -24,4 +30,12 @@ void ComposeMessage(char* out, size_t size, uint16_t id, const char* subject) {
     if (size == 0) return;
     pm::load_string(id, out, size);
     AppendKeepingEnd(out, size, subject);
+}
+
+void ComposeMessage(char* out, size_t size, uint16_t id, const char* subject, uint16_t endingId) {
+    if (size == 0) return;
+    char ending[kEndingSize];
+    size_t endingLength = pm::load_string(endingId, ending, sizeof ending);
+    ComposeMessage(out, endingLength < size ? size - endingLength : 1, id, subject);
+    pm::append_text(out, size, ending);
 }

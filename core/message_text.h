@@ -8,3 +8,6 @@
 void AppendKeepingEnd(char* out, size_t size, const char* subject);
 // Loads string `id` into out and appends subject as AppendKeepingEnd does.
 void ComposeMessage(char* out, size_t size, uint16_t id, const char* subject);
+// The same with string `endingId` behind the subject, whole: a subject too long gives way, so the
+// text still ends with it ("Cannot save settings in ...\OS2.INI (disk full)").
+void ComposeMessage(char* out, size_t size, uint16_t id, const char* subject, uint16_t endingId);

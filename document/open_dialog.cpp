@@ -73,9 +73,11 @@ int LoadResolved(pm::Hwnd dialog) {
 
 // ---- initialisation -------------------------------------------------------------------------
 
+// While the dialog is up, a name from its lists opens what it stood for when it was listed.
 void InitOpenDialog(pm::Hwnd dialog) {
     OpenDialogState& s = State();
     CentreDialog(dialog);
+    pm::keep_listed_names(true);
     s.driveIndex = -1;
     s.directoryIndex = -1;
     if (FillDriveAndDirectoryLists(dialog, s.pathBuffer, sizeof s.pathBuffer, -1, -1, true))
@@ -249,6 +251,9 @@ bool IsList(int32_t id) { return id == IDC_OPENDRIVES || id == IDC_OPENDIRS || i
 pm::Result OPENDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2) {
     switch (msg) {
     case pm::Msg::InitDialog: InitOpenDialog(dialog); return 0;
+    case pm::Msg::Destroy:
+        pm::keep_listed_names(false);
+        return pm::default_dialog_proc(dialog, msg, p1, p2);
     case pm::Msg::Control:
         if (IsList(pm::param_low(p1))) ListNotification(dialog, pm::param_low(p1), pm::param_high(p1));
         return pm::default_dialog_proc(dialog, msg, p1, p2);

@@ -58,6 +58,14 @@ enum : uint16_t {
     IDS_BADTAB = 105,
     IDS_NOFONT = 107,
     IDS_NODIRECTORY = 108,
+    IDS_CANNOTSAVE = 120,      // "Cannot save settings in " + the profile + one of the reasons
+    IDS_SAVENOACCESS = 121,
+    IDS_SAVEDISKFULL = 122,
+    IDS_SAVENOTAFILE = 123,
+    IDS_SAVENODIRECTORY = 124,
+    IDS_SAVEINUSE = 125,
+    IDS_SAVETOOLARGE = 126,
+    IDS_SAVEFAILED = 127,
 };
 
 // Menu, accelerator table and icon of the main frame.

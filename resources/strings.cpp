@@ -32,6 +32,14 @@ const pm::StringEntry kStrings[] = {
     {IDS_BADTAB, "Tab setting must be between 0 and 30"},
     {IDS_NOFONT, "Cannot access requested font"},
     {IDS_NODIRECTORY, "Cannot access directory "},
+    {IDS_CANNOTSAVE, "Cannot save settings in "},
+    {IDS_SAVENOACCESS, " (access denied)"},
+    {IDS_SAVEDISKFULL, " (disk full)"},
+    {IDS_SAVENOTAFILE, " (not a file)"},
+    {IDS_SAVENODIRECTORY, " (no such directory)"},
+    {IDS_SAVEINUSE, " (in use by another program)"},
+    {IDS_SAVETOOLARGE, " (larger than 1 MB)"},
+    {IDS_SAVEFAILED, " (write error)"},
 };
 
 }  // namespace

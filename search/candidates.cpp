@@ -8,41 +8,29 @@ namespace {
 
 constexpr ByteTest kAnyByte{0xFF, 0xFF};
 
+}  // namespace
+
 // Both cases of a letter when case is ignored (the phrase is held in upper case then), else the
 // byte itself.
-ByteTest TestFor(uint8_t c, bool ignoreCase) {
+ByteTest TestForCharacter(uint8_t c, bool ignoreCase) {
     if (ignoreCase && c >= 'A' && c <= 'Z') return ByteTest{0x20, static_cast<uint8_t>(c | 0x20)};
     return ByteTest{0, c};
 }
-
-}  // namespace
 
 // A phrase that begins with a line break is compared from whatever breaks the file holds there,
 // so only its first character is tested. The last character is tested only where it lies beyond
 // the second.
 PhraseFilter FilterForPhrase(const char* phrase, uint16_t length, bool ignoreCase) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(phrase);
-    PhraseFilter filter{TestFor(bytes[0], ignoreCase), kAnyByte, kAnyByte, 0, 1};
+    PhraseFilter filter{TestForCharacter(bytes[0], ignoreCase), kAnyByte, kAnyByte, 0, 1};
     if (length < 2 || IsSearchBreak(bytes[0])) return filter;
-    filter.second = TestFor(bytes[1], ignoreCase);
+    filter.second = TestForCharacter(bytes[1], ignoreCase);
     if (length < 3) return filter;
-    filter.last = TestFor(bytes[length - 1], ignoreCase);
+    filter.last = TestForCharacter(bytes[length - 1], ignoreCase);
     filter.lastOffset = length - 1u;
     filter.reach = filter.lastOffset;
     return filter;
 }
-
-namespace {
-
-inline uint64_t FirstTwoMask64(const uint8_t* at, const PhraseFilter& filter) {
-#if defined(PAGREL_LINE_SCAN_SSE2)
-    return FirstTwoMask64Sse2(at, filter);
-#else
-    return FirstTwoMask64Portable(at, filter);
-#endif
-}
-
-}  // namespace
 
 uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
                         const PhraseFilter& filter, uint64_t* mask) {
@@ -50,16 +38,6 @@ uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
     if (g_lineScanAvx2) return NextLikelyStepAvx2(buffer, from, last, filter, mask);
 #endif
     for (; from <= last; from += 64)
-        if ((*mask = FirstTwoMask64(buffer + from, filter)) != 0) return from;
-    return from;
-}
-
-int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
-                           uint64_t* mask) {
-#if defined(PAGREL_LINE_SCAN_AVX2)
-    if (g_lineScanAvx2) return PreviousLikelyStepAvx2(buffer, from, filter, mask);
-#endif
-    for (; from >= 0; from -= 64)
         if ((*mask = FirstTwoMask64(buffer + from, filter)) != 0) return from;
     return from;
 }
@@ -110,14 +88,6 @@ PAGREL_AVX2 uint32_t NextLikelyStepAvx2(const uint8_t* buffer, uint32_t from, ui
                                         const PhraseFilter& filter, uint64_t* mask) {
     const WideFilter w = Widen(filter);
     for (; from <= last; from += 64)
-        if ((*mask = FirstTwoMask64Avx2(buffer + from, w)) != 0) return from;
-    return from;
-}
-
-PAGREL_AVX2 int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from,
-                                           const PhraseFilter& filter, uint64_t* mask) {
-    const WideFilter w = Widen(filter);
-    for (; from >= 0; from -= 64)
         if ((*mask = FirstTwoMask64Avx2(buffer + from, w)) != 0) return from;
     return from;
 }

@@ -58,6 +58,9 @@ struct PhraseFilter {
 // The filter for a phrase as held in the search state (folded when case is ignored).
 PhraseFilter FilterForPhrase(const char* phrase, uint16_t length, bool ignoreCase);
 
+// The test for one character of a phrase as held (in upper case when case is ignored).
+ByteTest TestForCharacter(uint8_t c, bool ignoreCase);
+
 // Any machine: bit i set when position at + i passes the first two tests. Reads at[0] to at[16].
 inline uint32_t FirstTwoMaskPortable(const uint8_t* at, const PhraseFilter& filter) {
     uint32_t mask = 0;
@@ -140,23 +143,35 @@ inline uint32_t ByteMask(const uint8_t* at, ByteTest test) {
 #endif
 }
 
+inline uint64_t FirstTwoMask64(const uint8_t* at, const PhraseFilter& filter) {
+#if defined(PAGREL_LINE_SCAN_SSE2)
+    return FirstTwoMask64Sse2(at, filter);
+#else
+    return FirstTwoMask64Portable(at, filter);
+#endif
+}
+
+// The first position in [from, to) whose byte passes test, or to; sixteen bytes at a step.
+inline uint32_t FirstPassing(const uint8_t* buffer, uint32_t from, uint32_t to, ByteTest test) {
+#if defined(PAGREL_LINE_SCAN_SSE2)
+    for (; from + 16 <= to; from += 16)
+        if (const uint32_t mask = ByteMaskSse2(buffer + from, test); mask != 0)
+            return from + static_cast<uint32_t>(std::countr_zero(mask));
+#endif
+    for (; from < to; ++from)
+        if (Passes(test, buffer[from])) return from;
+    return to;
+}
+
 // Long stretches go in steps of 64 positions, to the first step that holds a position passing
 // the first two tests: AVX2 where the processor has it, else the widest chosen when built. The
-// step's positions that pass go to *mask, bit i for the step's start + i.
-//
-// Forward: the first of the steps from, from + 64, ... up to last that holds one, or the first
-// step start past last. Reads from from to last + 64.
+// step's positions that pass go to *mask, bit i for the step's start + i. The first of the steps
+// from, from + 64, ... up to last that holds one, or the first step start past last. Reads from
+// from to last + 64.
 uint32_t NextLikelyStep(const uint8_t* buffer, uint32_t from, uint32_t last,
                         const PhraseFilter& filter, uint64_t* mask);
-
-// Backward: the first of the steps from, from - 64, ... down to 0 that holds one, or a negative
-// start when none does. Reads from the lowest step start to from + 64.
-int32_t PreviousLikelyStep(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
-                           uint64_t* mask);
 
 #if defined(PAGREL_LINE_SCAN_AVX2)
 uint32_t NextLikelyStepAvx2(const uint8_t* buffer, uint32_t from, uint32_t last,
                             const PhraseFilter& filter, uint64_t* mask);
-int32_t PreviousLikelyStepAvx2(const uint8_t* buffer, int32_t from, const PhraseFilter& filter,
-                               uint64_t* mask);
 #endif

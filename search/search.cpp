@@ -1,13 +1,12 @@
-// Starting and repeating a search: where it begins, the scan for the positions where the phrase
-// may begin, and what a match leaves behind in the document.
+// Starting and repeating a search: where it begins, which way it scans (scan.h), and what a match
+// leaves behind in the document.
 #include "search/search.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/base/text.h"
 #include "resources/ids.h"
-#include "search/candidates.h"
+#include "search/scan.h"
 
 SearchState g_search;
 
@@ -29,118 +28,6 @@ int32_t StartingPosition(const SearchState& search, const Document& d, VisibleLi
     if (d.matchPosition == nullptr || startMode == kStartFromView)
         return LineStart(d, search.direction == 1 ? view.first : view.last);
     return PositionOffset(d, d.matchPosition);
-}
-
-// The end mark is never part of a match, also when a line starts on it.
-bool Candidate(const SearchState& search, const Document& d, uint32_t p) {
-    return d.buffer + p < d.endPosition && MatchAt(search, d, static_cast<uint16_t>(p));
-}
-
-// at, when forward movement from p reaches it: no ^Z stands after p up to at. Looked at only
-// for a match, so that a search that finds nothing never reads the bytes for it.
-int32_t Reachable(const Document& d, uint32_t p, uint32_t at) {
-    if (at == p) return static_cast<int32_t>(at);
-    const void* mark = std::memchr(d.buffer + p + 1, kEndMark, at - p);
-    return mark == nullptr ? static_cast<int32_t>(at) : kNoPosition;
-}
-
-// The filter's tests for one position, at the edges of the data where a block would read past
-// it; a test that would read past the data is left to the comparison.
-bool MayBeginAt(const uint8_t* buffer, uint32_t size, uint32_t p, const PhraseFilter& filter) {
-    if (!Passes(filter.first, buffer[p])) return false;
-    if (p + 1 >= size) return true;
-    if (!Passes(filter.second, buffer[p + 1]) && !IsSearchBreak(buffer[p + 1])) return false;
-    if (filter.lastOffset == 0 || p + filter.lastOffset >= size) return true;
-    return Passes(filter.last, buffer[p + filter.lastOffset]) ||
-           HasSearchBreak(buffer + p + 1, filter.lastOffset);
-}
-
-// The candidates among the sixteen positions from block whose first two characters passed
-// (mask): the last character is tested only where no break lies between the first and it.
-uint32_t WithLast(const uint8_t* buffer, uint32_t block, uint32_t mask, const PhraseFilter& filter) {
-    if (mask == 0 || filter.lastOffset == 0 ||
-        HasSearchBreak(buffer + block + 1, 15 + filter.lastOffset))
-        return mask;
-    return mask & ByteMask(buffer + block + filter.lastOffset, filter.last);
-}
-
-PhraseFilter FilterOf(const SearchState& search) {
-    return FilterForPhrase(search.pattern, search.patternLength, search.caseFlag == 0);
-}
-
-// Positions from q upward as StepPosition reaches them from p: 64 at a step while all the bytes a
-// step reads lie in the data, looked at closer sixteen at a time where the first two characters
-// stand; then sixteen at a step, the last few one at a time.
-int32_t ScanForward(const SearchState& search, const Document& d, uint32_t p, uint32_t q) {
-    const uint8_t* buffer = d.buffer;
-    const uint32_t size = d.dataSize;
-    const PhraseFilter filter = FilterOf(search);
-    // The first match among the sixteen positions from block whose first two characters passed.
-    auto block = [&](uint32_t from, uint32_t passed) {
-        for (uint32_t m = WithLast(buffer, from, passed, filter); m != 0; m &= m - 1) {
-            const uint32_t at = from + static_cast<uint32_t>(std::countr_zero(m));
-            if (Candidate(search, d, at)) return Reachable(d, p, at);
-        }
-        return kNoPosition;
-    };
-    if (q + 64 + filter.reach <= size) {
-        const uint32_t last = size - 64 - filter.reach;
-        uint64_t passed = 0;
-        while ((q = NextLikelyStep(buffer, q, last, filter, &passed)) <= last) {
-            for (uint32_t k = 0; k < 64; k += 16) {
-                const int32_t found = block(q + k, static_cast<uint16_t>(passed >> k));
-                if (found != kNoPosition) return found;
-            }
-            q += 64;
-        }
-    }
-    for (; q + 16 + filter.reach <= size; q += 16)
-        if (const int32_t found = block(q, FirstTwoMask(buffer + q, filter)); found != kNoPosition)
-            return found;
-    for (; q < size; ++q)
-        if (MayBeginAt(buffer, size, q, filter) && Candidate(search, d, q)) return Reachable(d, p, q);
-    return kNoPosition;
-}
-
-// Positions from q down to 0: the top ones, whose block would read past the data, one at a time,
-// then 64 and sixteen at a step as forward, the lowest few one at a time.
-int32_t ScanBackward(const SearchState& search, const Document& d, int32_t q) {
-    const uint8_t* buffer = d.buffer;
-    const uint32_t size = d.dataSize;
-    const PhraseFilter filter = FilterOf(search);
-    for (; q >= 0 && static_cast<uint32_t>(q) + 1 + filter.reach > size; --q)
-        if (MayBeginAt(buffer, size, static_cast<uint32_t>(q), filter) && Candidate(search, d, q)) return q;
-    // The last match among the sixteen positions from block whose first two characters passed.
-    auto block = [&](uint32_t from, uint32_t passed) {
-        for (uint32_t m = WithLast(buffer, from, passed, filter); m != 0;) {
-            const uint32_t bit = 31u - static_cast<uint32_t>(std::countl_zero(m));
-            if (Candidate(search, d, from + bit)) return static_cast<int32_t>(from + bit);
-            m &= ~(1u << bit);
-        }
-        return kNoPosition;
-    };
-    while (q >= 63) {
-        uint64_t passed = 0;
-        const int32_t low = PreviousLikelyStep(buffer, q - 63, filter, &passed);
-        if (low < 0) {
-            q = (q - 63) % 64 - 1;   // below the lowest step, which held nothing either
-            break;
-        }
-        for (int32_t k = 48; k >= 0; k -= 16) {
-            const int32_t found =
-                block(static_cast<uint32_t>(low + k), static_cast<uint16_t>(passed >> k));
-            if (found != kNoPosition) return found;
-        }
-        q = low - 1;
-    }
-    for (; q >= 15; q -= 16) {
-        const uint32_t from = static_cast<uint32_t>(q) - 15;
-        if (const int32_t found = block(from, FirstTwoMask(buffer + from, filter)); found != kNoPosition)
-            return found;
-    }
-    for (; q >= 0; --q)
-        if (MayBeginAt(buffer, size, static_cast<uint32_t>(q), filter) && Candidate(search, d, q)) return q;
-    return kNoPosition;
 }
 
 // Positions in the direction as StepPosition reaches them, the start itself when asked; only

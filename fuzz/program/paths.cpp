@@ -244,18 +244,19 @@ void StepHostArgument(FuzzedDataProvider& in, const std::string& relative, bool 
         pm::change_directory("\\");
         FUZZ_CHECK(chdir((g_root + "/c").c_str()) == 0, "the host working directory is C's root");
     }
-    pm::host_argument_to_path(arg.c_str(), out.data(), out.size());
+    const bool fits = pm::host_argument_to_path(arg.c_str(), out.data(), out.size());
     const std::string path = out.Text("host_argument_to_path");
     Buffer large(4096);
-    pm::host_argument_to_path(arg.c_str(), large.data(), large.size());
+    const bool converted = pm::host_argument_to_path(arg.c_str(), large.data(), large.size());
     const std::string whole = large.Text("host_argument_to_path");
-    FUZZ_CHECK(whole.compare(0, path.size(), path) == 0, "a cut conversion is the start of the whole");
+    FUZZ_CHECK(!fits || (converted && path == whole), "a conversion is whole or refused, never cut");
+    FUZZ_CHECK(!converted || whole.size() < pm::kMaxPathSize, "a converted path fits a program's");
     // A relative argument is taken as the platform's own form as far as it can be, so a
     // backslash in it separates names; only the absolute form can name a file holding one.
     const bool plain = relative.find("..") == std::string::npos &&
                        (absolute || (relative[0] != '/' && relative[0] != '-' &&
                                      relative.find('\\') == std::string::npos));
-    if (plain && IsRegularFile(g_root + "/c/" + relative)) {
+    if (plain && converted && IsRegularFile(g_root + "/c/" + relative)) {
         const pm::FileHandle file = pm::open_file(whole.c_str());
         FUZZ_CHECK_SEEN(file != pm::kNoFile, "a host argument's platform form opens", FuzzShow(arg).c_str());
         char bytes[512];

@@ -110,7 +110,12 @@ bool KeptButOne(const std::vector<std::string>& old, const std::vector<std::stri
 // hold no line break of the value, and are blank, the header or the key's line.
 void CheckLinesKept(const std::string& before, const std::string& after, const std::string& app,
                     const std::string& key) {
-    const std::vector<std::string> old = Lines(before), now = Lines(after);
+    std::vector<std::string> old = Lines(before);
+    const std::vector<std::string> now = Lines(after);
+    // A last line without a line end gets a DOS one when a line comes after it in a DOS file.
+    if (!before.empty() && before.back() != '\n' && after.compare(0, before.size(), before) == 0 &&
+        after.compare(before.size(), 2, "\r\n") == 0)
+        old.back() += '\r';
     FUZZ_CHECK(KeptButOne(old, now), "no line that a write does not replace is lost");
     FUZZ_CHECK(now.size() <= old.size() + 3, "a write adds at most a blank line, a header and its key");
     std::vector<std::string> remaining = old;
@@ -120,10 +125,13 @@ void CheckLinesKept(const std::string& before, const std::string& after, const s
             remaining.erase(same);
             continue;
         }
-        FUZZ_CHECK(line.find('\r') == std::string::npos, "a value written holds no line break");
-        const bool blank = line.find_first_not_of(" \t") == std::string::npos;
-        const bool header = line == "[" + app + "]";
-        FUZZ_CHECK(blank || header || line.compare(0, key.size(), key) == 0,
+        // A line added to a DOS file ends the DOS way.
+        std::string body = line;
+        if (!body.empty() && body.back() == '\r') body.pop_back();
+        FUZZ_CHECK(body.find('\r') == std::string::npos, "a value written holds no line break");
+        const bool blank = body.find_first_not_of(" \t") == std::string::npos;
+        const bool header = body == "[" + app + "]";
+        FUZZ_CHECK(blank || header || body.compare(0, key.size(), key) == 0,
                    "a line added is blank, the header or the key's line");
     }
 }
@@ -132,8 +140,9 @@ void CheckWrite(const std::string& app, const std::string& key, const std::strin
     const auto probes = Probes();
     const std::vector<Read> before = ReadAll(probes);
     const std::string text = FuzzReadFile(g_path);
-    const bool written = pm::profile_write(app.c_str(), key.c_str(), value.data(),
-                                           static_cast<uint32_t>(value.size()));
+    const bool written =
+        pm::profile_write(app.c_str(), key.c_str(), value.data(),
+                          static_cast<uint32_t>(value.size())) == pm::ProfileStatus::kWritten;
     const bool nameless = app.find('\0') != std::string::npos || key.find('\0') != std::string::npos;
     if (!written || nameless) {
         // A name cut short by a NUL is another name; only the file's integrity is checked then.
@@ -150,7 +159,8 @@ void CheckWrite(const std::string& app, const std::string& key, const std::strin
 }
 
 void CheckInteger(const std::string& app, const std::string& key, int32_t value) {
-    if (!pm::profile_write_int(app.c_str(), key.c_str(), value)) return;
+    if (pm::profile_write_int(app.c_str(), key.c_str(), value) != pm::ProfileStatus::kWritten)
+        return;
     FUZZ_CHECK(pm::profile_read_int(app.c_str(), key.c_str(), value ^ 1) == value,
                "an integer comes back as written");
 }

@@ -7,7 +7,8 @@
 //
 // Input: from the end, the document's choices and then one step after another; the file's
 // bytes are what is left at the front. A phrase is either typed bytes or a piece of the file
-// with its letters' case changed and its line breaks turned into spaces, so that matches occur.
+// with its letters' case changed and its line breaks turned into spaces, so that matches occur,
+// or one made to nearly match almost everywhere (x^n y x^m, a periodic piece with a defect).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,10 +208,47 @@ std::string PhraseFromFile(FuzzedDataProvider& in) {
     return phrase;
 }
 
+// A phrase that nearly matches almost everywhere in a repetitive file: x^n y x^m of two of the
+// file's bytes, or a piece of it repeated with one byte changed, its breaks kept, turned into
+// spaces or left out, now and then with a space at either end.
+std::string AdversarialPhrase(FuzzedDataProvider& in) {
+    const uint32_t size = g_document.dataSize;
+    if (size == 0) return {};
+    auto byte = [&] { return static_cast<char>(ByteAt(in.ConsumeIntegralInRange<uint32_t>(0, size - 1))); };
+    std::string phrase;
+    if (in.ConsumeBool()) {
+        const char x = byte(), y = byte();
+        phrase = std::string(in.ConsumeIntegralInRange<size_t>(0, 70), x) + y +
+                 std::string(in.ConsumeIntegralInRange<size_t>(0, 70), x);
+    } else {
+        const uint32_t from = in.ConsumeIntegralInRange<uint32_t>(0, size - 1);
+        const uint32_t period = in.ConsumeIntegralInRange<uint32_t>(1, 4);
+        const uint32_t length = in.ConsumeIntegralInRange<uint32_t>(1, 120);
+        const uint8_t breaks = in.ConsumeIntegralInRange<uint8_t>(0, 2);  // kept, spaces, left out
+        for (uint32_t i = 0; i < length; ++i) {
+            const char c = static_cast<char>(ByteAt(from + (i % period) < size ? from + i % period : from));
+            if (IsBreak(static_cast<uint8_t>(c)) && breaks != 0) {
+                if (breaks == 1) phrase += ' ';
+                continue;
+            }
+            phrase += c;
+        }
+        if (!phrase.empty()) phrase[in.ConsumeIntegralInRange<size_t>(0, phrase.size() - 1)] = byte();
+    }
+    if (in.ConsumeBool()) phrase += ' ';
+    if (in.ConsumeBool()) phrase = ' ' + phrase;
+    return phrase;
+}
+
 void StepFind(FuzzedDataProvider& in) {
     const uint16_t direction = in.ConsumeBool() ? 1 : 0;
     const uint16_t caseFlag = in.ConsumeBool() ? 1 : 0;
-    const std::string phrase = in.ConsumeBool() ? PhraseFromFile(in) : in.ConsumeRandomLengthString(300);
+    std::string phrase;
+    switch (in.ConsumeIntegralInRange(0, 2)) {
+    case 0: phrase = PhraseFromFile(in); break;
+    case 1: phrase = AdversarialPhrase(in); break;
+    default: phrase = in.ConsumeRandomLengthString(300); break;
+    }
     const int expected = ModelFind(phrase, direction, caseFlag);
     CheckAgreement(FindInMainView(phrase.c_str(), direction, caseFlag), expected);
 }
@@ -286,16 +324,14 @@ bool ModelHasBreak(uint32_t from, uint32_t count) {
     return false;
 }
 
-// Forward: the first step from `from` by 64 up to last holding a candidate, else the first start
-// past last. Backward (last unused): down to 0, else the first start below 0.
-int64_t ModelStep(int64_t from, int64_t last, bool forward, const ModelFilter& f, uint64_t* mask) {
-    for (; forward ? from <= last : from >= 0; from += forward ? 64 : -64)
+// The first step from `from` by 64 up to last holding a candidate, else the first start past last.
+int64_t ModelStep(int64_t from, int64_t last, const ModelFilter& f, uint64_t* mask) {
+    for (; from <= last; from += 64)
         if ((*mask = ModelFirstTwoMask(static_cast<uint32_t>(from), 64, f)) != 0) return from;
     return from;
 }
 
 using NextStepFn = uint32_t (*)(const uint8_t*, uint32_t, uint32_t, const PhraseFilter&, uint64_t*);
-using PreviousStepFn = int32_t (*)(const uint8_t*, int32_t, const PhraseFilter&, uint64_t*);
 
 // The scans of long stretches: the one the search calls and, where the processor has it, the
 // AVX2 one by name.
@@ -303,12 +339,11 @@ struct StepPath {
     const char* name;
     bool (*available)();  // whether the processor can run it
     NextStepFn next;
-    PreviousStepFn previous;
 };
 const StepPath kStepPaths[] = {
-    {"the chosen path", [] { return true; }, NextLikelyStep, PreviousLikelyStep},
+    {"the chosen path", [] { return true; }, NextLikelyStep},
 #if defined(PAGREL_LINE_SCAN_AVX2)
-    {"AVX2", [] { return g_lineScanAvx2; }, NextLikelyStepAvx2, PreviousLikelyStepAvx2},
+    {"AVX2", [] { return g_lineScanAvx2; }, NextLikelyStepAvx2},
 #endif
 };
 
@@ -351,8 +386,8 @@ void CheckBlock(const uint8_t* buffer, uint32_t q, const PhraseFilter& filter, c
     }
 }
 
-// The candidate tests of the phrase the search holds, on a block anywhere, and the long scans
-// from anywhere in both directions, on each path the machine has.
+// The candidate tests of the phrase the search holds, on a block anywhere, and the long scan
+// from anywhere, on each path the machine has.
 void StepCandidates(FuzzedDataProvider& in) {
     if (g_model.pattern.empty()) return;
     const PhraseFilter filter = FilterForPhrase(g_search.pattern, g_search.patternLength,
@@ -368,10 +403,8 @@ void StepCandidates(FuzzedDataProvider& in) {
     CheckBlock(buffer, in.ConsumeIntegralInRange<uint32_t>(0, top), filter, f);
     const uint32_t from = in.ConsumeIntegralInRange<uint32_t>(0, top);
     const uint32_t last = in.ConsumeIntegralInRange<uint32_t>(from, top);
-    const uint32_t down = in.ConsumeIntegralInRange<uint32_t>(0, top);
-    uint64_t modelNextMask = 0, modelPreviousMask = 0;
-    const int64_t modelNext = ModelStep(from, last, true, f, &modelNextMask);
-    const int64_t modelPrevious = ModelStep(down, 0, false, f, &modelPreviousMask);
+    uint64_t modelNextMask = 0;
+    const int64_t modelNext = ModelStep(from, last, f, &modelNextMask);
     for (const StepPath& path : kStepPaths) {
         if (!path.available()) continue;
         uint64_t mask = 0;
@@ -379,12 +412,6 @@ void StepCandidates(FuzzedDataProvider& in) {
         FUZZ_CHECK_SEEN(next == modelNext, "the forward scan stops at the model's step", path.name);
         if (next <= last)
             FUZZ_CHECK_SEEN(mask == modelNextMask, "the forward step's mask is the model's", path.name);
-        const int32_t previous = path.previous(buffer, static_cast<int32_t>(down), filter, &mask);
-        FUZZ_CHECK_SEEN(previous == modelPrevious, "the backward scan stops at the model's step",
-                        path.name);
-        if (previous >= 0)
-            FUZZ_CHECK_SEEN(mask == modelPreviousMask, "the backward step's mask is the model's",
-                            path.name);
     }
 }
 

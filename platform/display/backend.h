@@ -1,5 +1,5 @@
-// The back ends that show the screen and bring input: SDL2 (host windows) and headless (in
-// memory, a manual clock, scripted input). The window system talks to one of them.
+// The back ends that show the screen and bring input: X11 (host windows, spoken to directly),
+// SDL2 (host windows) and headless (in memory, a manual clock, scripted input). The window system talks to one of them.
 //
 // A back end shows the platform in one of two ways. Most show the composed screen: the window
 // system presents changed areas of it, or composes them straight into the back end's own
@@ -142,5 +142,9 @@ public:
 Backend* create_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height);
 Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
+Backend* create_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given = true);
+// The X11 back end without a word on stderr: null with the reason in *why.
+Backend* open_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given,
+                          std::string* why);
 
 }  // namespace pm

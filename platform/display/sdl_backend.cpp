@@ -383,6 +383,15 @@ void SdlBackend::on_exposed(HostWindow& host) {
     if (!told) host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
 }
 
+// Off X the title bar may be the toolkit's (libdecor on Wayland), in surfaces that reach the
+// screen only with a new picture of the window; SDL says nothing when they change. Without one
+// after the window is shown or gains or loses the keyboard, it stays black or keeps the title
+// bar of before.
+void SdlBackend::show_again_for_title_bar(HostWindow& host) {
+    if (x11_ || host.surface == nullptr) return;
+    host.pending.assign(1, SDL_Rect{0, 0, host.surface->w, host.surface->h});
+}
+
 void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
     if (host.window == kNoWindow) {
         follow_screen_window(width, height);
@@ -434,8 +443,13 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         return;
     case SDL_WINDOWEVENT_MINIMIZED: on_minimized(*host); return;
     case SDL_WINDOWEVENT_RESTORED: on_restored(*host); return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: on_focus_gained(*host); return;
+    case SDL_WINDOWEVENT_SHOWN: show_again_for_title_bar(*host); return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        show_again_for_title_bar(*host);
+        on_focus_gained(*host);
+        return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        show_again_for_title_bar(*host);
         // Between two windows of ours the keyboard is nowhere for a moment: look again later.
         focus_check_ = sdl_.GetTicks64() + kFocusSettle;
         return;
@@ -536,14 +550,14 @@ Backend* create_sdl_backend(int32_t screen_width, int32_t screen_height, bool si
     const SdlLibrary* sdl = sdl_library();
     if (screen_width <= 0 || screen_height <= 0 || !sdl_start_video(&why)) {
         if (sdl != nullptr) sdl->Quit();
-        std::fprintf(stderr, "%s\n", why.c_str());
+        std::fprintf(stderr, "pagrel: %s\n", why.c_str());
         return nullptr;
     }
     auto* backend = new SdlBackend(*sdl, screen_width, screen_height, size_given);
     if (!backend->open()) {
         why = sdl->GetError();
         delete backend;   // also ends SDL
-        std::fprintf(stderr, "cannot open a window on the display: %s\n", why.c_str());
+        std::fprintf(stderr, "pagrel: cannot open a window on the display: %s\n", why.c_str());
         return nullptr;
     }
     return backend;

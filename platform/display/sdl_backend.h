@@ -102,6 +102,7 @@ private:
     void handle_host_event(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void on_exposed(HostWindow& host);
+    void show_again_for_title_bar(HostWindow& host);
     static int watch_event(void* backend, SDL_Event* event);
     bool take_x_exposures(HostWindow& host);
     void on_size_changed(HostWindow& host, int width, int height);

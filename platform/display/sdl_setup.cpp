@@ -157,7 +157,7 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height) {
         char* end = nullptr;
         long scale = std::strtol(asked, &end, 10);
         if (*end == 0 && scale >= 1 && scale <= kSdlLargestScale) return static_cast<int>(scale);
-        std::fprintf(stderr, "PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
+        std::fprintf(stderr, "pagrel: PAGREL_SCALE must be a whole number from 1 to %d; scaling as the "
                              "display suggests\n", kSdlLargestScale);
     }
     const SdlLibrary* sdl = sdl_library();
@@ -170,7 +170,7 @@ bool sdl_windows_on_host_desktop() {
     const char* asked = std::getenv("PAGREL_DESKTOP");
     if (asked != nullptr && std::strcmp(asked, "window") == 0) return false;
     if (asked != nullptr && *asked != 0 && std::strcmp(asked, "host") != 0) {
-        std::fprintf(stderr, "PAGREL_DESKTOP is host or window, not %s; using host\n", asked);
+        std::fprintf(stderr, "pagrel: PAGREL_DESKTOP is host or window, not %s; using host\n", asked);
     }
     // Wayland leaves the places of windows to the compositor: a program cannot put a pull-down
     // under its menu bar there.
@@ -187,7 +187,7 @@ bool sdl_windows_on_host_desktop() {
 void sdl_report_first_frame() {
     const char* asked = std::getenv("PAGREL_REPORT_FIRST_FRAME");
     if (asked == nullptr || std::strcmp(asked, "1") != 0) return;
-    std::fprintf(stderr, "first frame: %lld ms\n", process_age_ms());
+    std::fprintf(stderr, "pagrel: first frame: %lld ms\n", process_age_ms());
 }
 
 }  // namespace pm

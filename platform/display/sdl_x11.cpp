@@ -3,10 +3,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XI2.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/base/shared_library.h"
 
 namespace pm {
 
@@ -32,22 +33,19 @@ struct Xlib {
 #undef PM_XLIB_MEMBER
 };
 
-// Xlib's functions, loaded on first use; null when Xlib or one of them cannot be had.
-const Xlib* xlib() {
-    static const Xlib* const loaded = [] () -> const Xlib* {
-        void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return nullptr;
-        static Xlib functions;
-        bool ok = true;
-#define PM_XLIB_LOOK_UP(name)                                                     \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, #name)); \
-    ok = ok && functions.name != nullptr;
-        PM_XLIB_FUNCTIONS(PM_XLIB_LOOK_UP)
+constexpr const char kXlibName[] = "libX11.so.6";
+
+bool fill(Xlib* out) {
+    void* library = open_shared_library(kXlibName);
+    bool ok = library != nullptr;
+#define PM_XLIB_LOOK_UP(name) ok = ok && find_function(library, kXlibName, #name, &out->name);
+    PM_XLIB_FUNCTIONS(PM_XLIB_LOOK_UP)
 #undef PM_XLIB_LOOK_UP
-        return ok ? &functions : nullptr;
-    }();
-    return loaded;
+    return ok;
 }
+
+// Xlib's functions, loaded on first use; null when Xlib or one of them cannot be had.
+const Xlib* xlib() { return loaded_once(&fill); }
 
 // What the X11 driver says of an SDL window; false where the window is not an X window.
 bool x11_info(const SdlLibrary& sdl, SDL_Window* window, SDL_SysWMinfo* info) {
@@ -65,7 +63,7 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 // the program ends at once, running nothing that would talk to the server again.
 int end_on_lost_connection(Display* display) {
     const char* name = display != nullptr ? DisplayString(display) : nullptr;
-    std::fprintf(stderr, "pagrel: lost the connection to the X server %s\n",
+    std::fprintf(stderr, "pagrel: lost the connection to display %s\n",
                  name != nullptr ? name : "");
     std::fflush(stderr);
     _exit(2);

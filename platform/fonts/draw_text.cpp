@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 
+#include "platform/fonts/layer.h"
 #include "platform/fonts/strike.h"
 
 namespace pm {
@@ -143,7 +144,7 @@ int32_t draw_text(Surface& target, const Rect& clip, const Font& font, int32_t x
         written.add(lo, bottom, hi, top);
     }
     Pos pen = x;
-    const Strike* strike = font.strike.get();
+    const Strike* strike = count > 0 && !area.empty() ? font_ink(font) : nullptr;
     for (int32_t k = 0; k < count; ++k) {
         if (strike && !area.empty()) {
             const Glyph& g = strike->glyphs[bytes[k]];

@@ -5,19 +5,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 #include "platform/base/text.h"
+#include "platform/fonts/whole_file.h"
 
 namespace pm {
 namespace {
 
-constexpr std::string_view kHeader = "pagrel font cache 1";
+constexpr std::string_view kHeader = "pagrel font cache 2";
 constexpr size_t kLargestCacheFile = 1u << 20;
 constexpr int kMetricCount = 15;  // the numbers of a "font" line after kind, face, substitute
 
@@ -32,30 +35,38 @@ constexpr const char* kWatchedVariables[] = {
 // watched whether they exist or not, since one that appears changes the list.
 constexpr const char* kUserConfigInHome[] = {".fonts.conf", ".fonts.conf.d", ".fonts"};
 
-// A path's identity and contents' age as stat gives them; an absent path has present false.
+// A path's identity and contents' age as one stat gives them; an absent path has present false.
+// A directory's times change when a file is added to it, removed or renamed; a file rewritten
+// in place changes only its own. The change time is kept beside the modification time because
+// nothing but the system sets it: a file copied over another with its times kept, or given old
+// times, still shows a new one.
 struct Stamp {
-    bool present = false;     // the path exists
-    uint64_t inode = 0;       // a file put in its place by renaming has another
-    uint64_t size = 0;        // files; 0 for directories
-    int64_t seconds = 0;      // modification time
-    int64_t nanoseconds = 0;  // and its fraction
+    bool present = false;  // the path exists
+    uint64_t inode = 0;    // a file put in its place by renaming has another
+    uint64_t size = 0;     // files; 0 for directories
+    timespec modified{};   // modification time
+    timespec changed{};    // inode change time
 };
 
-Stamp stamp_of(const std::string& path) {
+Stamp stamp_of(const char* path) {
     Stamp s;
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return s;
+    if (stat(path, &st) != 0) return s;
     s.present = true;
     s.inode = st.st_ino;
     s.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
-    s.seconds = st.st_mtim.tv_sec;
-    s.nanoseconds = st.st_mtim.tv_nsec;
+    s.modified = st.st_mtim;
+    s.changed = st.st_ctim;
     return s;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 bool same_stamp(const Stamp& a, const Stamp& b) {
     return a.present == b.present && a.inode == b.inode && a.size == b.size &&
-           a.seconds == b.seconds && a.nanoseconds == b.nanoseconds;
+           same_time(a.modified, b.modified) && same_time(a.changed, b.changed);
 }
 
 std::string program_path() {
@@ -98,47 +109,58 @@ struct Fields {
     }
     bool number(int64_t low, int64_t high, int64_t* out) {
         std::string_view w;
-        if (!word(&w) || w.size() > 20) return false;
-        char text[24] = {};
-        std::memcpy(text, w.data(), w.size());
-        char* end = nullptr;
-        errno = 0;
-        long long v = std::strtoll(text, &end, 10);
-        if (errno != 0 || end != text + w.size() || v < low || v > high) return false;
+        if (!word(&w)) return false;
+        int64_t v = 0;
+        auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (error != std::errc{} || end != w.data() + w.size() || v < low || v > high) return false;
         *out = v;
         return true;
     }
 };
 
-bool read_whole(const std::string& path, std::string* text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uint64_t>(st.st_size) <= kLargestCacheFile;
-    if (ok) {
-        text->resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < text->size()) {
-            ssize_t n = read(fd, text->data() + got, text->size() - got);
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        ok = got == text->size();
-    }
-    close(fd);
-    return ok;
+bool read_time(Fields& f, timespec* t) {
+    int64_t seconds = 0, nanoseconds = 0;
+    if (!f.number(INT64_MIN + 1, INT64_MAX, &seconds) || !f.number(0, 999999999, &nanoseconds))
+        return false;
+    t->tv_sec = static_cast<time_t>(seconds);
+    t->tv_nsec = static_cast<long>(nanoseconds);
+    return true;
 }
 
 bool stamp_holds(Fields f) {
-    int64_t present = 0, inode = 0, size = 0, seconds = 0, nanoseconds = 0;
+    int64_t present = 0, inode = 0, size = 0;
+    Stamp recorded;
     if (!f.number(0, 1, &present) || !f.number(0, INT64_MAX, &inode) ||
-        !f.number(0, INT64_MAX, &size) || !f.number(INT64_MIN + 1, INT64_MAX, &seconds) ||
-        !f.number(0, 999999999, &nanoseconds) || f.rest.empty())
+        !f.number(0, INT64_MAX, &size) || !read_time(f, &recorded.modified) ||
+        !read_time(f, &recorded.changed) || f.rest.empty())
         return false;
-    Stamp recorded{present != 0, static_cast<uint64_t>(inode), static_cast<uint64_t>(size), seconds,
-                   nanoseconds};
-    return same_stamp(recorded, stamp_of(std::string(f.rest)));
+    recorded.present = present != 0;
+    recorded.inode = static_cast<uint64_t>(inode);
+    recorded.size = static_cast<uint64_t>(size);
+    char path[4096];
+    if (f.rest.size() >= sizeof path || f.rest.find('\0') != std::string_view::npos) return false;
+    std::memcpy(path, f.rest.data(), f.rest.size());
+    path[f.rest.size()] = '\0';
+    return same_stamp(recorded, stamp_of(path));
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The plain variant's 256 widths, two hexadecimal digits each.
+bool read_widths_line(Fields f, PublicFont* font) {
+    if (f.rest.size() != 512) return false;
+    std::shared_ptr<int32_t[]> widths(new int32_t[256]);
+    for (size_t i = 0; i < 256; ++i) {
+        int high = hex_digit(f.rest[2 * i]), low = hex_digit(f.rest[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        widths[i] = high * 16 + low;
+    }
+    font->plain_widths = std::move(widths);
+    return true;
 }
 
 bool variable_holds(Fields f) {
@@ -208,6 +230,9 @@ bool take_line(std::string_view line, const FontSources& sources, std::vector<Pu
         return true;
     }
     if (tag == "file") return !fonts->empty() && read_file_line(f, &fonts->back());
+    if (tag == "widths")
+        return !fonts->empty() && !fonts->back().plain_widths &&
+               read_widths_line(f, &fonts->back());
     return false;
 }
 
@@ -218,11 +243,31 @@ void add(std::string* out, std::initializer_list<std::string_view> pieces) {
     for (std::string_view piece : pieces) out->append(piece);
 }
 
+void add_time(std::string* out, const timespec& t) {
+    add(out, {" ", std::to_string(t.tv_sec), " ", std::to_string(t.tv_nsec)});
+}
+
 void add_stamp(std::string* out, const std::string& path) {
-    Stamp s = stamp_of(path);
+    Stamp s = stamp_of(path.c_str());
     add(out,
-        {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ", std::to_string(s.size),
-         " ", std::to_string(s.seconds), " ", std::to_string(s.nanoseconds), " ", path, "\n"});
+        {"stamp ", s.present ? "1 " : "0 ", std::to_string(s.inode), " ", std::to_string(s.size)});
+    add_time(out, s.modified);
+    add_time(out, s.changed);
+    add(out, {" ", path, "\n"});
+}
+
+// Widths that two hexadecimal digits hold; a font with others has none written and is read from
+// its file when realised.
+void add_widths(std::string* out, const int32_t* widths) {
+    if (!widths || !std::all_of(widths, widths + 256, [](int32_t w) { return w >= 0 && w < 256; }))
+        return;
+    constexpr char kDigits[] = "0123456789abcdef";
+    out->append("widths ");
+    for (int i = 0; i < 256; ++i) {
+        out->push_back(kDigits[widths[i] >> 4]);
+        out->push_back(kDigits[widths[i] & 15]);
+    }
+    out->push_back('\n');
 }
 
 void add_font(std::string* out, const PublicFont& font) {
@@ -241,6 +286,7 @@ void add_font(std::string* out, const PublicFont& font) {
         if (font.files[variant].empty()) continue;
         add(out, {"file ", std::to_string(variant), " ", font.files[variant], "\n"});
     }
+    add_widths(out, font.plain_widths.get());
 }
 
 // A text that a line can hold as its last field.
@@ -266,9 +312,9 @@ std::string font_cache_path() {
 bool read_font_cache(const std::string& path, const FontSources& sources,
                      std::vector<PublicFont>* fonts) {
     fonts->clear();
-    std::string text;
-    if (path.empty() || !read_whole(path, &text)) return false;
-    std::string_view rest = text;
+    std::vector<uint8_t> text;
+    if (path.empty() || !read_whole_file(path, kLargestCacheFile, &text)) return false;
+    std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
     size_t end = rest.find('\n');
     if (end == std::string_view::npos || rest.substr(0, end) != kHeader) return false;
     rest.remove_prefix(end + 1);
@@ -306,16 +352,23 @@ void write_font_cache(const std::string& path, const FontSources& sources,
         else
             add(&out, {"variable ", name, " unset\n"});
     }
+    // The configuration and the directories first: a start checks the stamps in this order and
+    // stops at the first that no longer holds, and a font installed, removed or renamed changes a
+    // directory. Then the files the list holds measures of, since one rewritten in place changes
+    // only itself. The other variant files are only named: their strikes are read when realised,
+    // and what fontconfig says of them changes only when it rebuilds its cache, which changes a
+    // cache directory.
     std::vector<std::string> places = user_config_places();
     places.insert(places.end(), watched.begin(), watched.end());
-    for (const PublicFont& font : fonts)
-        for (const std::string& file : font.files)
-            if (!file.empty()) places.push_back(file);
-    std::sort(places.begin(), places.end());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
-    for (const std::string& place : places) {
-        if (!fits_a_line(place)) return;
-        add_stamp(&out, place);
+    std::vector<std::string> files;
+    for (const PublicFont& font : fonts) files.push_back(font.files[0]);
+    for (std::vector<std::string>* list : {&places, &files}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+        for (const std::string& place : *list) {
+            if (!fits_a_line(place)) return;
+            add_stamp(&out, place);
+        }
     }
     for (const PublicFont& font : fonts) {
         if (font.kind == FontKind::Test || font.files[0].empty()) return;

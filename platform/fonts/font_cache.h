@@ -3,11 +3,18 @@
 // read. Fonts internal.
 //
 // One text file, $XDG_CACHE_HOME/pagrel/fonts (else ~/.cache/pagrel/fonts). Besides the
-// enumeration it records what the list was made from: the program file, the font sources asked
-// for, the environment fontconfig reads, and the size, time and identity of every configuration
-// file and directory, font directory and font file it came from (and of the user's
-// configuration places, present or not). Any of these changed, or a file that does not read
-// back whole and well formed, and the list is made anew and the file rewritten.
+// enumeration, with each font's widths, it records what the list was made from: the program
+// file, the font sources asked for, the environment fontconfig reads, and the size, times and
+// identity of every configuration file and directory, font directory and fontconfig cache
+// directory, and of each font file it measured (and of the user's configuration places, present
+// or not), directories first. Any of these changed, or a file that does not read back whole and
+// well formed, and the list is made anew and the file rewritten.
+//
+// Checking costs one stat a path. A font added, removed or renamed changes its directory; a file
+// rewritten in place changes only itself, so each measured file is looked at. The bold and
+// italic files are only named: the list holds nothing read from them (their strikes are read
+// when realised), and what fontconfig reports of them changes only when it rebuilds its cache,
+// which changes a cache directory.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,8 +32,8 @@ bool read_font_cache(const std::string& path, const FontSources& sources,
                      std::vector<PublicFont>* fonts);
 
 // Writes the list with the stamps of what it came from (watched: the configuration files and
-// the directories fontconfig read; the font files are taken from the fonts). A failure leaves
-// no file behind and is not reported: the next start measures again.
+// the directories fontconfig read; the measured font files are taken from the fonts). A failure
+// leaves no file behind and is not reported: the next start measures again.
 void write_font_cache(const std::string& path, const FontSources& sources,
                       const std::vector<PublicFont>& fonts,
                       const std::vector<std::string>& watched);

@@ -61,19 +61,36 @@ int resolve_variant(const PublicFont& font, int variant, Simulation* sim) {
     return -1;
 }
 
-std::shared_ptr<Strike> load_host_strike(const PublicFont& font, int variant) {
-    Simulation sim;
-    int v = resolve_variant(font, variant, &sim);
-    if (v < 0) return nullptr;
+int64_t g_host_strikes_read = 0;
+
+std::shared_ptr<Strike> load_host_strike(const StrikeSource& source, bool rasterise) {
+    ++g_host_strikes_read;
     RawStrike raw;
-    bool ok = font.kind == FontKind::Bitmap
-                  ? load_bitmap_strike(font.files[v], true, &raw)
-                  : load_outline_strike(font.files[v], font.metrics.nominal_point_size, true, &raw);
+    bool ok = source.kind == FontKind::Bitmap
+                  ? load_bitmap_strike(source.file, rasterise, &raw)
+                  : load_outline_strike(source.file, source.decipoints, rasterise, &raw);
     if (!ok) return nullptr;
-    return finish_strike(raw, sim, true);
+    return finish_strike(raw, source.sim, rasterise);
 }
 
-void fill_font(const Strike& strike, const FontMetrics& request, uint16_t selection, Font* out) {
+StrikeMeasure measure_of(const Strike& strike) {
+    StrikeMeasure m;
+    m.metrics = strike.metrics;
+    std::memcpy(m.widths, strike.widths, sizeof m.widths);
+    return m;
+}
+
+// The plain variant measured with the list: the enumerated metrics are its strike's (their
+// em increment and widest advance come from the widths, as a finished strike's do).
+StrikeMeasure listed_measure(const PublicFont& font) {
+    StrikeMeasure m;
+    m.metrics = font.metrics;
+    std::memcpy(m.widths, font.plain_widths.get(), sizeof m.widths);
+    return m;
+}
+
+void fill_font(const StrikeMeasure& strike, const FontMetrics& request, uint16_t selection,
+               Font* out) {
     out->metrics = strike.metrics;
     copy_text(out->metrics.face_name, request.face_name);
     out->metrics.match = request.match;
@@ -95,21 +112,21 @@ void make_system_font(FontLayer& layer) {
     int index = find_display_font(fonts, 0, kSystemSize);
     if (index < 0 && !layer.test_set) index = find_display_font(fonts, 2, kSystemSize);
     if (index < 0 && !layer.test_set && !fonts.empty()) index = 0;
-    std::shared_ptr<const Strike> strike;
-    if (index >= 0) strike = variant_strike(layer.fonts[index], 0);
-    if (strike) {
+    std::shared_ptr<StrikeSlot> slot;
+    if (index >= 0) slot = variant_strike(layer.fonts[index], 0);
+    if (slot) {
         layer.system = Font{};
-        fill_font(*strike, layer.fonts[index].metrics, 0, &layer.system);
-        layer.system.strike = std::move(strike);
+        fill_font(slot->measure, layer.fonts[index].metrics, 0, &layer.system);
+        layer.system.glyphs = std::move(slot);
         return;
     }
     // The test set's own, when the font set has none that can be read.
     PublicFont standard = make_test_font(kFaces[0].name, kSystemSize, kDisplayFontResolution,
                                          kDisplayFontResolution, false);
-    auto test_strike = make_test_strike(standard, false, true);
+    slot = slot_of(make_test_strike(standard, false, true));
     layer.system = Font{};
-    fill_font(*test_strike, test_strike->metrics, 0, &layer.system);
-    layer.system.strike = std::move(test_strike);
+    fill_font(slot->measure, slot->measure.metrics, 0, &layer.system);
+    layer.system.glyphs = std::move(slot);
 }
 
 FontLayer& started_layer() {
@@ -131,14 +148,53 @@ void install_font_set(std::vector<PublicFont> fonts, bool test_set) {
     make_system_font(g_layer);
 }
 
-std::shared_ptr<const Strike> variant_strike(PublicFont& font, int variant) {
-    std::shared_ptr<const Strike>& slot = font.strikes[variant];
-    if (slot) return slot;
-    if (font.kind == FontKind::Test)
-        slot = make_test_strike(font, (variant & kVariantBold) != 0, true);
-    else
-        slot = load_host_strike(font, variant);
+std::shared_ptr<StrikeSlot> slot_of(std::shared_ptr<const Strike> strike) {
+    auto slot = std::make_shared<StrikeSlot>();
+    slot->measure = measure_of(*strike);
+    slot->strike = std::move(strike);
+    slot->tried = true;
     return slot;
+}
+
+std::shared_ptr<StrikeSlot> variant_strike(PublicFont& font, int variant) {
+    std::shared_ptr<StrikeSlot>& slot = font.strikes[variant];
+    if (slot) return slot;
+    if (font.kind == FontKind::Test) {
+        slot = slot_of(make_test_strike(font, (variant & kVariantBold) != 0, true));
+        return slot;
+    }
+    StrikeSource source;
+    int v = resolve_variant(font, variant, &source.sim);
+    if (v < 0) return nullptr;
+    source.file = font.files[v];
+    source.kind = font.kind;
+    source.decipoints = font.metrics.nominal_point_size;
+    if (v == 0 && !source.sim.bold && !source.sim.italic && font.plain_widths) {
+        slot = std::make_shared<StrikeSlot>();
+        slot->measure = listed_measure(font);
+        slot->source = std::move(source);
+        return slot;
+    }
+    // A variant the list has not measured: read now, ink and all.
+    std::shared_ptr<const Strike> strike = load_host_strike(source, true);
+    if (!strike) return nullptr;
+    slot = slot_of(std::move(strike));
+    slot->source = std::move(source);
+    return slot;
+}
+
+const Strike* font_ink(const Font& font) {
+    StrikeSlot* slot = font.glyphs.get();
+    if (!slot) return nullptr;
+    if (!slot->tried) {
+        slot->tried = true;
+        slot->strike = load_host_strike(slot->source, true);
+    }
+    return slot->strike.get();
+}
+
+int64_t host_strikes_read() {
+    return g_host_strikes_read;
 }
 
 bool fonts_start(const FontSources& sources) {
@@ -207,17 +263,17 @@ int32_t create_font(int32_t match, uint16_t selection, const char* face_name, Fo
     if (!out || !face_name) return kFontError;
     FontLayer& layer = started_layer();
     int index = find_requested(layer, match, face_name);
-    std::shared_ptr<const Strike> strike;
+    std::shared_ptr<StrikeSlot> slot;
     if (index >= 0 && !layer.fonts[index].substitute)
-        strike = variant_strike(layer.fonts[index], variant_of(selection));
+        slot = variant_strike(layer.fonts[index], variant_of(selection));
     Font* font = new Font;
-    if (!strike) {
+    if (!slot) {
         *font = layer.system;
         *out = font;
         return kFontDefault;
     }
-    fill_font(*strike, layer.fonts[index].metrics, selection, font);
-    font->strike = std::move(strike);
+    fill_font(slot->measure, layer.fonts[index].metrics, selection, font);
+    font->glyphs = std::move(slot);
     *out = font;
     return kFontMatched;
 }
@@ -232,13 +288,14 @@ const Font* system_font() {
 
 GlyphView font_glyph(const Font& font, uint8_t code) {
     GlyphView view;
-    if (!font.strike) return view;
-    const Glyph& g = font.strike->glyphs[code];
+    const Strike* strike = font_ink(font);
+    if (!strike) return view;
+    const Glyph& g = strike->glyphs[code];
     view.left = g.left;
     view.bottom = g.bottom;
     view.width = g.width;
     view.height = g.height;
-    if (g.width && g.height) view.coverage = font.strike->coverage.data() + g.offset;
+    if (g.width && g.height) view.coverage = strike->coverage.data() + g.offset;
     return view;
 }
 

@@ -15,8 +15,9 @@
 // one line on stderr and uses the test font set (test_fonts.h).
 //
 // The enumeration is measured once and kept between runs in $XDG_CACHE_HOME/pagrel/fonts
-// (font_cache.h); a start finds it there and opens a font file only when one of its strikes is
-// first drawn with (or its glyphs' widths are asked for).
+// (font_cache.h), with each font's widths; a start finds it there and opens a font file only
+// when one of its strikes is first drawn with (or realised in a variant the list has not
+// measured).
 //
 // Code page 850 bytes are drawn as follows, whatever the face:
 // - box-drawing characters (179, 180, 185-188, 191-197, 200-206, 217, 218), the shades
@@ -42,14 +43,15 @@
 
 namespace pm {
 
-struct Strike;  // the rasterised glyphs of one font at one size (fonts internal)
+struct StrikeSlot;  // the glyphs of one font at one size, rasterised when first drawn
+                    // (fonts internal)
 
 // A realised font: what a presentation space holds under a font id.
 struct Font {
-    FontMetrics metrics;                   // as realised: the request's face name and match
-    int32_t widths[256] = {};              // advance of each code page 850 byte, in pixels
-    std::shared_ptr<const Strike> strike;  // its glyphs; shared, so a font outlives a switch
-                                           // of the font set
+    FontMetrics metrics;                 // as realised: the request's face name and match
+    int32_t widths[256] = {};            // advance of each code page 850 byte, in pixels
+    std::shared_ptr<StrikeSlot> glyphs;  // its glyphs; shared, so a font outlives a switch of
+                                         // the font set
 };
 
 // The ink of one character: coverage 0-255 (255 = fully the text colour), rows bottom-up.

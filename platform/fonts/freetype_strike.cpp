@@ -1,17 +1,19 @@
 #include "platform/fonts/freetype_strike.h"
 
 #include <ft2build.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_BDF_H
+#include FT_MODULE_H
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
 #include "platform/fonts/box_glyphs.h"
+#include "platform/fonts/whole_file.h"
 
 namespace pm {
 namespace {
@@ -20,59 +22,43 @@ constexpr size_t kMaxFontFile = 64u << 20;
 
 FT_Library g_library = nullptr;
 
+// The file and its unpacked bytes, kept from one strike to the next: measuring the font list
+// reads some fifty, and fresh buffers for each would be paged in anew each time.
+struct Scratch {
+    std::vector<uint8_t> file;  // as read
+    std::vector<uint8_t> data;  // unpacked
+} g_scratch;
+
 FT_Library library() {
     if (!g_library && FT_Init_FreeType(&g_library) != 0) g_library = nullptr;
     return g_library;
 }
 
-bool read_file(const std::string& path, std::vector<uint8_t>* data) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        if (data->size() + n > kMaxFontFile) {
-            ok = false;
-            break;
-        }
-        data->insert(data->end(), buffer, buffer + n);
-    }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
-}
-
 // Unpacks a gzip file in memory: FreeType reading through its gzip stream seeks and is ten times
-// slower. The trailer's size is only a hint; the output grows when it is wrong.
+// slower, and libdeflate unpacks these files in a third of zlib's time. The trailer's size is
+// only a hint; the output grows when it is too small.
 bool gunzip(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
-    size_t hint = in.size() >= 4
-                      ? (in[in.size() - 4] | in[in.size() - 3] << 8 | in[in.size() - 2] << 16 |
-                         static_cast<size_t>(in[in.size() - 1]) << 24)
-                      : 0;
-    out->resize(std::clamp<size_t>(hint, 1024, kMaxFontFile));
-    z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    int rc = Z_OK;
-    for (;;) {
-        if (z.total_out == out->size()) {
-            if (out->size() >= kMaxFontFile) break;
-            out->resize(std::min(out->size() * 2, kMaxFontFile));
+    if (in.size() < 18) return false;
+    const size_t n = in.size();
+    size_t size =
+        in[n - 4] | in[n - 3] << 8 | in[n - 2] << 16 | static_cast<size_t>(in[n - 1]) << 24;
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return false;
+    bool ok = false;
+    for (size = std::clamp<size_t>(size, 1024, kMaxFontFile);;
+         size = std::min(size * 2, kMaxFontFile)) {
+        out->resize(size);
+        size_t got = 0;
+        libdeflate_result r =
+            libdeflate_gzip_decompress(d, in.data(), n, out->data(), out->size(), &got);
+        if (r == LIBDEFLATE_SUCCESS) {
+            out->resize(got);
+            ok = true;
         }
-        z.next_out = out->data() + z.total_out;
-        z.avail_out = static_cast<uInt>(out->size() - z.total_out);
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) break;
-        // Out of room: grow and go on; anything else (bad data, input cut short) fails.
-        bool full = z.avail_out == 0 && (rc == Z_OK || rc == Z_BUF_ERROR);
-        if (!full && rc != Z_OK) break;
-        if (!full && z.avail_in == 0) break;
+        if (r != LIBDEFLATE_INSUFFICIENT_SPACE || size >= kMaxFontFile) break;
     }
-    out->resize(z.total_out);
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
+    libdeflate_free_decompressor(d);
+    return ok;
 }
 
 int32_t bdf_integer(FT_Face face, const char* name, int32_t fallback) {
@@ -106,13 +92,23 @@ void take_bitmap(FT_GlyphSlot slot, RawGlyph* g) {
     }
 }
 
-// Advance of a glyph index; fills the ink when asked.
+// Advance of a glyph index; fills the ink when asked. A scalable font's advance is read from its
+// tables whether or not the ink is made, so that measuring and rasterising agree without loading
+// every outline: light hinting never changes an advance, only rounds it to the pixel.
 int32_t load_glyph(FT_Face face, FT_UInt index, FT_Int32 flags, bool rasterise, RawGlyph* g) {
+    const bool scalable = FT_IS_SCALABLE(face);
+    int32_t advance = 0;
+    if (scalable) {
+        FT_Fixed a = 0;  // 16.16
+        if (FT_Get_Advance(face, index, flags, &a) != 0) return 0;
+        advance = pixels(static_cast<FT_Pos>((a + 512) >> 10));
+        if (!rasterise) return advance;
+    }
     // Without the ink a bitmap strike is not even unpacked glyph by glyph.
     FT_Int32 what = rasterise ? FT_LOAD_RENDER : FT_LOAD_BITMAP_METRICS_ONLY;
-    if (FT_Load_Glyph(face, index, flags | what) != 0) return 0;
+    if (FT_Load_Glyph(face, index, flags | what) != 0) return scalable ? advance : 0;
     if (rasterise) take_bitmap(face->glyph, g);
-    return pixels(face->glyph->advance.x);
+    return scalable ? advance : pixels(face->glyph->advance.x);
 }
 
 void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
@@ -128,7 +124,7 @@ void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
             // Nothing shows for them; 255 keeps the width of the font's own glyph.
             g.advance = (c == 255 && index) ? load_glyph(face, index, flags, false, &scratch)
                                             : space_advance;
-        } else if (is_procedural_char(cp850_to_unicode(static_cast<uint8_t>(c)))) {
+        } else if (is_procedural(static_cast<uint8_t>(c))) {
             g.advance = index ? load_glyph(face, index, flags, false, &scratch) : 0;
         } else {
             g.advance = load_glyph(face, index, flags, rasterise, &g);
@@ -156,14 +152,23 @@ void fill_line_cell(FT_Face face, int32_t em_height, FontMetrics* m) {
 
 bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out) {
     FT_Library lib = library();
-    std::vector<uint8_t> file, data;
-    if (!lib || !read_file(path, &file)) return false;
+    std::vector<uint8_t>& file = g_scratch.file;
+    std::vector<uint8_t>& data = g_scratch.data;
+    if (!lib || !read_whole_file(path, kMaxFontFile, &file)) return false;
     bool packed = file.size() > 2 && file[0] == 0x1F && file[1] == 0x8B;
     if (packed && !gunzip(file, &data)) return false;
     if (!packed) data.swap(file);
+    // Straight to the PCF driver: FreeType would otherwise offer the data to each driver in turn.
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = data.data();
+    args.memory_size = static_cast<FT_Long>(data.size());
+    if (FT_Module pcf = FT_Get_Module(lib, "pcf")) {
+        args.flags |= FT_OPEN_DRIVER;
+        args.driver = pcf;
+    }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0)
-        return false;
+    if (FT_Open_Face(lib, &args, 0, &face) != 0) return false;
     bool ok = FT_HAS_FIXED_SIZES(face) && FT_Select_Size(face, 0) == 0 &&
               FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
     if (ok) {
@@ -206,6 +211,7 @@ bool load_outline_strike(const std::string& path, uint16_t decipoints, bool rast
 void freetype_end() {
     if (g_library) FT_Done_FreeType(g_library);
     g_library = nullptr;
+    g_scratch = Scratch{};
 }
 
 }  // namespace pm

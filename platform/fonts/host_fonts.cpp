@@ -1,22 +1,32 @@
 // Finding the faces' host fonts through fontconfig. The platform uses a configuration of its
-// own: the system's, plus a rule that accepts PCF fonts, which Debian's default configuration
-// hides. Files are listed by family with FcFontList and chosen here by style, pixel size and
-// coverage; FcFontMatch is never used, since it substitutes other families and prefers the
-// transcoded -ISO8859-1 files, which lack most of code page 850.
-#include <fontconfig/fontconfig.h>
+// own: fontconfig's places for fonts, the user's and the machine's local configuration, and a
+// rule that accepts PCF fonts, which Debian's default configuration hides. Files are listed by
+// family with FcFontList and chosen here by style, pixel size and coverage; FcFontMatch is never
+// used, since it substitutes other families and prefers the transcoded -ISO8859-1 files, which lack
+// most of code page 850.
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
+#include "platform/fonts/fontconfig_library.h"
 #include "platform/fonts/freetype_strike.h"
 #include "platform/fonts/layer.h"
 
 namespace pm {
 namespace {
+
+// The library, once find_host_fonts has found it.
+const FcLibrary& fc() {
+    return *fontconfig_library();
+}
 
 constexpr const char kAcceptPcf[] =
     "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><selectfont>"
@@ -33,57 +43,63 @@ struct HostFile {
     int coverage = 0;        // code page 850 characters (32-255) it has
 };
 
-int cp850_coverage(FcPattern* pattern) {
+// Code page 850's characters 32-255, as a set fontconfig counts against a font's in one call.
+FcCharSet* make_cp850_set() {
+    FcCharSet* set = fc().CharSetCreate();
+    for (int c = 32; set && c < 256; ++c)
+        fc().CharSetAddChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
+    return set;
+}
+
+int cp850_coverage(FcPattern* pattern, const FcCharSet* cp850) {
     FcCharSet* set = nullptr;
-    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
-    int n = 0;
-    for (int c = 32; c < 256; ++c)
-        n += FcCharSetHasChar(set, cp850_to_unicode(static_cast<uint8_t>(c)));
-    return n;
+    if (!cp850 || fc().PatternGetCharSet(pattern, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
+    return static_cast<int>(fc().CharSetIntersectCount(cp850, set));
 }
 
 bool has_family(FcPattern* pattern, const char* family) {
     FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
+    for (int i = 0; fc().PatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (fc().StrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
     return false;
 }
 
-bool read_file(FcPattern* pattern, const char* family, HostFile* out) {
+bool read_file(FcPattern* pattern, const char* family, const FcCharSet* cp850, HostFile* out) {
     FcChar8* file = nullptr;
     int weight = 0, slant = 0;
     double pixel = 0;
     if (!has_family(pattern, family) ||
-        FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+        fc().PatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
         return false;
-    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
-    FcPatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &pixel);
+    fc().PatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    fc().PatternGetInteger(pattern, FC_SLANT, 0, &slant);
+    fc().PatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &pixel);
     out->path = reinterpret_cast<const char*>(file);
     out->dir = out->path.substr(0, out->path.rfind('/') + 1);
     out->variant = (weight >= FC_WEIGHT_DEMIBOLD ? kVariantBold : 0) |
                    (slant != FC_SLANT_ROMAN ? kVariantItalic : 0);
     out->pixel_size = static_cast<int32_t>(pixel + 0.5);
-    out->coverage = cp850_coverage(pattern);
+    out->coverage = cp850_coverage(pattern, cp850);
     return true;
 }
 
 // The family's files of one kind (bitmap: PCF; outline: scalable), one per directory, style and
 // pixel size: the one with most of code page 850 (the transcoded files lose).
-std::vector<HostFile> list_family(FcConfig* config, const char* family, bool bitmap) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+std::vector<HostFile> list_family(FcConfig* config, const FcCharSet* cp850, const char* family,
+                                  bool bitmap) {
+    FcPattern* pattern = fc().PatternCreate();
+    fc().PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     if (bitmap)
-        FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("PCF"));
+        fc().PatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("PCF"));
     else
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_PIXEL_SIZE,
-                                            FC_CHARSET, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
+        fc().PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = fc().ObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT,
+                                               FC_PIXEL_SIZE, FC_CHARSET, nullptr);
+    FcFontSet* set = fc().FontList(config, pattern, objects);
     std::vector<HostFile> files;
     for (int i = 0; set && i < set->nfont; ++i) {
         HostFile f;
-        if (!read_file(set->fonts[i], family, &f)) continue;
+        if (!read_file(set->fonts[i], family, cp850, &f)) continue;
         auto same = std::find_if(files.begin(), files.end(), [&](const HostFile& g) {
             return g.dir == f.dir && g.variant == f.variant && g.pixel_size == f.pixel_size;
         });
@@ -93,9 +109,9 @@ std::vector<HostFile> list_family(FcConfig* config, const char* family, bool bit
                  (f.coverage == same->coverage && f.path.size() < same->path.size()))
             *same = f;
     }
-    if (set) FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    if (set) fc().FontSetDestroy(set);
+    fc().ObjectSetDestroy(objects);
+    fc().PatternDestroy(pattern);
     // fontconfig lists in no stable order.
     std::sort(files.begin(), files.end(),
               [](const HostFile& a, const HostFile& b) { return a.path < b.path; });
@@ -122,9 +138,14 @@ bool fill_variants(const std::vector<HostFile>& files, const FaceInfo& face, con
     return !font->files[0].empty();
 }
 
-void finish_record(int face, const RawStrike& measured, PublicFont* font) {
-    RawStrike raw = measured;
-    font->metrics = finish_strike(raw, Simulation{}, false)->metrics;
+// The record is the plain variant's strike as measured, widths and all: realising the font
+// then takes them from the list instead of reading the file again.
+void finish_record(int face, RawStrike& raw, PublicFont* font) {
+    std::shared_ptr<Strike> strike = finish_strike(raw, Simulation{}, false);
+    font->metrics = strike->metrics;
+    std::shared_ptr<int32_t[]> widths(new int32_t[256]);
+    std::copy(std::begin(strike->widths), std::end(strike->widths), widths.get());
+    font->plain_widths = std::move(widths);
     font->face = face;
     copy_text(font->metrics.face_name, kFaces[face].name);
     font->metrics.selection_flags = 0;
@@ -189,14 +210,14 @@ void sort_face(std::vector<PublicFont>* fonts) {
     });
 }
 
-void add_face(FcConfig* config, const FontSources& sources, int face,
+void add_face(FcConfig* config, const FcCharSet* cp850, const FontSources& sources, int face,
               std::vector<PublicFont>* out) {
     const FaceInfo& info = kFaces[face];
     std::vector<PublicFont> fonts;
     if (sources.bitmap_fonts)
-        add_bitmap_fonts(list_family(config, info.bitmap_family, true), face, &fonts);
+        add_bitmap_fonts(list_family(config, cp850, info.bitmap_family, true), face, &fonts);
     std::vector<HostFile> outline;
-    if (sources.outline_fonts) outline = list_family(config, info.outline_family, false);
+    if (sources.outline_fonts) outline = list_family(config, cp850, info.outline_family, false);
     // One set of outline files: the first directory's.
     if (!outline.empty()) {
         std::string dir = outline[0].dir;
@@ -210,18 +231,63 @@ void add_face(FcConfig* config, const FontSources& sources, int face,
     for (PublicFont& f : fonts) out->push_back(std::move(f));
 }
 
-FcConfig* make_config(bool accept_pcf) {
-    FcConfig* config = FcConfigCreate();
+// The places fontconfig's own configuration names for fonts and their caches, and the user's
+// configuration (where fonts are added). The distribution's rules (aliases, hinting, the rule
+// that hides bitmap fonts) are not read: listing by family uses none of them, and reading them
+// is most of what building the system's configuration costs.
+constexpr const char kOwnPlaces[] =
+    "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+    "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+    "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+    "<cachedir>~/.fontconfig</cachedir>"
+    "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d</include>"
+    "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/fonts.conf</include>"
+    "<include ignore_missing=\"yes\" deprecated=\"yes\">~/.fonts.conf.d</include>"
+    "<include ignore_missing=\"yes\" deprecated=\"yes\">~/.fonts.conf</include>"
+    "</fontconfig>";
+
+bool named_in_environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The machine's local configuration, beside the system's main file, whether it exists or not.
+std::string local_config_path(FcConfig* config) {
+    FcChar8* main = fc().ConfigGetFilename(config, reinterpret_cast<const FcChar8*>("fonts.conf"));
+    std::string path = main ? reinterpret_cast<const char*>(main) : "/etc/fonts/fonts.conf";
+    if (main) fc().StrFree(main);
+    return path.substr(0, path.rfind('/') + 1) + "local.conf";
+}
+
+bool load_local_config(FcConfig* config, const std::string& path) {
+    if (access(path.c_str(), F_OK) != 0) return true;
+    return fc().ConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
+}
+
+// A configuration of the platform's own: the places above and the local configuration, or the
+// system's whole configuration where the environment names one; PCF fonts accepted either way.
+FcConfig* make_config(bool accept_pcf, std::vector<std::string>* read) {
+    FcConfig* config = fc().ConfigCreate();
     if (!config) return nullptr;
-    // No file name: the system's configuration file (FONTCONFIG_FILE or fonts.conf). Asking
-    // fontconfig for that name would load its default configuration and every font in it.
-    bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    bool ok = true;
+    if (named_in_environment("FONTCONFIG_FILE") || named_in_environment("FONTCONFIG_PATH")) {
+        // No file name: the system's configuration file. Asking fontconfig for that name would
+        // load its default configuration and every font in it.
+        ok = fc().ConfigParseAndLoad(config, nullptr, FcTrue);
+    } else {
+        std::string local = local_config_path(config);
+        read->push_back(local);  // watched whether it exists or not
+        ok = fc().ConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kOwnPlaces),
+                                               FcTrue) &&
+             load_local_config(config, local);
+    }
     if (ok && accept_pcf)
-        ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAcceptPcf),
-                                            FcTrue);
-    if (ok) ok = FcConfigBuildFonts(config);
+        ok = fc().ConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAcceptPcf),
+                                               FcTrue);
+    if (ok) ok = fc().ConfigBuildFonts(config);
     if (!ok) {
-        FcConfigDestroy(config);
+        fc().ConfigDestroy(config);
         return nullptr;
     }
     return config;
@@ -229,22 +295,26 @@ FcConfig* make_config(bool accept_pcf) {
 
 void add_paths(FcStrList* list, std::vector<std::string>* out) {
     if (!list) return;
-    while (FcChar8* path = FcStrListNext(list)) out->push_back(reinterpret_cast<const char*>(path));
-    FcStrListDone(list);
+    while (FcChar8* path = fc().StrListNext(list))
+        out->push_back(reinterpret_cast<const char*>(path));
+    fc().StrListDone(list);
 }
 
 }  // namespace
 
 void find_host_fonts(const FontSources& sources, std::vector<PublicFont>* fonts,
                      std::vector<std::string>* read) {
-    if (!sources.bitmap_fonts && !sources.outline_fonts) return;
-    FcConfig* config = make_config(sources.bitmap_fonts);
+    if ((!sources.bitmap_fonts && !sources.outline_fonts) || !fontconfig_library()) return;
+    FcConfig* config = make_config(sources.bitmap_fonts, read);
     if (!config) return;
-    for (int face = 0; face < kFaceCount; ++face) add_face(config, sources, face, fonts);
-    add_paths(FcConfigGetConfigFiles(config), read);
-    add_paths(FcConfigGetConfigDirs(config), read);
-    add_paths(FcConfigGetFontDirs(config), read);
-    FcConfigDestroy(config);
+    FcCharSet* cp850 = make_cp850_set();
+    for (int face = 0; face < kFaceCount; ++face) add_face(config, cp850, sources, face, fonts);
+    if (cp850) fc().CharSetDestroy(cp850);
+    add_paths(fc().ConfigGetConfigFiles(config), read);
+    add_paths(fc().ConfigGetConfigDirs(config), read);
+    add_paths(fc().ConfigGetFontDirs(config), read);
+    add_paths(fc().ConfigGetCacheDirs(config), read);
+    fc().ConfigDestroy(config);
 }
 
 }  // namespace pm

@@ -1,6 +1,7 @@
 #include "platform/fonts/strike.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/base/cp850.h"
 #include "platform/fonts/box_glyphs.h"
@@ -68,8 +69,8 @@ void make_procedural_glyphs(RawStrike& raw, bool rasterise) {
     const FontMetrics& m = raw.metrics;
     int32_t em = raw.glyphs[kEmChar].advance;
     for (int c = 0; c < 256; ++c) {
+        if (!is_procedural(static_cast<uint8_t>(c))) continue;
         uint32_t code = cp850_to_unicode(static_cast<uint8_t>(c));
-        if (!is_procedural_char(code)) continue;
         RawGlyph& g = raw.glyphs[c];
         if (!g.in_font) g.advance = raw.glyphs[kZeroChar].advance;
         if (rasterise) make_procedural_glyph(code, m.max_ascender, m.max_descender, em, &g);
@@ -124,7 +125,14 @@ std::shared_ptr<Strike> pack(RawStrike& raw, bool rasterise) {
 }  // namespace
 
 bool is_procedural(uint8_t code) {
-    return is_procedural_char(cp850_to_unicode(code));
+    // Asked for every byte of every strike made: looked up once.
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[c] = is_procedural_char(cp850_to_unicode(static_cast<uint8_t>(c)));
+        return t;
+    }();
+    return table[code];
 }
 
 std::shared_ptr<Strike> finish_strike(RawStrike& raw, Simulation sim, bool rasterise) {

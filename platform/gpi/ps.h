@@ -29,10 +29,11 @@ struct PsHost {
     // How often any picture has changed so far: a fill that finds the count as its last fill
     // left it knows that nothing has drawn over that fill since.
     uint64_t (*picture_changes)();
-    // The window drew a run of characters from start (window coordinates), its cell width
-    // pixels across, below and above pixels from the baseline.
-    void (*text_drawn)(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
-                       const char* text, int32_t count);
+    // The window drew a run of characters from start (window coordinates), its cells below
+    // and above pixels from the baseline; character k moved the position on by increments[k],
+    // or without increments by widths[its code].
+    void (*text_drawn)(Hwnd window, Point start, int32_t below, int32_t above, const char* text,
+                       int32_t count, const int32_t* increments, const int32_t* widths);
     // The window filled area (window coordinates): what it showed there is painted over.
     void (*area_filled)(Hwnd window, const Rect& area);
 };

@@ -34,8 +34,9 @@ void draw_string(Ps ps, int32_t count, const char* text, const int32_t* incremen
     }
     int32_t width = end - x;
     if (ps->host && ps->host->text_drawn)
-        ps->host->text_drawn(ps->window, start, width, m.max_descender,
-                             m.max_baseline_ext - m.max_descender, text, count);
+        ps->host->text_drawn(ps->window, start, m.max_descender,
+                             m.max_baseline_ext - m.max_descender, text, count, increments,
+                             font.widths);
     ps->position = Point{start.x + width, start.y};
 }
 

@@ -102,6 +102,7 @@ void reset_kernel() {
     reset_files();
     reset_searches();
     reset_memory();
+    reset_listed_names();
 }
 
 }  // namespace
@@ -201,12 +202,12 @@ bool query_current_directory(int drive, char* out, size_t size) {
     if (size > 0) out[0] = 0;
     if (drive == 0) drive = state().current_disk;
     if (!drive_ready(drive)) return false;
+    Resolved where{drive, state().drives[drive - 1].current, {}};
+    show_parts(&where);
     std::string text;
-    std::vector<std::string> above;
-    for (const auto& part : state().drives[drive - 1].current) {
+    for (const std::string& part : where.shown) {
         if (!text.empty()) text += '\\';
-        text += shown_name(host_path(drive, above), part);
-        above.push_back(part);
+        text += part;
     }
     if (text.size() >= size) return false;
     copy_text(out, size, text.c_str());

@@ -68,6 +68,8 @@ enum class Need {
 struct Resolved {
     int drive = 0;                   // 1 = A
     std::vector<std::string> parts;  // host names below the drive's directory
+    std::vector<std::string> shown;  // the names the first parts are shown by, as far as they
+                                     // have been asked for
 };
 
 // Resolves a platform path (drive prefix optional; absolute, or relative to that drive's current
@@ -84,16 +86,34 @@ std::string plain_name(const std::string& host_name);
 struct NamedEntry {
     std::string host;   // the host name
     std::string shown;  // its plain form, numbered ("NAME~1.EXT") where another entry of the
-                        // directory has the same plain form without regard to case
+                        // directory has the same plain form without regard to case, or where
+                        // the plain form is longer than the directory's room
 };
+// A directory's room is the longest name its entries are shown by: what a full path of
+// kMaxPathSize - 1 characters leaves beside the drive, the directory's path and a backslash, so
+// that a full path of every entry fits; where that leaves no room even for a short numbered
+// name, as long as a host name. A directory's names follow from its entries and its room.
+// The room of the directory that where names (whose shown names it completes).
+size_t name_room(Resolved* where);
+// Gives where->shown the shown name of every part of the path.
+void show_parts(Resolved* where);
 // Lists a host directory ("." and ".." left out) and gives every entry its shown name; no two
 // shown names of a directory are the same without regard to case. False when it cannot be read.
-bool name_directory(const std::string& dir, std::vector<NamedEntry>* entries);
+bool name_directory(const std::string& dir, size_t room, std::vector<NamedEntry>* entries);
 // The shown name of the entry host_name of the host directory dir; its plain form when the
 // directory cannot be read or does not hold it.
-std::string shown_name(const std::string& dir, const std::string& host_name);
-// Finds the entry of the host directory dir that is shown as name, without regard to case.
-bool find_shown_name(const std::string& dir, const std::string& name, std::string* host_name);
+std::string shown_name(const std::string& dir, size_t room, const std::string& host_name);
+// What the latest directory search gave, kept while keep_listed_names says so; the search's
+// directory and its entries.
+void keep_listing(const std::string& dir, const std::vector<NamedEntry>& entries);
+// The entry of the kept listing of the host directory dir shown as name, without regard to case;
+// null when there is none (no listing of dir kept, or no such name in it).
+const NamedEntry* listed_entry(const std::string& dir, const std::string& name);
+void reset_listed_names();
+// Finds the entry of the host directory dir that is shown as name, without regard to case, and
+// the name it is shown by.
+bool find_shown_name(const std::string& dir, size_t room, const std::string& name,
+                     std::string* host_name, std::string* shown);
 
 bool drive_configured(int drive);
 bool drive_ready(int drive);

@@ -7,6 +7,11 @@
 
 namespace pm {
 
+// The longest full path (X:\DIR\NAME) with its NUL that a program need hold: every entry of a
+// directory is shown by a name with which its full path fits, where the directory's own path
+// leaves room for one (a name that would not fit is shown shortened, "FIRST~1.EXT").
+inline constexpr size_t kMaxPathSize = 144;
+
 // ---- start-up and configuration -------------------------------------------------------------
 
 // Reads PAGREL_DRIVES ("C=/;D=/mnt/data", default "C=/") and takes the current disk and its
@@ -27,11 +32,19 @@ void kernel_configure(const char* drives, int current_drive, const char* current
 // holds it); a relative path is taken against the host working directory and stays relative
 // while it lies below the current place, which start-up took from there ("docs/a.txt" ->
 // "docs\a.txt"), else it gets its drive. Each component comes out as the name its directory
-// shows it by (a '\' in a host name is part of the name). An argument that begins with '-' is
-// left as it is. "." and ".." are taken by their names, without asking the host; a trailing '/'
-// stays as a trailing backslash. A path that no drive holds stays a host path beginning with
-// '/', in code page 850 as names are shown, which opens nothing. The result is cut to fit.
-void host_argument_to_path(const char* arg, char* out, size_t size);
+// shows it by (a '\' in a host name is part of the name), and a relative form that would begin
+// like a drive prefix begins with ".\" ("C:x.txt" -> ".\C:x.txt"). An argument is a host path
+// when it holds a '/' or the working directory has an entry spelled exactly as it is; any other
+// is the platform's own path as written ("C:\DIR\FILE", "c:x.txt"), in code page 850. "." and
+// ".." are taken by their names, without asking the host; a trailing '/' stays as a trailing
+// backslash.
+// False when the argument has no platform form: no drive holds it (out then holds the host
+// path, beginning with '/', in code page 850 as names are shown), or its full path would not
+// fit kMaxPathSize, or it names something the host lacks by characters the code page cannot
+// write (written with the substitute, it would name whatever is shown so), or the form would
+// not fit out (out then holds the argument as it was given, in code page 850, cut to fit): out
+// is for a message then, never a path to open.
+bool host_argument_to_path(const char* arg, char* out, size_t size);
 
 // ---- disks and directories ------------------------------------------------------------------
 
@@ -113,6 +126,14 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry);
 bool find_next(SearchHandle search, DirEntry* entry);
 void find_close(SearchHandle search);
 
+// While a program shows a listing and takes names from it (a dialog's list of files), the names
+// a user picks or types must open what the listing showed, though files come and go: with
+// keeping on, each directory search keeps the names it gave its directory, in place of what the
+// search before kept, and a path that names an entry of that directory by one of them finds the
+// entry it stood for (nothing, when it has gone). Other names are looked up as ever. Turning
+// keeping off forgets the names; it starts off.
+void keep_listed_names(bool keep);
+
 // The entry of the file or directory that path names, resolved as open_file resolves it: an
 // exact lookup, where '*' and '?' are characters of the name. False when there is none (or the
 // path names a drive's root, or the entry has an attribute among hidden, system and directory
@@ -132,5 +153,9 @@ inline constexpr uint32_t kMaxHugeBlock = 4 * 65536;
 void* alloc_huge_block(uint32_t size);
 // For tests: the next `count` allocations (alloc or resize) after `skip` successful ones fail.
 void fail_allocations(int skip, int count);
+
+// For tests and benchmarks: how many numbered names ("NAME~1.EXT") have been tried for entries
+// whose plain names look alike, since the program started; the work of naming a directory.
+uint64_t names_tried();
 
 }  // namespace pm

@@ -24,11 +24,20 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 255;
 
-// Finds the entry of the host directory dir that component names. A component that is the
-// shown name of an entry is never the host name of another one (the entry whose plain form is
-// exact keeps that form), so the host name as written can be tried first; a directory that can
-// be entered but not read finds its entries that way only.
-bool find_entry(const std::string& dir, const std::string& component, std::string* name) {
+// Finds the entry of the directory `where` names that component names, and the name it is shown
+// by when that had to be asked: a name of the listing kept first, for what it stood for. A
+// component that is the shown name of an entry is never the host name of another one (the entry
+// whose plain form is exact keeps that form, and a host name longer than the directory's room
+// is shown by no other entry), so the host name as written can be tried next; a directory that
+// can be entered but not read finds its entries that way only.
+bool find_entry(Resolved* where, const std::string& component, std::string* name,
+                std::string* shown) {
+    const std::string dir = host_path(where->drive, where->parts);
+    if (const NamedEntry* listed = listed_entry(dir, component)) {
+        *name = listed->host;
+        *shown = listed->shown;
+        return true;
+    }
     std::string direct = cp850_to_utf8(component);
     std::string path = dir == "/" ? "/" + direct : dir + "/" + direct;
     struct stat st;
@@ -36,7 +45,7 @@ bool find_entry(const std::string& dir, const std::string& component, std::strin
         *name = direct;
         return true;
     }
-    return find_shown_name(dir, component, name);
+    return find_shown_name(dir, name_room(where), component, name, shown);
 }
 
 bool is_directory(const std::string& path) {
@@ -72,18 +81,15 @@ bool working_directory(std::string* dir) {
     return true;
 }
 
-// The shown names of parts[from...], each as the directory that the parts before it name shows
-// it, joined by backslashes, with one more for a directory named as one.
-std::string shown_parts(int drive, const std::vector<std::string>& parts, size_t from,
-                        bool trailing_slash) {
+// The shown names of parts[from...] joined by backslashes, with one more for a directory named
+// as one.
+std::string joined(const std::vector<std::string>& shown, size_t from, bool trailing_slash) {
     std::string text;
-    std::vector<std::string> above(parts.begin(), parts.begin() + static_cast<long>(from));
-    for (size_t i = from; i < parts.size(); ++i) {
+    for (size_t i = from; i < shown.size(); ++i) {
         if (i > from) text += '\\';
-        text += shown_name(host_path(drive, above), parts[i]);
-        above.push_back(parts[i]);
+        text += shown[i];
     }
-    if (from < parts.size() && trailing_slash) text += '\\';
+    if (from < shown.size() && trailing_slash) text += '\\';
     return text;
 }
 
@@ -97,51 +103,101 @@ int depth_of_current_place(int drive, const std::vector<std::string>& parts) {
     return static_cast<int>(current.size());
 }
 
-// The platform's form of an absolute host path. A relative argument stays relative while it
-// lies below the current place (which start-up took from the host working directory), so that
-// it means to the program what it meant to the shell; otherwise the path gets its drive.
-std::string platform_form(const std::string& path, bool relative) {
-    std::vector<std::string> rest;
-    int drive = drive_of_host_path(path, &rest);
-    if (drive == 0) return plain_name(path);  // no drive holds it: a host path, which never opens
-    bool trailing_slash = path.back() == '/';
-    int depth = relative ? depth_of_current_place(drive, rest) : -1;
-    if (depth >= 0) {
-        std::string text = shown_parts(drive, rest, static_cast<size_t>(depth), trailing_slash);
-        return text.empty() ? "." : text;
+// Whether each part of where is there, or its shown name spells it: a part the host lacks and
+// the code page cannot write would be shown as a name some other entry may be shown by.
+bool every_part_named(const Resolved& where) {
+    for (size_t i = 0; i < where.parts.size(); ++i) {
+        if (cp850_to_utf8(where.shown[i]) == where.parts[i]) continue;
+        std::vector<std::string> upto(where.parts.begin(),
+                                      where.parts.begin() + static_cast<long>(i) + 1);
+        struct stat st;
+        if (lstat(host_path(where.drive, upto).c_str(), &st) != 0) return false;
     }
-    return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\" +
-           shown_parts(drive, rest, 0, trailing_slash);
+    return true;
 }
 
-// Without a working directory a relative argument can only be taken against the current
-// place, as it is written.
-std::string relative_path(const char* arg) {
-    std::string text = plain_name(arg);
-    for (char& ch : text)
-        if (ch == '/') ch = '\\';
+// The platform's form of an absolute host path, or false when it has none (no drive holds it, or
+// its full path would be too long for a program's path) with text what a message should show.
+// A relative argument stays relative while it lies below the current place (which start-up took
+// from the host working directory), so that it means to the program what it meant to the shell;
+// otherwise the path gets its drive.
+bool platform_form(const std::string& path, bool relative, std::string* text) {
+    Resolved where;
+    where.drive = drive_of_host_path(path, &where.parts);
+    if (where.drive == 0) {  // a host path, which never opens
+        *text = plain_name(path);
+        return false;
+    }
+    show_parts(&where);
+    if (!every_part_named(where)) return false;
+    bool trailing_slash = path.back() == '/';
+    std::string full = std::string(1, static_cast<char>('A' + where.drive - 1)) + ":\\" +
+                       joined(where.shown, 0, trailing_slash);
+    if (full.size() >= kMaxPathSize) return false;
+    int depth = relative ? depth_of_current_place(where.drive, where.parts) : -1;
+    if (depth < 0) {
+        *text = full;
+    } else {
+        *text = joined(where.shown, static_cast<size_t>(depth), trailing_slash);
+        if (text->empty()) *text = ".";
+        // A name whose second character is a colon would read as a drive prefix.
+        if (text->size() > 1 && (*text)[1] == ':') text->insert(0, ".\\");
+    }
+    return true;
+}
+
+// An argument as it was given, in code page 850 as names are shown: for a message.
+std::string as_given(const char* arg) {
+    std::string text;
+    const char* part = arg;
+    for (const char* p = arg;; ++p) {
+        if (*p != '\\' && *p != '/' && *p != 0) continue;
+        text += plain_name(std::string(part, p));
+        if (*p == 0) break;
+        text += *p;
+        part = p + 1;
+    }
     return text;
+}
+
+// The platform's form of an argument as it is written: a backslash separates names, and so
+// does '/' (there is no working directory to take it against). False when it is too long for a
+// program's path, or the code page cannot write it.
+bool written_path(const char* arg, std::string* text) {
+    std::string written = as_given(arg);
+    if (written.size() >= kMaxPathSize || cp850_to_utf8(written) != arg) return false;
+    std::replace(written.begin(), written.end(), '/', '\\');
+    *text = written;
+    return true;
+}
+
+// An argument names a host file when it has a directory part (it is a host path), or when the
+// working directory holds an entry spelled exactly so; any other is a path of the platform's.
+bool names_host_file(const char* arg) {
+    if (std::strchr(arg, '/')) return true;
+    struct stat st;
+    return fstatat(AT_FDCWD, arg, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace
 
 bool resolve_path(const char* path, Need need, Resolved* out) {
     if (!path) return false;
-    int drive = state().current_disk;
+    Resolved where;
+    where.drive = state().current_disk;
     const char* p = path;
     if (p[0] != 0 && p[1] == ':') {
         char letter = p[0];
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
         if (letter < 'A' || letter > 'Z') return false;
-        drive = letter - 'A' + 1;
+        where.drive = letter - 'A' + 1;
         p += 2;
     }
-    if (!drive_ready(drive)) return false;
-    std::vector<std::string> parts;
+    if (!drive_ready(where.drive)) return false;
     if (*p == '\\') {
         ++p;
     } else {
-        parts = state().drives[drive - 1].current;
+        where.parts = state().drives[where.drive - 1].current;
     }
     std::vector<std::string> components = split_components(p);
     for (size_t i = 0; i < components.size(); ++i) {
@@ -149,23 +205,25 @@ bool resolve_path(const char* path, Need need, Resolved* out) {
         bool last = i + 1 == components.size();
         if (component == ".") continue;
         if (component == "..") {
-            if (parts.empty()) return false;
-            parts.pop_back();
+            if (where.parts.empty()) return false;
+            where.parts.pop_back();
+            if (where.shown.size() > where.parts.size()) where.shown.pop_back();
             continue;
         }
         if (impossible_name(component)) return false;
-        std::string name;
-        if (!find_entry(host_path(drive, parts), component, &name)) {
+        std::string name, shown;
+        if (!find_entry(&where, component, &name, &shown)) {
             if (need != Need::kAnything) return false;
             name = cp850_to_utf8(component);
         }
-        parts.push_back(name);
+        if (!shown.empty() && where.shown.size() == where.parts.size()) where.shown.push_back(shown);
+        where.parts.push_back(name);
         bool must_be_directory = !last || need == Need::kDirectory;
-        if (must_be_directory && need != Need::kAnything && !is_directory(host_path(drive, parts)))
+        if (must_be_directory && need != Need::kAnything &&
+            !is_directory(host_path(where.drive, where.parts)))
             return false;
     }
-    out->drive = drive;
-    out->parts = parts;
+    *out = std::move(where);
     return true;
 }
 
@@ -183,27 +241,29 @@ bool platform_to_host_path(const char* path, char* out, size_t size) {
     return true;
 }
 
-void host_argument_to_path(const char* arg, char* out, size_t size) {
-    if (size == 0) return;
-    if (!arg) {
-        out[0] = 0;
-        return;
+bool host_argument_to_path(const char* arg, char* out, size_t size) {
+    if (size == 0) return false;
+    out[0] = 0;
+    if (!arg || arg[0] == 0) return true;
+    std::string text;
+    bool converted;
+    std::string cwd;
+    if (!names_host_file(arg)) {
+        converted = written_path(arg, &text);
+    } else if (arg[0] == '/') {
+        converted = platform_form(arg, false, &text);
+    } else if (working_directory(&cwd)) {
+        converted = platform_form((cwd == "/" ? cwd : cwd + "/") + arg, true, &text);
+    } else {
+        converted = written_path(arg, &text);
     }
-    if (arg[0] == '-' || arg[0] == 0) {  // options stay as they are
-        copy_text(out, size, arg);
-        return;
+    if (!converted && text.empty()) text = as_given(arg);
+    if (converted && text.size() >= size) {
+        converted = false;
+        text = as_given(arg);
     }
-    std::string path = arg;
-    bool relative = arg[0] != '/';
-    if (relative) {
-        std::string cwd;
-        if (!working_directory(&cwd)) {
-            copy_text(out, size, relative_path(arg).c_str());
-            return;
-        }
-        path = (cwd == "/" ? cwd : cwd + "/") + path;
-    }
-    copy_text(out, size, platform_form(path, relative).c_str());
+    copy_text(out, size, text.c_str());
+    return converted;
 }
 
 }  // namespace pm

@@ -169,15 +169,16 @@ struct OpenDirectory {
 // Every matching entry in listing order. The entries are looked at relative to the open
 // directory, so that its path is not walked again for each of thousands of names, and they are
 // ordered by their places in the list, not moved about themselves (each holds a name buffer).
-bool list_directory(const Resolved& where, const std::string& pattern, uint8_t mask,
+bool list_directory(Resolved* where, const std::string& pattern, uint8_t mask,
                     std::vector<DirEntry>* listed) {
-    std::string dir = host_path(where.drive, where.parts);
+    std::string dir = host_path(where->drive, where->parts);
     std::vector<NamedEntry> names;
-    if (!name_directory(dir, &names)) return false;
+    if (!name_directory(dir, name_room(where), &names)) return false;
+    keep_listing(dir, names);
     OpenDirectory opened(dir);
     if (opened.fd < 0) return false;
     std::vector<Found> found;
-    add_dot_entries(where, pattern, mask, &found);
+    add_dot_entries(*where, pattern, mask, &found);
     for (const NamedEntry& name : names) {
         if (!name_matches(pattern, name.shown.c_str())) continue;
         Found f{2, name.host, {}};
@@ -226,7 +227,7 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry) {
     Search* slot = searches().free_slot();
     if (!slot) return kNoSearch;
     std::vector<DirEntry> listed;
-    if (!list_directory(where, name, mask, &listed) || listed.empty()) return kNoSearch;
+    if (!list_directory(&where, name, mask, &listed) || listed.empty()) return kNoSearch;
     searches().take(slot);
     slot->entries = std::move(listed);
     *entry = slot->entries[0];
@@ -252,9 +253,9 @@ void find_close(SearchHandle search) {
 bool query_path_entry(const char* path, uint8_t mask, DirEntry* entry) {
     Resolved where;
     if (!entry || !resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return false;
-    std::vector<std::string> above(where.parts.begin(), where.parts.end() - 1);
-    std::string shown = shown_name(host_path(where.drive, above), where.parts.back());
-    return describe_path(host_path(where.drive, where.parts), shown, false, mask, entry);
+    show_parts(&where);
+    return describe_path(host_path(where.drive, where.parts), where.shown.back(), false, mask,
+                         entry);
 }
 
 }  // namespace pm

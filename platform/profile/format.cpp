@@ -30,20 +30,33 @@ struct LineCursor {
 
 // One line, without its line feed.
 struct RawLine {
-    std::string_view bytes;  // as written
+    std::string_view bytes;  // as written, a DOS line's carriage return included
     size_t begin = 0;        // its offset in the text
-    size_t end = 0;          // the offset of its line feed (or of the text's end)
+    size_t end = 0;          // the offset of its line end, "\r\n" or "\n" (or of the text's end)
+    size_t after = 0;        // where the next line begins (the text's end after the last)
+    bool ended = false;      // a line feed ends it: only the text's last line may lack one
 };
 
 bool next_line(LineCursor* cursor, RawLine* line) {
     if (cursor->next >= cursor->text.size()) return false;
     size_t nl = cursor->text.find('\n', cursor->next);
-    if (nl == std::string_view::npos) nl = cursor->text.size();
+    line->ended = nl != std::string_view::npos;
+    if (!line->ended) nl = cursor->text.size();
     line->begin = cursor->next;
-    line->end = nl;
     line->bytes = cursor->text.substr(line->begin, nl - line->begin);
+    line->end = nl;
+    if (!line->bytes.empty() && line->bytes.back() == '\r') --line->end;
+    line->after = line->ended ? nl + 1 : nl;
     cursor->next = nl + 1;
     return true;
+}
+
+// The line end a line the file did not have gets: the one its first line ends with, so a file
+// kept with DOS line ends stays one.
+std::string_view line_end_of(std::string_view text) {
+    size_t nl = text.find('\n');
+    if (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') return "\r\n";
+    return "\n";
 }
 
 // What one line is.
@@ -86,9 +99,11 @@ constexpr size_t kNowhere = std::string_view::npos;
 // Where app/key stands in the text, as offsets (kNowhere: nowhere).
 struct Place {
     size_t key_begin = kNowhere;  // the line of the key that counts
-    size_t key_end = kNowhere;    // the end of that line, before its line feed
-    size_t insert_at = kNowhere;  // the end of the line after which a new key of the app goes
+    size_t key_end = kNowhere;    // the end of that line, before its line end
+    size_t insert_at = kNowhere;  // where a new key of the app goes: after the app's last line
+    bool insert_after_unended = false;  // that line is the text's last and has no line end
     bool ends_blank = true;       // the text's last line is blank (or there is none)
+    bool ends_unended = false;    // the text's last line has no line end
 };
 
 Place locate(std::string_view text, std::string_view app, std::string_view key,
@@ -99,14 +114,13 @@ Place locate(std::string_view text, std::string_view app, std::string_view key,
     RawLine raw;
     while (next_line(&cursor, &raw)) {
         Line line = read_line(raw.bytes, raw.begin == 0);
-        place.ends_blank = trim(raw.bytes).empty();
-        if (line.kind == LineKind::kSection) {
-            in_app = !line.name.empty() && line.name == app;
-            if (in_app) place.insert_at = raw.end;
-            continue;
-        }
-        if (line.kind != LineKind::kKey || !in_app) continue;
-        place.insert_at = raw.end;
+        place.ends_blank = trim(text.substr(raw.begin, raw.end - raw.begin)).empty();
+        place.ends_unended = !raw.ended;
+        if (line.kind == LineKind::kSection) in_app = !line.name.empty() && line.name == app;
+        if (!in_app || line.kind == LineKind::kOther) continue;
+        place.insert_at = raw.after;
+        place.insert_after_unended = !raw.ended;
+        if (line.kind != LineKind::kKey) continue;
         std::string bytes;
         if (line.name == key && decode_value(line.value, value ? &bytes : nullptr)) {
             place.key_begin = raw.begin;
@@ -117,15 +131,13 @@ Place locate(std::string_view text, std::string_view app, std::string_view key,
     return place;
 }
 
-// The text with its bytes from begin to end (a line's, without its line feed) replaced by
-// lines; every line of the result ends with a line feed.
+// The text with its bytes from begin to end replaced by lines; every other byte stays.
 std::string splice(std::string_view text, size_t begin, size_t end, std::string_view lines) {
     std::string out;
-    out.reserve(text.size() + lines.size() + 2);
+    out.reserve(text.size() + lines.size());
     out.append(text.substr(0, begin));
     out.append(lines);
     out.append(text.substr(end));
-    if (out.empty() || out.back() != '\n') out += '\n';
     return out;
 }
 
@@ -185,16 +197,28 @@ std::string set_value(std::string_view text, std::string_view app, std::string_v
                       std::string_view value) {
     Place place = locate(text, app, key, nullptr);
     std::string entry = std::string(key) + "=" + encode_value(value);
+    // The changed line keeps its own line end, or its lack of one.
     if (place.key_begin != kNowhere) return splice(text, place.key_begin, place.key_end, entry);
-    if (place.insert_at != kNowhere)
-        return splice(text, place.insert_at, place.insert_at, std::string(1, '\n') + entry);
+    std::string_view eol = line_end_of(text);
+    // A last line without a line end gets one before a new line can follow it; one cut after
+    // its carriage return only lacks the line feed, which the reader counts as its line end.
+    std::string_view close_last = !text.empty() && text.back() == '\r' ? "\n" : eol;
+    std::string lines;
+    if (place.insert_at != kNowhere) {
+        if (place.insert_after_unended) lines += close_last;
+        lines += entry;
+        lines += eol;
+        return splice(text, place.insert_at, place.insert_at, lines);
+    }
     // A new section at the end, after a blank line unless the text ends with one.
-    std::string lines = text.empty() || text.back() == '\n' ? "" : "\n";
-    if (!place.ends_blank) lines += "\n";
+    if (place.ends_unended) lines += close_last;
+    if (!place.ends_blank) lines += eol;
     lines += '[';
     lines += app;
-    lines += "]\n";
+    lines += ']';
+    lines += eol;
     lines += entry;
+    lines += eol;
     return splice(text, text.size(), text.size(), lines);
 }
 

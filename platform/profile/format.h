@@ -15,10 +15,12 @@
 //
 // The file is meant to be edited by hand, so reading also accepts a UTF-8 byte-order mark before
 // the first line, blanks around names, '=' and section headers, and DOS line ends. A write puts
-// the one line it changes in the form above and leaves every other line as it was, the ones it
-// cannot read (no '=', a bad name, bad hex digits) included. Keys after a section header that
-// cannot be read belong to no application. When a key is given twice, the later one counts, and a
-// write replaces that one.
+// the one line it changes in the form above and leaves every other byte as it was: the lines it
+// cannot read (no '=', a bad name, bad hex digits), the line ends, a last line without one. The
+// changed line keeps its own line end; a new line ends as the file's first line does (DOS or
+// not), and a last line without a line end gets one only when a new line comes after it. Keys
+// after a section header that cannot be read belong to no application. When a key is given
+// twice, the later one counts, and a write replaces that one.
 #pragma once
 #include <string>
 #include <string_view>

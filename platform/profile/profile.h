@@ -13,7 +13,8 @@ namespace pm {
 // Chooses the file: $PAGREL_PROFILE, else $XDG_CONFIG_HOME/pagrel/OS2.INI, else
 // ~/.config/pagrel/OS2.INI. When the file does not exist yet it is created with the system's own
 // settings (application "PM_ControlPanel", key "LogoDisplayTime", 2000); one that exists is not
-// touched.
+// touched, but the temporary file a writer killed half-way left beside it is cleared while no
+// writer holds the lock.
 void profile_init();
 // For tests: use this file instead (created and seeded the same way when missing).
 void profile_use_file(const char* path);
@@ -23,11 +24,22 @@ const char* profile_path();
 // *size to the stored length) when the value is absent or larger than the buffer.
 // (*size is 0 when the value is absent. buffer may be null when *size is 0.)
 bool profile_read(const char* app, const char* key, void* buffer, uint32_t* size);
-// False, with the file unchanged, when the write cannot be made (a read-only file or directory,
-// no profile at all).
-bool profile_write(const char* app, const char* key, const void* data, uint32_t size);
+// What became of a write; every status but kWritten leaves the file as it was.
+enum class ProfileStatus : uint8_t {
+    kWritten,      // the value is stored
+    kNoAccess,     // the user may not write the file or its directory, or the disk is read-only
+    kDiskFull,     // no room on the disk, or in the user's share of it
+    kNotAFile,     // the name stands for a directory, a device, a pipe or a loop of links
+    kNoDirectory,  // the directory it belongs in is missing (or there is no profile at all)
+    kInUse,        // another program held the writers' lock all the while
+    kTooLarge,     // the file is larger than 1 MB, so no profile
+    kBadName,      // the application name or the key cannot be stored
+    kFailed,       // the disk failed in another way
+};
+
+ProfileStatus profile_write(const char* app, const char* key, const void* data, uint32_t size);
 // The integer stored as decimal text, or def when absent or not a number.
 int32_t profile_read_int(const char* app, const char* key, int32_t def);
-bool profile_write_int(const char* app, const char* key, int32_t value);
+ProfileStatus profile_write_int(const char* app, const char* key, int32_t value);
 
 }  // namespace pm

@@ -22,17 +22,21 @@ inline int32_t picture_side(int32_t side) { return std::min(side, kLargestScreen
 // A run of characters a window drew, as it last drew it: what a screen reader would read.
 struct DrawnRun {
     Point start;            // baseline start, window coordinates
-    int32_t width = 0;      // pixels
+    int32_t width = 0;      // pixels: the sum of the advances
     int32_t below = 0;      // pixels of the cell below the baseline
     int32_t above = 0;      // pixels above it
     std::string text;       // code page 850
+    std::vector<int32_t> advances;   // how far each character moved the position on
 };
-// Called by text drawing: the new run replaces the runs of the window that its cell covers
-// (a run whose cell it only overlaps stays, as its text still shows).
-void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
-                      const char* text, int32_t count);
-// Called by filling: the runs that area (window coordinates) covers are painted over.
+// Called by text drawing: each character k advanced the position by increments[k], or without
+// increments by widths[its code]. The characters of the window's runs whose cells the new
+// run's cell covers are gone (those it only overlaps stay, as their text still shows).
+void record_drawn_run(Hwnd window, Point start, int32_t below, int32_t above, const char* text,
+                      int32_t count, const int32_t* increments, const int32_t* widths);
+// Called by filling: the characters whose cells area (window coordinates) covers are painted
+// over.
 void forget_runs_under(Hwnd window, const Rect& area);
+// In reading order: baselines from the top, each from the left.
 const std::vector<DrawnRun>& drawn_runs(Hwnd window);
 
 // Called by drawing: this area of a top-level window's picture (its own coordinates) changed.

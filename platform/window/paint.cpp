@@ -1,5 +1,4 @@
-// Invalid areas, paint messages, presentation spaces for painting, scrolling a window's picture,
-// and the character runs each window has drawn.
+// Invalid areas, paint messages, presentation spaces for painting, scrolling a window's picture.
 //
 // Child windows draw into their top-level window's picture. A presentation space is clipped to
 // one rectangle, so a window's painting is not kept off the windows above it (its children, its
@@ -18,26 +17,7 @@ namespace pm {
 
 namespace {
 
-bool cells_meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
-Rect run_cell(const DrawnRun& r) {
-    return Rect{r.start.x, r.start.y - r.below, r.start.x + r.width, r.start.y + r.above};
-}
-
 Rect client_of(const WindowRecord& rec) { return Rect{0, 0, rec.rect.width(), rec.rect.height()}; }
-
-// Has area (window coordinates) painted over all of the run that the window shows? Cells of
-// neighbouring lines, and of a large font beside a small one, overlap by a pixel or more while
-// both texts stay readable, so only covering removes a run. A run without a cell is covered
-// where it starts.
-bool covers(const Rect& area, const WindowRecord& rec, const DrawnRun& r) {
-    Rect shown = intersect(run_cell(r), client_of(rec));
-    if (shown.empty()) return area.contains(r.start);
-    return area.left <= shown.left && shown.right <= area.right && area.bottom <= shown.bottom &&
-           shown.top <= area.top;
-}
 
 // The window's lower-left corner in its picture.
 Point picture_origin(Hwnd window) {
@@ -59,13 +39,6 @@ void invalidate_picture_area(Hwnd window, const Rect& area) {
     Point o = picture_origin(window);
     Rect local = intersect(offset(area, -o.x, -o.y), client_of(*rec));
     if (!local.empty()) invalidate(window, &local, true);
-}
-
-void drop_runs_covered(WindowRecord& rec, const Rect& area) {
-    auto& runs = rec.runs;
-    runs.erase(std::remove_if(runs.begin(), runs.end(),
-                              [&](const DrawnRun& r) { return covers(area, rec, r); }),
-               runs.end());
 }
 
 bool find_paint(Hwnd window, QueuedMsg* out) {
@@ -108,7 +81,7 @@ Ps make_ps(Hwnd window, bool painting, Rect* update) {
         rec->invalid = Rect{};
         ++rec->paint_count;
         if (!area.empty()) {
-            drop_runs_covered(*rec, area);
+            cut_runs_under(*rec, area);
             invalidate_windows_above(window, area);
         }
         if (update) *update = area;
@@ -291,14 +264,7 @@ void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovere
         // pixels until it is painted.
         mark_picture_dirty(owner, note_pixels_moved(window, owner, visible, dx, dy));
     }
-    for (DrawnRun& r : rec->runs) {
-        r.start.x += dx;
-        r.start.y += dy;
-    }
-    auto& runs = rec->runs;
-    runs.erase(std::remove_if(runs.begin(), runs.end(),
-                              [&](const DrawnRun& r) { return !cells_meet(run_cell(r), client); }),
-               runs.end());
+    move_runs(*rec, dx, dy);
     if (!rec->invalid.empty()) rec->invalid = intersect(offset(rec->invalid, dx, dy), client);
     if (invalidate_uncovered_strip) invalidate_uncovered(window, client, dx, dy);
 
@@ -314,47 +280,6 @@ void scroll_window(Hwnd window, int32_t dx, int32_t dy, bool invalidate_uncovere
         }
         invalidate(h, nullptr, false);
     }
-}
-
-// A run that starts exactly where the last run on the same baseline ended continues it, so that
-// a row drawn in pieces reads as one run. Either way the runs its cell covers are gone.
-void record_drawn_run(Hwnd window, Point start, int32_t width, int32_t below, int32_t above,
-                      const char* text, int32_t count) {
-    WindowRecord* rec = find_window(window);
-    if (!rec || !text || count <= 0) return;
-    auto& runs = rec->runs;
-    Rect cell{start.x, start.y - below, start.x + width, start.y + above};
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        if (it->start.y != start.y) continue;
-        if (it->start.x + it->width != start.x) break;
-        size_t keep = static_cast<size_t>(std::distance(it, runs.rend()) - 1);
-        for (size_t i = 0; i < runs.size();) {
-            if (i != keep && covers(cell, *rec, runs[i])) {
-                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-                if (i < keep) --keep;
-            } else {
-                ++i;
-            }
-        }
-        DrawnRun& r = runs[keep];
-        r.text.append(text, static_cast<size_t>(count));
-        r.width += width;
-        r.below = std::max(r.below, below);
-        r.above = std::max(r.above, above);
-        return;
-    }
-    drop_runs_covered(*rec, cell);
-    runs.push_back(DrawnRun{start, width, below, above, std::string(text, static_cast<size_t>(count))});
-}
-
-void forget_runs_under(Hwnd window, const Rect& area) {
-    if (WindowRecord* rec = find_window(window)) drop_runs_covered(*rec, area);
-}
-
-const std::vector<DrawnRun>& drawn_runs(Hwnd window) {
-    static const std::vector<DrawnRun> none;
-    WindowRecord* rec = find_window(window);
-    return rec ? rec->runs : none;
 }
 
 }  // namespace pm

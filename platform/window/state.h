@@ -61,7 +61,7 @@ struct WindowRecord {
     Rect rect;                     // relative to the parent's lower-left corner
     void* data = nullptr;          // the class's state record
     void* user = nullptr;          // the program's pointer
-    std::vector<DrawnRun> runs;    // character runs drawn, window coordinates
+    std::vector<DrawnRun> runs;    // character runs drawn, window coordinates, in reading order
     Rect invalid;                  // area awaiting a paint message (window coordinates)
     uint32_t paint_count = 0;      // how often begin_paint ran for it (see dispatch)
     bool destroying = false;       // Msg::Destroy is being delivered
@@ -137,6 +137,13 @@ void note_window_drew(Hwnd window, Hwnd top_level, const Rect& area);
 Rect note_pixels_moved(Hwnd window, Hwnd top_level, const Rect& area, int32_t dx, int32_t dy);
 // The window and its descendants forget their fills: their pixels may be anything now.
 void forget_plain_fills(Hwnd window);
+
+// Drawn runs (drawn_runs.cpp). What area (window coordinates) paints over is cut out of the
+// window's runs, character by character.
+void cut_runs_under(WindowRecord& rec, const Rect& area);
+// The window's picture moved by dx, dy inside it: its runs move along, and those that leave the
+// window are gone.
+void move_runs(WindowRecord& rec, int32_t dx, int32_t dy);
 
 // Invalidates the given area (window coordinates) of every visible window above `window` in the
 // same picture: its children and descendants, its later siblings and those of its ancestors.

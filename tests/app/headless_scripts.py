@@ -6,6 +6,7 @@ what a user sees after keys, menus chosen by mouse and by keyboard, and the exit
 """
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -16,14 +17,23 @@ import zlib
 IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEXT=41, REVERSE=42)
 
 
+# As a Run's profile: a directory stands where the profile should be.
+PROFILE_DIRECTORY = object()
+
+
 class Run:
     """One start of the program: a drive C of our own, a profile, a script, the dumps."""
 
-    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None):
-        """In the steps and the file argument, {C} stands for drive C's host directory."""
+    def __init__(self, binary, files, script, args=("-js",), file=None, profile=None,
+                 more_env=None, cwd=None):
+        """In the steps, the file argument and the values of more_env (more of the environment),
+        {C} stands for drive C's host directory. The program starts in drive C's directory, or
+        in its folder cwd."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
         self.profile = os.path.join(self.dir, "OS2.INI")
-        if profile is not None:
+        if profile is PROFILE_DIRECTORY:
+            os.mkdir(self.profile)
+        elif profile is not None:
             with open(self.profile, "wb") as f:
                 f.write(profile if isinstance(profile, bytes) else profile.encode())
         drive = os.path.join(self.dir, "c")
@@ -53,8 +63,11 @@ class Run:
             f.write("\n".join(lines) + "\n")
         env = dict(os.environ, PAGREL_BACKEND="headless", PAGREL_SCRIPT=script_path,
                    PAGREL_DRIVES="C=" + drive, PAGREL_PROFILE=self.profile)
+        for key, value in (more_env or {}).items():
+            env[key] = value.replace("{C}", drive)
         argv = [binary] + list(args) + ([file.replace("{C}", drive)] if file else [])
-        proc = subprocess.run(argv, env=env, cwd=drive, capture_output=True, timeout=60)
+        proc = subprocess.run(argv, env=env, cwd=os.path.join(drive, cwd) if cwd else drive,
+                              capture_output=True, timeout=60)
         self.status = proc.returncode
         self.stderr = proc.stderr.decode(errors="replace")
 
@@ -204,7 +217,7 @@ def case_title_snapshot_and_thumb(binary):
         expect(rows(d1)[0] == "line %d" % top, (rows(d1)[:1], top))
         bar = scrollbar(d1, True)
         expect(bar["max"] == 100 - v and bar["thumb"] == bar["max"], bar)
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -319,7 +332,7 @@ def case_menus_by_mouse(binary):
 def case_minimise_and_exit(binary):
     run = Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x", "dump"], file="f.txt")
     try:
-        expect(run.status == 1, ("Exit ends the program with status 1", run.status, run.stderr))
+        expect(run.status == 0, ("Exit ends the program with status 0", run.status, run.stderr))
         expect(not os.path.exists(run.dumps[0]), "nothing runs after Exit")
     finally:
         run.close()
@@ -336,7 +349,7 @@ def case_minimise_and_exit(binary):
     try:
         f = frame(run.dump(0))
         expect(not f["visible"], "minimised: the frame is hidden behind its icon")
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -384,7 +397,7 @@ def case_message_box_for_a_missing_file(binary):
             expect(frame(d1)["enabled"], "the main frame is enabled again")
             expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
             expect(menu_items(run.dump(2))[IDM["LINENUMBERS"]]["checked"], "the menus work again")
-            expect(run.status == 1, run.status)
+            expect(run.status == 0, run.status)
         finally:
             run.close()
 
@@ -392,7 +405,7 @@ def case_message_box_for_a_missing_file(binary):
 def case_close_from_the_system_menu(binary):
     run = Run(binary, {"f.txt": LINES100}, ["key Alt+F4", "dump"], file="f.txt")
     try:
-        expect(run.status == 1, ("Close ends the program with status 1", run.status))
+        expect(run.status == 0, ("Close ends the program with status 0", run.status))
         expect(not os.path.exists(run.dumps[0]), "nothing runs after Close")
     finally:
         run.close()
@@ -410,7 +423,7 @@ def case_open_dialog_types_a_name(binary):
         d1 = run.dump(1)
         expect(message_box(d1) is None, "the dialog closed after the load")
         expect(d1["windowList"] == ["Pagrel - C:\\A.TXT"], d1["windowList"])
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -465,7 +478,7 @@ def case_banner_then_main_window(binary):
         help_frame = frame_of_client(run.dump(2), "Pagrel Help")
         expect(help_frame["visible"] and help_frame["text"] == "Pagrel Help", "F1 opens the help window")
         expect(not windows(run.dump(3), "Pagrel Help"), "Esc closes it")
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -491,7 +504,7 @@ def case_a_dropped_file_opens_as_one_named_on_the_command_line(binary):
                 expect(message_text(a) == message_text(b), (name, message_text(a), message_text(b)))
             a, b = named.dump(1), dropped.dump(1)
             expect(a["windowList"] == b["windowList"], (name, a["windowList"], b["windowList"]))
-            expect(dropped.status == 1, dropped.status)
+            expect(dropped.status == 0, dropped.status)
         finally:
             named.close()
             dropped.close()
@@ -531,7 +544,7 @@ def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
         expect(d5["windowList"] == ["Pagrel (untitled)"],
                ("no load under the message box", d5["windowList"]))
         expect(rows(d5)[0] == "some notes", ("the failed load leaves the file on show", rows(d5)))
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -576,7 +589,7 @@ def case_hand_edited_profile_keeps_its_settings(binary):
         expect(rows(d)[0].split() == ["1", "a", "b"], ("numbered rows", rows(d)[:1]))
         expect(run.profile_bytes() == profile.encode(), ("the file is left as it was",
                                                           run.profile_bytes()))
-        expect(run.status == 1, (run.status, run.stderr))
+        expect(run.status == 0, (run.status, run.stderr))
     finally:
         run.close()
 
@@ -609,7 +622,7 @@ def case_error_box_at_start_up_over_the_banner(binary):
             main = frame_of_client(d2, "Pagrel")
             expect(main["enabled"] and d2["active"] == main["handle"], "the main frame is active")
             expect(d2["windowList"] == ["Pagrel (untitled)"], d2["windowList"])
-            expect(run.status == 1, run.status)
+            expect(run.status == 0, run.status)
         finally:
             run.close()
 
@@ -730,7 +743,7 @@ def case_a_host_path_no_drive_holds(binary):
         d1 = run.dump(1)
         expect(message_box(d1) is None, "Enter closes the box")
         expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
     # "/js" is a host path as well, never the option: the banner shows.
@@ -781,7 +794,7 @@ def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
         for i, row in enumerate(["lower", "ja", "upper", "real"]):
             d = run.dump(i + 1)
             expect(rows(d)[0] == row, (i, rows(d)[:1], d["windowList"]))
-        expect(run.status == 1, run.status)
+        expect(run.status == 0, run.status)
     finally:
         run.close()
 
@@ -807,6 +820,223 @@ def case_clicks_on_controls_by_their_id(binary):
         run.close()
 
 
+def case_hex_rows_listed_once_after_scrolling(binary):
+    # Each row of the hex view, read from the dump's runs in the order they are listed, gives
+    # the row once, after scrolling by a page and by a row either way.
+    data = bytes(0x41 + (i * 7 + i // 26) % 26 for i in range(4096))
+    run = Run(binary, {"b.bin": data},
+              ["key Alt+o", "key h", "key PgDn", "dump", "key PgDn", "key Down", "dump",
+               "key Up", "dump", "key PgUp", "dump"], file="b.bin")
+    try:
+        def expected(offset):
+            part = data[offset:offset + 16]
+            field = "%04X:%04X" % (offset >> 16, offset & 0xFFFF)
+            return field + part.hex().upper() + part.decode()
+        for i in range(4):
+            listed, last = [], None
+            for r in client(run.dump(i))["drawn"]:
+                if last is None or r["y"] < last["y"]:
+                    listed.append(r["text"])
+                else:
+                    expect(r["y"] == last["y"] and r["x"] > last["x"], (i, "out of order", r, last))
+                    listed[-1] += r["text"]
+                last = r
+            first = int(listed[0][:4] + listed[0][5:9], 16)
+            expect(first > 0, (i, "scrolled", listed[0]))
+            want = [expected(first + 16 * k) for k in range(len(listed))]
+            expect(listed == want, (i, listed, want))
+    finally:
+        run.close()
+
+
+
+
+def case_files_that_say_they_are_empty(binary):
+    # /proc says its files are empty: they show what they hold, and File Statistics the size
+    # the system gives.
+    run = Run(binary, {}, ["dump", "key Alt+f", "key f", "dump", "key Enter"],
+              file="/proc/self/status", more_env={"PAGREL_DRIVES": "C={C};P=/proc"})
+    try:
+        d0 = run.dump(0)
+        expect(message_box(d0) is None, "opens without a message")
+        expect(rows(d0)[0].startswith("Name:"), rows(d0)[:1])
+        d1 = run.dump(1)
+        box = message_box(d1)
+        expect(box is not None and box["id"] == 102, "File Statistics shows")
+        expect(control(d1, box, 112)["text"] == "0", control(d1, box, 112)["text"])
+    finally:
+        run.close()
+
+
+def case_a_save_that_cannot_write_says_so(binary):
+    # The profile's name stands for a directory: the first start tells stderr alone; Save, OK
+    # brings the message box naming the profile and the reason, over the Save dialog, and stderr
+    # gets one line more.
+    steps = ["dump", "key Alt+o", "key Up", "key Enter", "dump", "key Enter", "dump", "key Enter",
+             "dump"]
+    run = Run(binary, {}, steps, profile=PROFILE_DIRECTORY)
+    try:
+        said = "pagrel: Cannot save settings in %s (not a file)\n" % run.profile
+        expect(message_box(run.dump(0)) is None, "no box at start-up")
+        d1 = run.dump(1)
+        save = message_box(d1)
+        expect(save is not None and save["id"] == 119, "Save... opens the Save dialog")
+        d2 = run.dump(2)
+        boxes = [w for w in d2["windows"] if w["class"] == "#dialog" and w["visible"]]
+        texts = [control(d2, b, 111)["text"] for b in boxes if b["id"] in (8, 10)]
+        expect(texts == ["Cannot save settings in %s (not a file)" % run.profile],
+               ("the message box names the profile and the reason", texts))
+        expect(message_box(run.dump(3)) is None, "OK closes the box and the Save dialog")
+        expect(run.stderr == said * 2, ("one line at start, one at Save", run.stderr))
+        expect(os.path.isdir(run.profile) and os.listdir(run.profile) == [],
+               "nothing is written")
+        expect(run.status == 0, (run.status, run.stderr))
+    finally:
+        run.close()
+
+
+def case_help_and_version_need_no_display(binary):
+    # Answered on stdout with status 0, with no display and no back end; only as the first
+    # argument: behind another, --help is an option like any other, and is ignored.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PAGREL_BACKEND")}
+    for arg, begins in (("--help", "Usage: pagrel [-js] [FILE]\n"), ("--version", "pagrel ")):
+        proc = subprocess.run([binary, arg, "ignored"], env=env, capture_output=True, timeout=20)
+        out = proc.stdout.decode()
+        expect(proc.returncode == 0 and out.startswith(begins), (arg, proc.returncode, out))
+        expect(proc.stderr == b"", (arg, proc.stderr))
+    version = subprocess.run([binary, "--version"], env=env, capture_output=True).stdout.decode()
+    expect(re.fullmatch(r"pagrel \d+\.\d+\.\d+\n", version), version)
+    run = Run(binary, {}, ["dump"], args=("-js", "--help"))
+    try:
+        expect(run.dump(0)["windowList"] == ["Pagrel (untitled)"], run.dump(0)["windowList"])
+        expect(run.status == 0, run.status)
+    finally:
+        run.close()
+    # No display at all: one line, prefixed, and status 2.
+    proc = subprocess.run([binary], env=env, capture_output=True, timeout=20)
+    lines = proc.stderr.decode().splitlines()
+    expect(proc.returncode == 2 and len(lines) == 1 and lines[0].startswith("pagrel: "),
+           (proc.returncode, lines))
+
+
+# ---- host names on the command line, from the shell's side ------------------------------------
+
+def title_and_message(run):
+    """What the first dump shows: the window-list title, the message box's text or None, and
+    the first row of the view."""
+    d0 = run.dump(0)
+    box = message_box(d0)
+    text = control(d0, box, 111)["text"] if box else None
+    return d0["windowList"], text, (rows(d0)[:1] or [None])[0]
+
+
+def case_a_host_name_like_a_drive_prefix(binary):
+    files = {"cx": None, "cx/C:x.txt": "colon\n", "cx/x.txt": "plain\n", "cx/c:y.txt": "lower\n"}
+    cases = [("./C:x.txt", ["Pagrel - C:\\cx\\C:X.TXT"], None, "colon"),
+             ("C:x.txt", ["Pagrel - C:\\cx\\C:X.TXT"], None, "colon"),
+             ("./c:y.txt", ["Pagrel - C:\\cx\\C:Y.TXT"], None, "lower"),
+             ("./C:z.txt", ["Pagrel"], "Cannot open C:\\cx\\C:Z.TXT", None),
+             # No host file of that name: a drive path, as the program has always read it.
+             ("C:\\cx\\x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain"),
+             ("c:x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain")]
+    for arg, title, message, row in cases:
+        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
+        try:
+            seen = title_and_message(run)
+            expect(seen[0] == title and seen[1] == message, (arg, seen))
+            if row:
+                expect(seen[2] == row, (arg, seen))
+        finally:
+            run.close()
+
+
+
+def case_a_host_name_that_begins_with_a_dash(binary):
+    files = {"cx": None, "cx/-dash.txt": "dash\n", "cx/--.txt": "dashes\n", "cx/-js": "js\n"}
+    cases = [("./-dash.txt", "Pagrel - C:\\cx\\-DASH.TXT", "dash"),
+             ("../cx/-dash.txt", "Pagrel - C:\\cx\\-DASH.TXT", "dash"),
+             ("./--.txt", "Pagrel - C:\\cx\\--.TXT", "dashes"),
+             ("./-js", "Pagrel - C:\\cx\\-JS", "js"),
+             # Only what begins with '-' itself is an option, whatever files the folder holds.
+             ("-js", "Pagrel (untitled)", None)]
+    for arg, title, row in cases:
+        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
+        try:
+            seen = title_and_message(run)
+            expect(seen == ([title], None, row), (arg, seen))
+        finally:
+            run.close()
+
+
+
+LONG_NAMES = {"cx": None, "cx/" + "a" * 146 + ".txt": "150\n", "cx/" + "b" * 140 + ".txt": "144\n",
+              "cx/" + "e" * 251 + ".txt": "255\n"}
+
+
+def case_names_too_long_for_a_path(binary):
+    # From the shell: a long name opens by the short name its folder shows it by.
+    for arg, row, shown in [("e" * 251 + ".txt", "255", "E" * 131 + "~1.TXT"),
+                            ("./" + "a" * 146 + ".txt", "150", "A" * 131 + "~1.TXT")]:
+        run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
+        try:
+            message, first = title_and_message(run)[1:]
+            expect(message is None and first == row, (arg[:8], message, first))
+            title = frame_of_client(run.dump(0), "Pagrel")["text"]   # cut before the end
+            expect(title.startswith("Pagrel - ") and title.endswith(shown[-40:]), title)
+        finally:
+            run.close()
+    # A path too long for the program is refused as it was given, not cut into another name.
+    arg = "./" + "z" * 200 + ".txt"
+    run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
+    try:
+        expect(title_and_message(run)[1] == "Cannot open " + arg, title_and_message(run)[1])
+    finally:
+        run.close()
+    # In the Open dialog: every listed name fits, and opens its own file from the list or typed.
+    probe = Run(binary, LONG_NAMES, ["key Alt+f", "key o", "dump", "key Esc"], cwd="cx")
+    try:
+        files = [w for w in probe.dump(0)["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+        x, y = files["rect"][:2]
+        # The rows show what fits of each name; the items are the names themselves.
+        runs = {r["text"][0]: r for r in files["drawn"]}
+        listed = sorted(files["items"])
+    finally:
+        probe.close()
+    expect(listed == [c * 131 + "~1.txt" for c in "abe"], listed)   # beside "C:\\cx\\"
+    b = runs["b"]
+    steps = ["key Alt+f", "key o", "dblclick %d %d" % (x + b["x"] + 10, y + b["y"] + 6), "dump",
+             "key Alt+f", "key o", "type " + listed[0], "key Enter", "dump"]
+    run = Run(binary, LONG_NAMES, steps, cwd="cx")
+    try:
+        for i, row in enumerate(["144", "150"]):
+            d = run.dump(i)
+            expect(message_box(d) is None and rows(d)[:1] == [row], (i, rows(d)[:1], d["windowList"]))
+    finally:
+        run.close()
+
+
+def case_a_start_from_the_font_list_draws_as_the_start_that_measured_it(binary):
+    # The first start measures the fonts and keeps the list; the next ones realise the fonts
+    # from the list and read a strike only to draw with it. The screens must be the same, with
+    # the banner (its bold title fonts) and without.
+    cache = tempfile.mkdtemp(prefix="pagrel-fontlist-")
+    try:
+        for args in [(), ("-js",)]:
+            shutil.rmtree(os.path.join(cache, "pagrel"), ignore_errors=True)
+            screens = []
+            for _ in range(2):
+                run = Run(binary, {"f.txt": LINES100}, ["snapshot"], args=args, file="f.txt",
+                          more_env={"XDG_CACHE_HOME": cache})
+                try:
+                    expect(os.path.exists(os.path.join(cache, "pagrel", "fonts")),
+                           "the list is kept")
+                    screens.append(run.snapshot(0).rows)
+                finally:
+                    run.close()
+            expect(screens[0] == screens[1], "the same screen from the list, arguments %s" % (args,))
+    finally:
+        shutil.rmtree(cache, ignore_errors=True)
 
 
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
@@ -824,6 +1054,14 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_that_stand_for_two_files_by_argument,
          case_names_that_stand_for_two_files_in_the_open_dialog,
          case_clicks_on_controls_by_their_id,
+         case_files_that_say_they_are_empty,
+         case_hex_rows_listed_once_after_scrolling,
+         case_a_save_that_cannot_write_says_so,
+         case_help_and_version_need_no_display,
+         case_a_host_name_like_a_drive_prefix,
+         case_a_host_name_that_begins_with_a_dash,
+         case_names_too_long_for_a_path,
+         case_a_start_from_the_font_list_draws_as_the_start_that_measured_it,
 ]
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Random use of the real program on the headless back end: seeded random files and random
-scripts of keys, typed text, clicks and waits. Every run must end by itself with exit status 1,
+scripts of keys, typed text, clicks and waits. Every run must end by itself with exit status 0,
 without a sanitizer report on stderr and within 60 seconds.
 
     random_scripts.py PAGREL_BINARY                  the fixed seeds 1-64, 4 at a time (what
@@ -282,7 +282,7 @@ def run_program(binary, workdir, args):
     for mark in SANITIZER_MARKS:
         if mark in err:
             return "sanitizer", err
-    if proc.returncode != 1:
+    if proc.returncode != 0:
         return "status %d" % proc.returncode, err
     return "ok", err
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,8 @@ TEST_F(SettingsDialogsTest, SavingWithEveryGroupUncheckedOnlyClearsTheReservedBy
     odd.fontFace = 3;
     odd.reserved[0] = 7;
     odd.reserved[39] = 9;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &odd, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &odd, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     g_savedOptions = odd;   // as start-up would have read it
     g_options.tabInterval = 12;
     g_options.fontFace = 1;
@@ -176,29 +178,82 @@ TEST_F(SettingsDialogsTest, CancelStoresNothing) {
     EXPECT_TRUE(SameRecord(g_savedOptions, Defaults()));
 }
 
-// The profile cannot be written (its path names a directory): nothing is reported, nothing on
-// disk changes, and the saved copy still tells what OS2.INI holds.
-TEST_F(SettingsDialogsTest, AFailedWriteIsSilentAndChangesNothingOnDisk) {
+// What a Save that cannot write shows: the message box over the dialog, and one line on stderr.
+struct FailedSave {
+    std::vector<std::string> messages;  // the texts of the boxes that came
+    const pm::Icon* icon = nullptr;     // the last box's picture
+    bool ownedByTheDialog = false;      // the last box's owner was the Save dialog
+    std::string said;                   // what stderr was told
+};
+
+// Changes the tab interval, saves every group to the profile at path and closes each box with OK.
+FailedSave SaveTo(const std::string& path) {
+    FailedSave out;
     std::string profile = pm::profile_path();
-    std::string blocked = root_ + "/blocked";
-    ASSERT_EQ(::mkdir(blocked.c_str(), 0755), 0);
-    pm::profile_use_file(blocked.c_str());
+    pm::profile_use_file(path.c_str());
     g_options.tabInterval = 2;
-    bool messageShown = false;
-    Open(IDM_SAVE, {[&](pm::Hwnd d) {
-             messageShown = IsMessageBox(d);
-             ClickItem(d, pm::kDialogOk);
-         }});
-    EXPECT_FALSE(messageShown);
-    EXPECT_FALSE(IsMessageBox(pm::active_window()));
-    EXPECT_EQ(g_savedOptions.tabInterval, 2) << "the saved copy holds the new values all the same";
-    struct stat st;
-    EXPECT_EQ(::stat(blocked.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    pm::Hwnd dialog = pm::kNoWindow;
+    auto look = [&out, &dialog](pm::Hwnd w) {
+        if (!IsMessageBox(w)) return;
+        out.messages.push_back(ItemText(w, IDC_MESSAGETEXT));
+        out.icon = MessageIcon(w);
+        out.ownedByTheDialog = pm::owner_of(w) == dialog;
+        ClickItem(w, pm::kDialogOk);
+    };
+    testing::internal::CaptureStderr();
+    StepsRun run = RunDialogSteps([] { ExecuteCommand(g_app.mainClient, IDM_SAVE); },
+                                  {[&dialog](pm::Hwnd d) {
+                                       dialog = d;
+                                       ClickItem(d, pm::kDialogOk);
+                                   },
+                                   look, look});
+    out.said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(run.ranOut) << path;
     pm::profile_use_file(profile.c_str());
+    return out;
+}
+
+// The profile cannot be written: a message box over the dialog names the profile and the reason,
+// stderr gets one line, nothing on disk changes, and the saved copy holds the new values all the
+// same, as if the write had been made.
+TEST_F(SettingsDialogsTest, AFailedWriteIsReportedAndChangesNothingOnDisk) {
+    for (const UnwritableProfile& c : MakeUnwritableProfiles()) {
+        g_savedOptions = Defaults();
+        FailedSave seen = SaveTo(c.path);
+        std::string text = "Cannot save settings in " + c.path + c.reason;
+        ASSERT_EQ(seen.messages.size(), 1u) << c.path;
+        EXPECT_EQ(seen.messages[0], text);
+        EXPECT_EQ(seen.icon, pm::system_icon(pm::kSysIconError)) << c.path;
+        EXPECT_TRUE(seen.ownedByTheDialog) << c.path;
+        EXPECT_EQ(seen.said, "pagrel: " + text + "\n");
+        EXPECT_EQ(g_savedOptions.tabInterval, 2) << "the saved copy holds the new values";
+    }
+    struct stat st;
+    EXPECT_EQ(::stat((root_ + "/a-directory").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(::lstat((root_ + "/nowhere").c_str(), &st), -1);
     DisplayOptions stored;
     ASSERT_TRUE(ReadStored(&stored));
-    EXPECT_TRUE(SameRecord(stored, Defaults()));
+    EXPECT_TRUE(SameRecord(stored, Defaults())) << "the profile in use before is untouched";
+}
+
+// A profile path too long for the box keeps its end and the reason, cut where every message is:
+// at 255 characters. A name outside ASCII shows in the program's character set; stderr gets the
+// path as it is.
+TEST_F(SettingsDialogsTest, AFailedWritesMessageKeepsTheProfilesNameAndTheReason) {
+    std::string deep = root_ + "/a-file";  // a file where a directory should be
+    std::ofstream(deep) << "x";
+    while (deep.size() < 400) deep += "/deeper-directory";
+    std::string path = deep + "/caf\xC3\xA9/OS2.INI";
+    FailedSave seen = SaveTo(path);
+    ASSERT_EQ(seen.messages.size(), 1u);
+    const std::string& text = seen.messages[0];
+    EXPECT_EQ(text.size(), 255u);
+    EXPECT_EQ(text.rfind("Cannot save settings in ...", 0), 0u) << text;
+    const std::string end = "/caf\x82/OS2.INI (no such directory)";
+    ASSERT_GT(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    EXPECT_EQ(seen.said, "pagrel: Cannot save settings in " + path + " (no such directory)\n");
 }
 
 // ---- Tab Interval ---------------------------------------------------------------------------

@@ -84,12 +84,58 @@ TEST_F(StartupTest, FirstStartStoresTheDefaults) {
 TEST_F(StartupTest, RecordsOfAnotherSizeAreReplacedByTheDefaults) {
     for (size_t size : {49u, 51u}) {
         std::vector<uint8_t> odd(size, 3);
-        ASSERT_TRUE(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)));
+        ASSERT_EQ(pm::profile_write("Pagrel", "Options", odd.data(), static_cast<uint32_t>(size)),
+                  pm::ProfileStatus::kWritten);
         g_options = DisplayOptions{};
         ReadSettingsRecord("Pagrel", "Options");
         EXPECT_EQ(g_options.tabInterval, 8) << size;
         EXPECT_EQ(g_options.displayMode, DM_ASCII) << size;
         EXPECT_EQ(StoredRecord().size(), kOptionsSize) << size;
+    }
+}
+
+// A first start that cannot store the defaults (the profile is a directory, a pipe, a device, or
+// lies where no directory is) says so in one line on stderr and in no box, which would come at every start;
+// the defaults are used all the same.
+TEST_F(StartupTest, DefaultsThatCannotBeStoredAreToldOnStderrOnly) {
+    StartProgram();
+    DisplayOptions defaults;
+    SetDefaultOptions(&defaults);
+    for (const UnwritableProfile& c : MakeUnwritableProfiles()) {
+        pm::profile_use_file(c.path.c_str());
+        g_options = DisplayOptions{};
+        testing::internal::CaptureStderr();
+        std::vector<ShownMessage> shown =
+            CaptureMessages([] { ReadSettingsRecord("Pagrel", "Options"); });
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(shown.empty()) << c.path << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(said, "pagrel: Cannot save settings in " + c.path + c.reason + "\n");
+        EXPECT_EQ(std::memcmp(&g_options, &defaults, kOptionsSize), 0) << c.path;
+        EXPECT_EQ(std::memcmp(&g_savedOptions, &defaults, kOptionsSize), 0) << c.path;
+    }
+}
+
+// Each reason a write of the profile can fail for is told in its own words.
+TEST_F(StartupTest, AFailedWriteIsToldWithItsReason) {
+    struct Case {
+        pm::ProfileStatus status;
+        const char* reason;
+    } cases[] = {
+        {pm::ProfileStatus::kNoAccess, " (access denied)"},
+        {pm::ProfileStatus::kDiskFull, " (disk full)"},
+        {pm::ProfileStatus::kNotAFile, " (not a file)"},
+        {pm::ProfileStatus::kNoDirectory, " (no such directory)"},
+        {pm::ProfileStatus::kInUse, " (in use by another program)"},
+        {pm::ProfileStatus::kTooLarge, " (larger than 1 MB)"},
+        {pm::ProfileStatus::kBadName, " (write error)"},
+        {pm::ProfileStatus::kFailed, " (write error)"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        ReportUnsavedSettings(c.status, pm::kNoWindow);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string("pagrel: Cannot save settings in ") + pm::profile_path() +
+                            c.reason + "\n");
     }
 }
 
@@ -101,7 +147,8 @@ TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
     stored.fontFace = 1;
     stored.fontSize = 3;
     stored.reserved[5] = 0x55;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     EXPECT_EQ(std::memcmp(&g_options, &stored, kOptionsSize), 0);
     EXPECT_EQ(g_fontMetrics.face, 1);
@@ -130,8 +177,9 @@ TEST_F(StartupTest, TitlesAndTheWindowList) {
 // The Line Numbers item always says what the view does: checked from a stored record that has
 // them on, with or without a file, and the first command turns both off.
 struct LineNumbersCase {
-    bool withFile;   // a file is loaded after start-up
-    uint8_t stored;  // the stored record's line numbers
+    const char* name;  // the case's name in the test list
+    bool withFile;     // a file is loaded after start-up
+    uint8_t stored;    // the stored record's line numbers
 };
 
 class LineNumbersMarkTest : public StartupTest,
@@ -143,7 +191,8 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
     SetDefaultOptions(&record);
     record.lineNumbers = c.stored;
     record.displayMode = DM_ASCII | DM_SEVENBIT;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &record, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &record, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     if (c.withFile) {
         ASSERT_EQ(LoadFile(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), LoadStatus::Loaded);
@@ -156,14 +205,18 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineNumbersMarkTest,
-                         ::testing::Values(LineNumbersCase{false, 0}, LineNumbersCase{false, 1},
-                                           LineNumbersCase{true, 0}, LineNumbersCase{true, 1}));
+                         ::testing::Values(LineNumbersCase{"NoFileStoredOff", false, 0},
+                                           LineNumbersCase{"NoFileStoredOn", false, 1},
+                                           LineNumbersCase{"FileStoredOff", true, 0},
+                                           LineNumbersCase{"FileStoredOn", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMarks) {
     DisplayOptions stored;
     SetDefaultOptions(&stored);
     stored.displayMode = DM_ASCII | DM_SEVENBIT;
-    ASSERT_TRUE(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize));
+    ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
+              pm::ProfileStatus::kWritten);
     StartProgram();
     for (uint16_t id : {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE})
         EXPECT_FALSE(MenuEnabled(id)) << id;
@@ -277,12 +330,7 @@ protected:
         if (chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << savedCwd_;
         ProgramTest::TearDown();
     }
-    // What main does with one argument before the program sees it.
-    void LoadArgument(const std::string& hostArgument) {
-        char argument[1024];
-        pm::host_argument_to_path(hostArgument.c_str(), argument, sizeof argument);
-        LoadCommandLineFile(argument);
-    }
+    void LoadArgument(const std::string& hostArgument) { LoadCommandLineFile(hostArgument.c_str()); }
     std::string Loaded() {
         if (g_document.path[0] == 0) return "<nothing>";
         return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
@@ -321,6 +369,117 @@ TEST_F(CommandLineFileTest, EachHostNameOpensItsOwnFile) {
         EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
         EXPECT_EQ(Loaded(), c.content) << c.argument;
         EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+// A host file whose name has a colon second opens as that file; a name that no host file has
+// keeps its meaning as a drive path.
+TEST_F(CommandLineFileTest, ANameLikeADrivePrefixOpensTheHostFileOfThatName) {
+    WriteFile("C:x.txt", "colon");
+    WriteFile("x.txt", "plain");
+    WriteFile("DIR/FILE.TXT", "drive path");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Case {
+        const char* argument;
+        const char* content;
+        const char* title;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {"./C:x.txt", "colon", "Pagrel - C:\\C:X.TXT", nullptr},
+        {"C:x.txt", "colon", "Pagrel - C:\\C:X.TXT", nullptr},
+        {"./C:y.txt", "<nothing>", "Pagrel (untitled)", "Cannot open C:\\C:Y.TXT"},
+        {"c:x.txt", "plain", "Pagrel - C:\\X.TXT", nullptr},
+        {"C:\\DIR\\FILE.TXT", "drive path", "Pagrel - C:\\DIR\\FILE.TXT", nullptr},
+    };
+    for (const Case& c : cases) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        ASSERT_EQ(shown.size(), c.message ? 1u : 0u) << c.argument;
+        if (c.message) {
+            EXPECT_EQ(shown[0].text, c.message) << c.argument;
+        }
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(Title(), c.title) << c.argument;
+    }
+}
+
+// Only an argument that itself begins with '-' is an option; a host path to a file whose name
+// begins with one opens that file.
+TEST_F(CommandLineFileTest, ANameThatBeginsWithADashOpensWhenItIsAPath) {
+    WriteFile("cx/-dash.txt", "dash");
+    WriteFile("cx/-js", "js");
+    ASSERT_EQ(chdir((HostDir('C') + "/cx").c_str()), 0);
+    ASSERT_TRUE(pm::change_directory("\\cx"));
+    struct Case {
+        std::vector<const char*> args;
+        bool banner;
+        const char* content;
+    } cases[] = {
+        {{"-js", "./-dash.txt"}, false, "dash"},
+        {{"../cx/-dash.txt", "-js"}, false, "dash"},
+        {{"./-js"}, true, "js"},
+        {{"-js"}, false, "<nothing>"},
+    };
+    for (const Case& c : cases) {
+        ClearDocument(g_document);
+        std::vector<char*> argv{const_cast<char*>("PAGREL")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        CommandLine line = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.bannerWanted, c.banner) << c.args[0];
+        if (line.file) LoadCommandLineFile(line.file);
+        EXPECT_EQ(Loaded(), c.content) << c.args[0];
+    }
+}
+
+// A host name too long for a path opens by the short name its folder shows it by; a path that
+// cannot fit is refused, and the message shows it as it was given, never a shortened path.
+TEST_F(CommandLineFileTest, ALongNameOpensAndAPathTooLongIsRefusedAsGiven) {
+    const std::string n150 = std::string(146, 'a') + ".txt", n144 = std::string(140, 'b') + ".txt";
+    const std::string n255 = std::string(251, 'e') + ".txt";
+    WriteFile(n150, "150");
+    WriteFile(n144, "144");
+    WriteFile(n255, "255");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    struct Opens {
+        std::string argument;
+        const char* content;
+        std::string path;
+    } opens[] = {
+        {n150, "150", "C:\\" + std::string(134, 'A') + "~1.TXT"},
+        {"./" + n144, "144", "C:\\" + std::string(134, 'B') + "~1.TXT"},
+        {HostDir('C') + "/" + n255, "255", "C:\\" + std::string(134, 'E') + "~1.TXT"},
+    };
+    for (const Opens& c : opens) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(c.argument); });
+        EXPECT_TRUE(shown.empty()) << c.argument << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(Loaded(), c.content) << c.argument;
+        EXPECT_EQ(std::string(g_document.path), c.path) << c.argument;
+    }
+    const std::string absent = HostDir('C') + "/" + std::string(300, 'y');
+    const std::string refused[] = {"./" + std::string(200, 'z') + ".txt", std::string(200, 'w'),
+                                   "C:\\" + std::string(200, 'v'), absent};
+    for (const std::string& argument : refused) {
+        ClearDocument(g_document);
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(argument); });
+        ASSERT_EQ(shown.size(), 1u) << argument;
+        EXPECT_EQ(shown[0].text, ("Cannot open " + argument).substr(0, 255));
+        EXPECT_EQ(Loaded(), "<nothing>");
+        EXPECT_EQ(Title(), "Pagrel (untitled)");
+    }
+}
+
+// A missing name the code page cannot write is refused rather than written with substitutes,
+// which would name the file that shows so.
+TEST_F(CommandLineFileTest, AMissingNameTheCodePageLacksOpensNoOtherFile) {
+    WriteFile("\xE4\xB8\xAD\xE6\x96\x87.txt", "zh");
+    ASSERT_EQ(chdir(HostDir('C').c_str()), 0);
+    for (const char* argument : {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "./\xE6\x97\xA5\xE6\x9C\xAC.txt"}) {
+        std::vector<ShownMessage> shown = CaptureMessages([&] { LoadArgument(argument); });
+        ASSERT_EQ(shown.size(), 1u) << argument;
+        EXPECT_EQ(shown[0].text, std::string("Cannot open ") +
+                                     (argument[0] == '.' ? "./" : "") + "\xA8\xA8.txt");
+        EXPECT_EQ(Loaded(), "<nothing>") << argument;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "app/shell.h"
 #include "core/document.h"
+#include "document/loader.h"
 #include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
@@ -393,6 +395,81 @@ TEST_F(OpenDialogTest, EveryListedNameOpensItsOwnFile) {
     }
 }
 
+// A host name too long for a path is listed by a short name that fits, which opens it chosen
+// from the list and typed.
+TEST_F(OpenDialogTest, ALongNameIsListedByAShortNameThatOpensIt) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {std::string(146, 'a') + ".txt", "150"},
+        {std::string(140, 'b') + ".txt", "144"},
+        {std::string(251, 'e') + ".txt", "255"},
+    };
+    for (const auto& [name, content] : files) WriteFile(name, content);
+    const std::vector<std::string> listed = {std::string(134, 'a') + "~1.txt",
+                                             std::string(134, 'b') + "~1.txt",
+                                             std::string(134, 'e') + "~1.txt"};
+    Seen seen;
+    Run({LookInto(&seen), Esc()});
+    ASSERT_EQ(seen.files, listed);
+    for (int32_t i = 0; i < static_cast<int32_t>(listed.size()); ++i) {
+        ClearDocument(g_document);
+        EXPECT_EQ(Run({Choose(IDC_OPENFILES, i), PressEnter()}), 1);
+        EXPECT_TRUE(messages_.empty()) << listed[i] << ": " << messages_[0];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize),
+                  files[i].second);
+        ClearDocument(g_document);
+        EXPECT_EQ(Run({OpenTyped(listed[i])}), 1);
+        EXPECT_TRUE(messages_.empty()) << listed[i];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize),
+                  files[i].second);
+    }
+}
+
+// While the dialog is up, a name from its list, chosen or typed, opens the file it stood for
+// when the list was shown, though files have come and gone since and would be named otherwise.
+TEST_F(OpenDialogTest, ANameFromTheListShownOpensTheFileItStoodFor) {
+    WriteFile("A.TXT", "upper");
+    WriteFile("a.txt", "lower");
+    auto loaded = [] {
+        return std::string(reinterpret_cast<const char*>(g_document.buffer), g_document.dataSize);
+    };
+    auto change = [](std::function<void()> what) { return [what](pm::Hwnd) { what(); }; };
+    Seen seen;
+    EXPECT_EQ(Run({LookInto(&seen), change([&] { WriteFile("A~1.TXT", "new"); }),
+                   OpenTyped("a~1.txt")}),
+              1);
+    EXPECT_EQ(seen.files, (std::vector<std::string>{"A.TXT", "a~1.txt"}));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(loaded(), "lower") << "a~1.txt stood for a.txt";
+
+    // Listed anew, the names are those of the files now there.
+    Run({LookInto(&seen), OpenTyped("a~1.txt")});
+    EXPECT_EQ(seen.files, (std::vector<std::string>{"A.TXT", "A~1.TXT", "a~2.txt"}));
+    EXPECT_EQ(loaded(), "new");
+
+    // A file gone renumbers the others, but not the list shown.
+    const std::string upper = HostDir('C') + "/A.TXT";
+    Run({LookInto(&seen), change([&] { std::remove(upper.c_str()); }),
+         Choose(IDC_OPENFILES, 2), PressEnter()});
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(loaded(), "lower") << "a~2.txt stood for a.txt";
+
+    // A listed file that has gone cannot be opened, and says so, though another file now has
+    // its name.
+    ClearDocument(g_document);
+    Run({LookInto(&seen), change([&] {
+             std::remove((HostDir('C') + "/a.txt").c_str());
+             WriteFile("A.TXT", "again");
+         }),
+         OpenTyped("a.txt"), Esc()});
+    EXPECT_EQ(seen.files, (std::vector<std::string>{"a.txt", "A~1.TXT"}));
+    EXPECT_EQ(messages_, std::vector<std::string>{"Cannot open C:\\A.TXT"});
+    EXPECT_EQ(g_document.path[0], 0);
+
+    // Once the dialog has gone, names are those of the files there.
+    Run({OpenTyped("a.txt")});
+    EXPECT_EQ(loaded(), "again");
+}
+
 TEST_F(OpenDialogTest, DirectoriesWithCollidingNamesAreEachEntered) {
     WriteFile("\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0/music.txt", "m");
     WriteFile("\xD0\xA8\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBD/pattern.txt", "p");
@@ -509,7 +586,9 @@ TEST_F(OpenDialogTest, ATypedTextIsTakenUpTo143Characters) {
 
 TEST_F(OpenDialogTest, TheCurrentDirectoryShownStaysInsideItsBuffer) {
     // "C:\" and 142 characters fill the 146-byte path with its NUL; one more does not fit, and
-    // the drive is reported as the one that cannot be shown.
+    // the drive is reported as the one that cannot be shown. A name longer than its directory
+    // leaves room for is shown shortened, so the path is made of a name that fills the root's
+    // room and a short one below it that has no room left.
     struct Case {
         size_t length;
         std::vector<std::string> messages;
@@ -517,8 +596,8 @@ TEST_F(OpenDialogTest, TheCurrentDirectoryShownStaysInsideItsBuffer) {
     const Case cases[] = {{142, {}}, {143, {"Cannot access drive C"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        std::string name(c.length, 'p');
-        MakeDirectory(name);
+        std::string name = std::string(140, 'p') + "\\" + std::string(c.length - 141, 'q');
+        MakeDirectory(std::string(140, 'p') + "/" + std::string(c.length - 141, 'q'));
         ASSERT_TRUE(pm::change_directory(("\\" + name).c_str()));
         g_openDialog = OpenDialogState{};
         Seen seen;

@@ -294,6 +294,17 @@ def cmd_wm_close(window):
         sys.exit("e2e_tools: the close request was not sent")
 
 
+def cmd_keys_follow_pointer():
+    """Gives the keyboard back to whatever window the pointer is in, as a bare X server has it
+    before any program takes it (PointerRoot)."""
+    x = xlib()
+    display = open_display(x)
+    pointer_root = 1
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x.XSetInputFocus(display, pointer_root, pointer_root, 0)
+    x.XCloseDisplay(display)
+
+
 def cmd_xdnd_drop(window, *paths):
     """Drops files on a window as a file manager does: XdndEnter, XdndPosition and XdndDrop from
     a source window of our own, then the files as the selection's text/uri-list when the target
@@ -365,6 +376,7 @@ COMMANDS = {
     "spot": cmd_spot,
     "hex-pairs": cmd_hex_pairs,
     "wm-close": cmd_wm_close,
+    "keys-follow-pointer": cmd_keys_follow_pointer,
     "xdnd-drop": cmd_xdnd_drop,
 }
 

@@ -54,7 +54,8 @@ answer=""
 ask() { answer=$(python3 "$tools" "$@" 2>&1) || fail "$answer"; }
 
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
-unset PAGREL_BACKEND PAGREL_SCRIPT PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_DESKTOP
+# PAGREL_BACKEND stays: it names the back end under test (x11 or sdl; unset, the default).
+unset PAGREL_SCRIPT PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_DESKTOP
 export PAGREL_SCALE=1
 # The host display; with windows on the host desktop the platform's screen is all of it.
 host_width=1920
@@ -72,7 +73,7 @@ headless() {   # headless FILE_ARGUMENT SCRIPT_LINES...: on a screen of $headles
   PAGREL_BACKEND=headless PAGREL_SCRIPT="$work/script$runs.txt" PAGREL_PROFILE="$work/headless$runs.ini" \
     PAGREL_SCREEN=$headless_screen "$binary" -js ${file:+"$file"} >/dev/null 2>"$work/headless$runs.err"
   local status=$?
-  [[ $status -eq 1 ]] || { cat "$work/headless$runs.err"; fail "headless run $runs ended with $status"; }
+  [[ $status -eq 0 ]] || { cat "$work/headless$runs.err"; fail "headless run $runs ended with $status"; }
 }
 
 headless "$fixture" "dump $work/start.json" "snapshot $work/start.png"
@@ -186,18 +187,14 @@ title_is() {   # title_is EXPECTED: the host title, once the program has set it
   return 1
 }
 
-closed_status=""
-close_window() {   # close_window: a window manager's close request; the exit status in $closed_status
+finish() {   # finish: a window manager's close ends the program through its close path
   ask wm-close "$window"
   for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the close request"
   wait "$app_pid"
-  closed_status=$?
+  local status=$?
   app_pid=""
-}
-finish() {   # finish: a window manager's close ends the program through its close path
-  close_window
-  [[ $closed_status -eq 1 ]] || fail "exit status $closed_status after closing the window, not 1"
+  [[ $status -eq 0 ]] || fail "exit status $status after closing the window, not 0"
 }
 
 # ==== the desktop in one host window ========================================================
@@ -219,7 +216,7 @@ read -r _ _ bw bh <<<"$box_rect"
 (( n > bw * bh / 10 )) || fail "the message box did not close ($n pixels changed)"
 title_is "$untitled" || fail "title \"$got\" after the failed load, not \"$untitled\""
 finish
-say "message box shown as the headless run draws it, and closed; title \"$got\"; exit status 1"
+say "message box shown as the headless run draws it, and closed; title \"$got\"; exit status 0"
 
 # ---- the file: title, scrolling, the menu, hex display -------------------------------------
 
@@ -290,7 +287,7 @@ done
 say "resized to 800 x 600 and 1600 x 1000, the window shows the whole desktop"
 
 finish
-say "closed by the window manager's request; exit status 1"
+say "closed by the window manager's request; exit status 0"
 
 # ---- files dropped from a file manager, and the window at a single pixel -------------------
 
@@ -415,7 +412,7 @@ g=$(geometry "$window")
 [[ "$g" == "$want" ]] || fail "the restored frame's window is at $g, not $want"
 say "minimised: the window went, the icon came at $il,$it; restored by a double click"
 finish
-say "closed by the window manager's request; exit status 1"
+say "closed by the window manager's request; exit status 0"
 
 # A message box at start-up is a window of its own on top, and takes Enter.
 start h2 "$missing"
@@ -451,22 +448,26 @@ typed_is() {   # typed_is TEXT: the xterm has received the lines TEXT
   for _ in $(seq 50); do [[ "$(cat "$typed")" == "$1" ]] && return 0; sleep 0.1; done
   return 1
 }
-keyboard_in() {   # keyboard_in WINDOW: waits until WINDOW has the keyboard
-  for _ in $(seq 50); do [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]] && return 0; sleep 0.05; done
-  return 1
-}
 start h3 "$fixture"
-xdotool mousemove $((fl + fw / 2)) $((ft + fh / 2)) click 1
-keyboard_in "$window" || fail "a click into the program did not give it the keyboard"
+settle; at_top=$shot
+# As a user starts it: the keyboard where the server has it (start gave it to the program).
+ask keys-follow-pointer
+into_program() {   # into_program: a click into the program's frame, apart from any click before
+  sleep 0.6
+  xdotool mousemove $((fl + fw / 2)) $((ft + fh / 2)) click 1
+}
+into_program
+keys Next
+settle; paged=$shot
+cmp -s "$at_top" "$paged" && fail "after a click into the program PgDn did not reach it"
 xdotool mousemove $((xl + xw / 2)) $((xt + xh / 2)) click 1
-keyboard_in "$xterm_window" || fail "a click into the xterm left the keyboard with the program"
 xdotool type --delay 20 "clicked" && keys Return
 typed_is "clicked" || fail "keys typed into the xterm clicked went elsewhere (it got \"$(cat "$typed")\")"
-sleep 0.6   # not a double click with the click before
-xdotool mousemove $((fl + fw / 2)) $((ft + fh / 2)) click 1
-keyboard_in "$window" || fail "a click into the program did not take the keyboard back"
-close_window
-[[ $closed_status -ne 2 ]] || fail "exit status 2, as for a lost display, after closing the window"
+into_program
+keys Prior
+settle
+cmp -s "$at_top" "$shot" || fail "after a click back into the program PgUp did not reach it"
+finish
 xdotool mousemove $((xl + xw / 2)) $((xt + xh / 2))
 xdotool type --delay 20 "after" && keys Return
 typed_is "clicked
@@ -573,8 +574,7 @@ if command -v twm >/dev/null; then
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended when twm started again (round $round)"
   done
   title_is "$title" || fail "after twm came and went the title is \"$got\", not \"$title\""
-  close_window
-  [[ $closed_status -ne 2 ]] || fail "exit status 2, as for a lost display, after closing the window"
+  finish
   say "twm ended and started again three times: the program went on, and closed"
 else
   say "twm is not installed: no run under a window manager (scripts/deps installs it)"

@@ -51,8 +51,9 @@ protected:
         EXPECT_EQ(r.height(), b.height());
     }
     void SetLogoTime(const char* value) {
-        ASSERT_TRUE(pm::profile_write("PM_ControlPanel", "LogoDisplayTime", value,
-                                      static_cast<uint32_t>(std::string(value).size())));
+        ASSERT_EQ(pm::profile_write("PM_ControlPanel", "LogoDisplayTime", value,
+                                    static_cast<uint32_t>(std::string(value).size())),
+                  pm::ProfileStatus::kWritten);
     }
 };
 

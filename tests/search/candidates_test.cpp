@@ -121,21 +121,19 @@ TEST(PhraseCandidates, BreaksAreFoundAtEveryPlaceOfEveryLength) {
     }
 }
 
-// The steps of 64 against the block masks they stand for, in both directions, over buffers whose
-// candidates are dense, sparse or absent: the step found and the positions it gives.
+// The steps of 64 against the block masks they stand for, over buffers whose candidates are
+// dense, sparse or absent: the step found and the positions it gives.
 TEST(PhraseCandidates, StepsStopAtTheFirstStepHoldingACandidate) {
     std::mt19937 random(9);
     using Forward =
         uint32_t (*)(const uint8_t*, uint32_t, uint32_t, const PhraseFilter&, uint64_t*);
-    using Backward = int32_t (*)(const uint8_t*, int32_t, const PhraseFilter&, uint64_t*);
     struct Variant {
         const char* name;
         Forward next;
-        Backward previous;
     };
-    std::vector<Variant> variants = {{"chosen", NextLikelyStep, PreviousLikelyStep}};
+    std::vector<Variant> variants = {{"chosen", NextLikelyStep}};
 #if defined(PAGREL_LINE_SCAN_AVX2)
-    if (LineScanHasAvx2()) variants.push_back({"avx2", NextLikelyStepAvx2, PreviousLikelyStepAvx2});
+    if (LineScanHasAvx2()) variants.push_back({"avx2", NextLikelyStepAvx2});
 #endif
     const PhraseFilter filter = FilterForPhrase("AB", 2, true);
     for (const Variant& v : variants) {
@@ -164,16 +162,6 @@ TEST(PhraseCandidates, StepsStopAtTheFirstStepHoldingACandidate) {
                 << "round " << round;
             if (expected <= last) {
                 ASSERT_EQ(mask, passing(expected)) << "round " << round;
-            }
-            int32_t down = static_cast<int32_t>(last);
-            while (down >= 0 && !holds(static_cast<uint32_t>(down))) down -= 64;
-            const int32_t found =
-                v.previous(bytes.get(), static_cast<int32_t>(last), filter, &mask);
-            if (down >= 0) {
-                ASSERT_EQ(found, down) << "round " << round;
-                ASSERT_EQ(mask, passing(static_cast<uint32_t>(down))) << "round " << round;
-            } else {
-                ASSERT_LT(found, 0) << "round " << round;
             }
         }
     }

@@ -51,6 +51,28 @@ protected:
         if (g_document.matchPosition == nullptr) return kNone;
         return PositionOffset(g_document, g_document.matchPosition);
     }
+    // Holds the phrase as a Find does (folded when case is ignored), without searching.
+    void Hold(const std::string& phrase, uint16_t direction, uint16_t caseFlag) {
+        g_search.direction = direction;
+        g_search.caseFlag = caseFlag;
+        pm::copy_text(g_search.pattern, phrase.c_str());
+        for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
+            g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
+        g_search.patternLength = static_cast<uint16_t>(phrase.size());
+    }
+    struct Outcome {
+        int32_t found;      // the match the search finds, or kNone
+        int32_t reference;  // the one the byte-by-byte scan finds
+    };
+    // A Find (which tries the start itself) or a Next from a match at start, with the phrase held.
+    Outcome SearchFrom(uint16_t start, bool find) {
+        SetTestMatch(start, 1);
+        Outcome o{kNone, kNone};
+        if (find || StepPosition(g_document, start, g_search.direction) != kNoPosition)
+            o.reference = ReferenceScan(g_search, g_document, start, find);
+        if (SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch) != 0) o.found = Match();
+        return o;
+    }
     int16_t HalfPage() const {
         return static_cast<int16_t>((g_mainView.clientHeight / g_fontMetrics.lineHeight) / 2);
     }
@@ -339,21 +361,158 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFinds) {
             const std::string phrase = text.Phrase(file);
             const uint16_t direction = static_cast<uint16_t>(text.Below(2));
             const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
-            g_search.direction = direction;
-            g_search.caseFlag = caseFlag;
-            pm::copy_text(g_search.pattern, phrase.c_str());
-            for (size_t i = 0; caseFlag == 0 && i < phrase.size(); ++i)
-                g_search.pattern[i] = static_cast<char>(FoldByte(static_cast<uint8_t>(phrase[i])));
-            g_search.patternLength = static_cast<uint16_t>(phrase.size());
+            Hold(phrase, direction, caseFlag);
             if (g_document.dataSize == 0) continue;
             const uint16_t start = static_cast<uint16_t>(text.Below(g_document.dataSize));
             const bool find = text.Below(2) == 0;
-            SetTestMatch(start, 1);
-            int32_t expected = kNone;
-            if (find || StepPosition(g_document, start, direction) != kNoPosition)
-                expected = ReferenceScan(g_search, g_document, start, find);
-            const int found = SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch);
-            ASSERT_EQ(found ? Match() : kNone, expected)
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
+                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
+                << start << (find ? " find" : " next") << " direction " << direction << " case "
+                << caseFlag;
+        }
+    }
+}
+
+
+// Whole buffers where the first two characters and the last one of the phrase stand at nearly
+// every position: the search finds what the byte-by-byte scan finds, from either end, in both
+// cases, a match planted near the far end of the scan among them.
+TEST_F(SearchEngineTest, PhrasesThatNearlyMatchEverywhereAreFoundAsByteByByte) {
+    auto lines = [](const std::string& unit, size_t width, const char* end) {
+        std::string line;
+        while (line.size() + unit.size() <= width) line += unit;
+        line += end;
+        std::string file;
+        while (file.size() < 65535) file += line;
+        return file.substr(0, 65535);
+    };
+    const std::string a29ba = std::string(29, 'a') + "ba";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string phrase;
+        bool found;
+    };
+    std::string planted = lines("a", 70, "\r\n");
+    planted.replace(64000, 33, std::string(20, 'a') + "\r\n" + std::string(9, 'a') + "ba");
+    std::string early = lines("a", 70, "\n");
+    early.replace(300, 31, a29ba);
+    early.replace(64300, 31, a29ba);
+    const Case cases[] = {
+        {"a^29 b a in lines of a", lines("a", 70, "\r\n"), a29ba, false},
+        {"a^15 b a^15 in lines of a", lines("a", 70, "\r\n"), std::string(15, 'a') + "b" + std::string(15, 'a'), false},
+        {"periodic in lines of abc", lines("abc", 72, "\r\n"), "abcabcabcabcabcabdabcabcabcabca", false},
+        {"lines of a with a space for each break", lines("a", 3, "\r\n"), "aaa aaa aaa aaa aaab", false},
+        {"a^29 b a across a break near the end", planted, a29ba, true},
+        {"a^29 b a near both ends", early, a29ba, true},
+        {"a phrase of 100 across breaks", lines("ab", 10, "\r\n"), std::string("ab ab") + std::string(95, 'b'), false},
+    };
+    for (const Case& c : cases) {
+        LoadTestDocument(c.file);
+        for (uint16_t direction : {1, 0}) {
+            for (uint16_t caseFlag : {1, 0}) {
+                Hold(c.phrase, direction, caseFlag);
+                const uint16_t start = direction == 1 ? 0 : static_cast<uint16_t>(g_document.dataSize - 1);
+                const Outcome o = SearchFrom(start, true);
+                EXPECT_EQ(o.reference != kNone, c.found) << c.name;
+                EXPECT_EQ(o.found, o.reference)
+                    << c.name << " direction " << direction << " case " << caseFlag;
+            }
+        }
+    }
+}
+
+// Files where nearly every position is worth comparing: lines of one short unit (a, ab, abc,
+// aab) of any length, ended by every kind of line break, now and then a space, a ^Z, a NUL, a
+// letter in the other case or a byte that breaks the run. Phrases of the same few letters made
+// to match almost everywhere: a^n b a^m, a unit repeated with a defect, pieces of the file with
+// their breaks turned into spaces or left out, as long as 100 characters, some ending in a space.
+struct RepetitiveText {
+    std::mt19937 random;
+    explicit RepetitiveText(uint32_t seed) : random(seed) {}
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(random() % n); }
+    std::string Unit() {
+        static const char* const kUnits[] = {"a", "a", "ab", "abc", "aab"};
+        return kUnits[Below(5)];
+    }
+    std::string File(uint32_t size) {
+        static const char* const kBreaks[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\r\r", "\r\n\r\n"};
+        const std::string unit = Unit();
+        const uint32_t width = 1 + Below(Below(3) == 0 ? 100 : Below(2) == 0 ? 3 : 40);
+        std::string file;
+        while (file.size() < size) {
+            for (uint32_t i = 0; i < width && file.size() < size; ++i) {
+                char c = unit[i % unit.size()];
+                const uint32_t roll = Below(400);
+                if (roll < 4) c = ' ';
+                else if (roll == 4) c = 'b';
+                else if (roll == 5) c = static_cast<char>(c - 32);
+                else if (roll == 6 && Below(8) == 0) c = '\x1A';
+                else if (roll == 7 && Below(8) == 0) c = '\0';
+                file += c;
+            }
+            file += kBreaks[Below(7)];
+        }
+        file.resize(size);
+        return file;
+    }
+    std::string Phrase(const std::string& file) {
+        std::string phrase;
+        switch (Below(4)) {
+        case 0:  // a^n b a^m
+            phrase = std::string(Below(40), 'a') + "b" + std::string(Below(40), 'a');
+            break;
+        case 1: {  // a unit repeated, one character changed
+            const std::string unit = Unit();
+            const uint32_t length = 2 + Below(70);
+            for (uint32_t i = 0; i < length; ++i) phrase += unit[i % unit.size()];
+            phrase[Below(length)] = Below(2) ? 'b' : 'c';
+            break;
+        }
+        default: {  // a piece of the file
+            if (file.empty()) return "a";
+            const uint32_t from = Below(static_cast<uint32_t>(file.size()));
+            const uint32_t length = 1 + Below(Below(3) == 0 ? 100 : 35);
+            for (uint32_t i = from; i < file.size() && i < from + length; ++i) {
+                char b = file[i];
+                if (b == '\0') break;
+                if ((b == '\r' || b == '\n') && Below(4) != 0) {
+                    if (Below(2) == 0) continue;
+                    b = ' ';
+                }
+                phrase += b;
+            }
+            break;
+        }
+        }
+        if (Below(6) == 0) phrase += ' ';
+        if (Below(10) == 0) phrase = ' ' + phrase;
+        return phrase;
+    }
+};
+
+TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereNearlyEveryPositionIsACandidate) {
+    RepetitiveText text(7);
+    for (int round = 0; round < 600; ++round) {
+        uint32_t size = 1 + text.Below(600);
+        if (round % 10 == 9) size = 2000 + text.Below(12000);
+        if (round % 100 == 99) size = 65535 + text.Below(2);
+        const std::string file = text.File(size);
+        LoadTestDocument(file);
+        for (int search = 0; search < 6; ++search) {
+            const std::string phrase = text.Phrase(file);
+            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
+            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
+            Hold(phrase, direction, caseFlag);
+            // Half the time from near one end, so that the scan crosses most of the file.
+            const uint32_t span = g_document.dataSize;
+            const uint32_t near = text.Below(span < 50 ? span : 50);
+            uint16_t start = static_cast<uint16_t>(text.Below(span));
+            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
+            const bool find = text.Below(2) == 0;
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
                 << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
                 << start << (find ? " find" : " next") << " direction " << direction << " case "
                 << caseFlag;

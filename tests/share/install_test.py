@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""The installation and the Debian package, from the build tree the tests run in:
+"""The installation and the Debian package:
 
     install_test.py BUILD_DIR SOURCE_DIR VERSION
 
-cmake --install into a temporary prefix lays out exactly the program, the desktop entry, the icons,
-the manual page and the licence; the entry passes desktop-file-validate and the page passes
-groff -ww without a word; the icons are the program's icon scaled by whole numbers; the installed
-program opens a file headless. Then cpack -G DEB builds the package, dpkg-deb lists the same files
-under /usr, its control fields hold the name, the project's version and the dependencies, and the
-program unpacked into a throw-away root opens a file headless too.
-Exit status 0 passed, 1 failed, 77 skipped (only when a tool is missing).
+cmake --install from the build tree the tests run in, into a temporary prefix, lays out exactly the
+program, the desktop entry, the AppStream entry, the icons, the manual page, the changelog and the
+licence, and brings the desktop's caches up to date there; desktop-file-validate, appstreamcli
+validate and groff -ww have nothing to say; the icons are drawn at their sizes; the installed
+program opens a file headless; the uninstall target removes every file and folder the install
+made, and nothing else. Then a release build of the program (its own tree, package-release in
+BUILD_DIR, kept between runs) is packaged with cpack -G DEB: dpkg-deb lists the same files under
+/usr, its control fields hold the name, the project's version and the dependencies, lintian has
+no error or warning, and the program unpacked into a throw-away root opens a file headless too.
+A checker that is not installed (appstreamcli, lintian, the caches' programs) is said and left
+out; scripts/deps installs them all.
+Exit status 0 passed, 1 failed, 77 skipped (only when a tool the test needs is missing).
 """
+import gzip
 import json
 import os
 import re
@@ -19,7 +25,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
+from xml.etree import ElementTree
 
 # What the checks need, and the Debian package that brings it.
 TOOLS = {
@@ -27,19 +35,40 @@ TOOLS = {
     "groff": "groff-base",
     "dpkg-deb": "dpkg",
     "dpkg-shlibdeps": "dpkg-dev",
+    "dpkg-parsechangelog": "dpkg-dev",
     "file": "file",   # cpack looks for the programs to give dpkg-shlibdeps with it
     "cpack": "cmake",
 }
 
-LAYOUT = [
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+APP_ID = "org.pagrel.pagrel"
+
+LAYOUT = sorted([
     "bin/pagrel",
     "share/applications/pagrel.desktop",
+    "share/doc/pagrel/changelog.gz",
     "share/doc/pagrel/copyright",
-    "share/icons/hicolor/16x16/apps/pagrel.png",
-    "share/icons/hicolor/32x32/apps/pagrel.png",
-    "share/icons/hicolor/48x48/apps/pagrel.png",
-    "share/man/man1/pagrel.1",
-]
+    "share/man/man1/pagrel.1.gz",
+    "share/metainfo/%s.metainfo.xml" % APP_ID,
+] + ["share/icons/hicolor/%dx%d/apps/pagrel.png" % (n, n) for n in ICON_SIZES])
+
+# The caches an install with no DESTDIR writes, and the program that writes each.
+CACHES = {
+    "share/applications/mimeinfo.cache": "update-desktop-database",
+    "share/icons/hicolor/icon-theme.cache": "gtk-update-icon-cache",
+}
+
+
+def caches_written():
+    return sorted(path for path, tool in CACHES.items() if shutil.which(tool))
+
+
+def missing(tool, package):
+    """True, after a line saying so, when a checker that can be left out is not installed."""
+    if shutil.which(tool):
+        return False
+    print("install: %s left out: it is not installed (Debian package %s)" % (tool, package))
+    return True
 
 
 class Failure(Exception):
@@ -105,21 +134,60 @@ def read_png(path):
     return width, height, rows
 
 
+def bounds(rows):
+    """The smallest box (left, top, right, bottom; right and bottom one past) of opaque pixels."""
+    xs = [x for row in rows for x, p in enumerate(row) if p[3]]
+    ys = [y for y, row in enumerate(rows) for p in row if p[3]]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def runs(pixels):
+    """The runs of one colour along a line of pixels, as (colour, length)."""
+    found = []
+    for p in pixels:
+        if found and found[-1][0] == p:
+            found[-1] = (p, found[-1][1] + 1)
+        else:
+            found.append((p, 1))
+    return found
+
+
 def check_icons(share):
-    """The 32 x 32 picture is the icon; the others are it scaled by whole numbers, not blurred."""
+    """Each size is the icon drawn at that size: it fills its square as the 32 x 32 one does
+    (nothing padded), every pixel is clear or one of the icon's colours at full strength (nothing
+    blurred), and the page's edges and its rows of text are even (nothing stretched by a fraction:
+    a 48 x 48 scaled from the 32 x 32 has rows of one pixel and of two)."""
     pictures = {}
-    for size in (16, 32, 48):
+    for size in ICON_SIZES:
         w, h, rows = read_png(os.path.join(share, "icons/hicolor/%dx%d/apps/pagrel.png" % (size, size)))
         expect((w, h) == (size, size), ("icon", size, "is", w, h))
         pictures[size] = rows
     icon = pictures[32]
-    expect(icon[0][0][3] == 0, "the icon's corner is clear")
-    expect(len({p for row in icon for p in row if p[3] == 255}) >= 5, "the icon has its colours")
-    expect(all(pictures[16][y][x] == icon[2 * y + 1][2 * x + 1] for y in range(16) for x in range(16)),
-           "16 x 16 takes every second pixel")
-    expect(all(pictures[48][y][x] == (icon[y - 8][x - 8] if 8 <= x < 40 and 8 <= y < 40 else (0, 0, 0, 0))
-               for y in range(48) for x in range(48)),
-           "48 x 48 is the icon itself, centred on a clear square")
+    colours = {p for row in icon for p in row}
+    expect(icon[0][0] == (0, 0, 0, 0), "the icon's corner is clear")
+    expect(len({p for p in colours if p[3] == 255}) >= 5, "the icon has its colours")
+    expect(all(p[3] in (0, 255) for p in colours), "the icon is clear or opaque")
+    box = bounds(icon)
+    for size, rows in pictures.items():
+        odd = {p for row in rows for p in row} - colours
+        expect(not odd, ("icon", size, "has colours the icon has not", sorted(odd)[:4]))
+        expected = tuple(edge * size / 32 for edge in box)
+        expect(all(abs(a - b) <= 1 for a, b in zip(bounds(rows), expected)),
+               ("icon", size, "spans", bounds(rows), "not about", expected))
+        left, top, _, _ = bounds(rows)
+        # Down a column through the rows of text, left of the glass: the page's top edge, paper
+        # and rows of text in turn, the bottom edge; across the middle row, the left edge first.
+        column = runs([rows[y][size * 9 // 32] for y in range(size)])
+        column = [r for r in column if r[0][3]]
+        edge, paper = column[0][0], column[1][0]
+        ink = [length for colour, length in column if colour not in (edge, paper)]
+        gaps = [length for colour, length in column[2:-2] if colour == paper]
+        across = [r for r in runs(rows[size // 2]) if r[0][3]]
+        expect(column[-1][0] == edge and across[0][0] == edge, ("icon", size, "edges", column, across))
+        expect(column[0][1] == column[-1][1] == across[0][1],
+               ("icon", size, "edges of", column[0][1], column[-1][1], across[0][1], "pixels"))
+        expect(len(ink) >= 3 and len(set(ink)) == 1 and len(set(gaps)) == 1,
+               ("icon", size, "rows of text", ink, "apart", gaps))
 
 
 def check_desktop_entry(path, prefix):
@@ -130,15 +198,28 @@ def check_desktop_entry(path, prefix):
     expect(entry["Name"] == "Pagrel" and entry["Icon"] == "pagrel", entry)
     program = entry["Exec"].split()[0]
     expect(os.access(os.path.join(prefix, "bin", program), os.X_OK), ("Exec names", program))
-    expect("text/plain" in entry["MimeType"].split(";"), entry["MimeType"])
+    # text/plain covers its subtypes; a claim on application/octet-stream would make Pagrel the
+    # program for every file the desktop does not know.
+    expect(entry["MimeType"] == "text/plain;", entry["MimeType"])
     return entry
 
 
-def check_manual(path, source):
-    code, out, err = run(["groff", "-ww", "-z", "-man", path])
+def gunzipped(path):
+    """The text of a file compressed as Debian wants (gzip -9n: the most compression, and no
+    name or time in the header, so that two builds give the same bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    expect(data[:3] == b"\x1f\x8b\x08", (path, "is not gzip"))
+    expect(data[3] & 0x08 == 0 and data[4:8] == b"\0\0\0\0", (path, "keeps a name or a time"))
+    expect(data[8] == 2, (path, "is not compressed at the most"))
+    return gzip.decompress(data).decode()
+
+
+def check_manual(path, source, version):
+    page = gunzipped(path)
+    code, out, err = run(["groff", "-ww", "-z", "-man"], input=page.encode())
     expect(code == 0 and out == "" and err == "", ("groff -ww -z -man", code, out, err))
-    with open(path) as f:
-        page = f.read()
+    expect('"Pagrel %s"' % version in page.splitlines()[1], ("the page's version", page.splitlines()[1]))
     # Every setting the program reads from the environment is described.
     read = set()
     for folder, _, names in os.walk(os.path.join(source, "platform")):
@@ -146,8 +227,51 @@ def check_manual(path, source):
             with open(os.path.join(folder, name), errors="replace") as f:
                 read.update(re.findall(r'getenv\("(PAGREL_[A-Z_]+)"\)', f.read()))
     expect(read, "no PAGREL_ setting found in the platform's sources")
-    missing = sorted(v for v in read if v not in page)
-    expect(not missing, ("the manual page lacks", missing))
+    lacking = sorted(v for v in read if v not in page)
+    expect(not lacking, ("the manual page lacks", lacking))
+
+
+def validated(argv):
+    """Runs an appstreamcli validation, which must find nothing to say even when pedantic."""
+    code, out, err = run(argv)
+    said = [line for line in out.splitlines() if line.strip()]
+    expect(code == 0 and said == ["\u2714 Validation was successful."], (argv, code, out, err))
+
+
+def check_metainfo(path, prefix, version):
+    """The AppStream entry: a reverse-DNS id, the desktop entry as what starts it, the release;
+    appstreamcli finds nothing to say of it alone or of the installed tree. Returns the release's
+    date."""
+    root = ElementTree.parse(path).getroot()
+    expect(root.tag == "component" and root.get("type") == "desktop-application", root.attrib)
+    expect(root.findtext("id") == APP_ID and APP_ID.count(".") >= 2, root.findtext("id"))
+    launchable = root.find("launchable")
+    expect(launchable is not None and launchable.get("type") == "desktop-id"
+           and launchable.text == "pagrel.desktop", "the launchable is not pagrel.desktop")
+    for field in ("name", "summary", "description", "project_license", "metadata_license"):
+        expect(root.find(field) is not None, ("the entry lacks", field))
+    expect(root.find("screenshots") is None, "a screenshot without a stable address")
+    releases = root.findall("releases/release")
+    expect(releases and releases[0].get("version") == version, [r.attrib for r in releases])
+    if not missing("appstreamcli", "appstream"):
+        validated(["appstreamcli", "validate", "--no-net", "--pedantic", path])
+        validated(["appstreamcli", "validate-tree", "--no-net", "--pedantic", prefix])
+    return releases[0].get("date")
+
+
+def check_changelog(path, version, release_date, scratch):
+    """A Debian changelog whose newest entry is this version, of the release's day."""
+    plain = os.path.join(scratch, "changelog")
+    with open(plain, "w") as f:
+        f.write(gunzipped(path))
+    fields = {}
+    for field in ("Version", "Timestamp"):
+        code, out, err = run(["dpkg-parsechangelog", "-l", plain, "-S", field])
+        expect(code == 0 and err == "", ("dpkg-parsechangelog", field, err))
+        fields[field] = out.strip()
+    expect(fields["Version"] == version, ("the changelog's newest version", fields["Version"]))
+    day = time.strftime("%Y-%m-%d", time.gmtime(int(fields["Timestamp"])))
+    expect(day == release_date, ("the changelog's day", day, "the release's", release_date))
 
 
 def run_headless(argv, work, steps):
@@ -162,7 +286,7 @@ def run_headless(argv, work, steps):
                PAGREL_PROFILE=os.path.join(work, "OS2.INI"), PAGREL_DRIVES="C=/")
     env.pop("PAGREL_SNAPSHOT", None)
     code, _, err = run(argv, env=env, cwd=work)
-    expect(code == 1, (argv, "ended with", code, err))
+    expect(code == 0, (argv, "ended with", code, err))
     with open(dump) as f:
         tree = json.load(f)
     client = [w for w in tree["windows"] if w["class"] == "Pagrel"][0]
@@ -194,16 +318,44 @@ def shows(title, work, name):
         "\\" + os.path.basename(work) + "\\" + name.upper())
 
 
-def check_install(build, source, scratch):
+def snapshot(root):
+    """Every folder and file below root, each file with its bytes."""
+    found = {}
+    for folder, dirs, names in os.walk(root):
+        for name in dirs:
+            found[os.path.relpath(os.path.join(folder, name), root)] = None
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as f:
+                found[os.path.relpath(os.path.join(folder, name), root)] = f.read()
+    return found
+
+
+def install(build, prefix):
+    code, out, err = run(["cmake", "--install", build, "--prefix", prefix])
+    expect(code == 0, ("cmake --install", out, err))
+    return out
+
+
+def uninstall(build):
+    code, out, err = run(["cmake", "--build", build, "--target", "uninstall"])
+    expect(code == 0, ("the uninstall target", out, err))
+
+
+def check_install(build, source, version, scratch):
     prefix = os.path.join(scratch, "prefix")
-    code, _, err = run(["cmake", "--install", build, "--prefix", prefix])
-    expect(code == 0, ("cmake --install", err))
-    expect(files_below(prefix) == LAYOUT, ("installed", files_below(prefix)))
+    said = install(build, prefix)
+    expect(files_below(prefix) == sorted(LAYOUT + caches_written()), ("installed", files_below(prefix)))
+    expect("%s/bin is not on PATH" % prefix in said, ("no word of PATH", said))
     share = os.path.join(prefix, "share")
     with open(os.path.join(share, "doc/pagrel/copyright")) as a, open(os.path.join(source, "LICENSE")) as b:
         expect(a.read() == b.read(), "the copyright file is the licence")
     entry = check_desktop_entry(os.path.join(share, "applications/pagrel.desktop"), prefix)
-    check_manual(os.path.join(share, "man/man1/pagrel.1"), source)
+    if "share/applications/mimeinfo.cache" in caches_written():
+        with open(os.path.join(share, "applications/mimeinfo.cache")) as f:
+            expect("text/plain=pagrel.desktop;" in f.read().splitlines(), "Open with does not list it")
+    check_manual(os.path.join(share, "man/man1/pagrel.1.gz"), source, version)
+    released = check_metainfo(os.path.join(share, "metainfo/%s.metainfo.xml" % APP_ID), prefix, version)
+    check_changelog(os.path.join(share, "doc/pagrel/changelog.gz"), version, released, scratch)
     check_icons(share)
     # Started from the menu, and with a file from "Open with", past the banner's time.
     work = os.path.join(scratch, "run1")
@@ -212,12 +364,99 @@ def check_install(build, source, scratch):
     file = text_file(work, "seen.txt")
     title = run_headless(entry_command(entry, prefix, file), work, ["wait 2100"])
     expect(shows(title, work, "seen.txt"), ("with a file", title))
+    # Installed twice, it is removed all the same, folders and caches with it: the prefix was made
+    # by the install.
+    install(build, prefix)
+    uninstall(build)
+    expect(not os.path.exists(prefix), ("left after the uninstall", files_below(prefix)))
 
 
-def check_package(build, version, scratch):
+def check_uninstall_keeps_the_rest(build, scratch):
+    """Into a prefix that holds another program, its desktop entry and the caches that list it:
+    the uninstall leaves everything as it was, the caches listing the other program alone."""
+    prefix = os.path.join(scratch, "shared")
+    for folder in ("bin", "share/applications", "share/icons/hicolor/48x48/apps"):
+        os.makedirs(os.path.join(prefix, folder))
+    with open(os.path.join(prefix, "bin/other"), "w") as f:
+        f.write("#!/bin/sh\n")
+    with open(os.path.join(prefix, "share/applications/other.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                "MimeType=text/plain;text/x-other;\n")
+    with open(os.path.join(prefix, "share/icons/hicolor/48x48/apps/other.png"), "wb") as f:
+        f.write(b"not looked at")
+    if shutil.which("update-desktop-database"):
+        run(["update-desktop-database", os.path.join(prefix, "share/applications")])
+    before = snapshot(prefix)
+    install(build, prefix)
+    uninstall(build)
+    after = snapshot(prefix)
+    expect(after == before, ("changed by installing and uninstalling",
+                             sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))))
+    code, out, err = run(["cmake", "--build", build, "--target", "uninstall"])
+    expect(code != 0 and "nothing to uninstall" in out + err, ("a second uninstall", code, out, err))
+
+
+def release_tree(build, source):
+    """A release build of the program, the way the README builds the package, in its own tree
+    inside the test build (kept between runs, so only a change is built again)."""
+    tree = os.path.join(build, "package-release")
+    code, out, err = run(["cmake", "-S", source, "-B", tree, "-DCMAKE_BUILD_TYPE=Release",
+                          "-DPAGREL_TESTS=OFF", "-DPAGREL_BENCH=OFF"])
+    expect(code == 0, ("configuring the release build", out, err))
+    proc = subprocess.run(["cmake", "--build", tree, "--parallel", str(os.cpu_count() or 2)],
+                          capture_output=True, timeout=1200)
+    expect(proc.returncode == 0, ("the release build", proc.stdout.decode(errors="replace")[-3000:],
+                                  proc.stderr.decode(errors="replace")[-3000:]))
+    return tree
+
+
+def sdl_functions(source):
+    with open(os.path.join(source, "platform/display/sdl_library.h")) as f:
+        header = f.read()
+    return set(re.findall(r"^\s*X\((\w+)\)", header, re.M)) | {"GetWindowWMInfo"}
+
+
+def check_sdl_minimum(source, depends):
+    """The version of SDL the package asks for has every function the program looks up, as the
+    installed library's symbols file dates them."""
+    files = [os.path.join("/var/lib/dpkg/info", n) for n in os.listdir("/var/lib/dpkg/info")
+             if n.startswith("libsdl2-2.0-0") and n.endswith(".symbols")]
+    if not files:
+        print("install: the SDL minimum left out: libsdl2-2.0-0 has no symbols file here")
+        return
+    dated = {}
+    with open(files[0]) as f:
+        for line in f:
+            m = re.match(r"\s+SDL_(\w+)@Base (\S+)", line)
+            if m:
+                dated[m.group(1)] = m.group(2)
+    wanted = sdl_functions(source)
+    expect(wanted <= set(dated), ("SDL lacks", sorted(wanted - set(dated))))
+    m = re.search(r"libsdl2-2\.0-0 \(>= ([^)]+)\)", depends)
+    expect(m, ("no minimum SDL named", depends))
+    for name in wanted:
+        code, _, _ = run(["dpkg", "--compare-versions", m.group(1), "ge", dated[name]])
+        expect(code == 0, ("SDL_%s is from %s, newer than the %s asked for" % (name, dated[name], m.group(1))))
+
+
+def check_lintian(deb):
+    if missing("lintian", "lintian"):
+        return
+    code, out, err = run(["lintian", "--display-info", deb])
+    print("lintian: " + (out.strip() or "nothing to say"))
+    # No error or warning; and, of the notes, none that the build lacks Debian's hardening or
+    # that the program keeps what stripping removes.
+    flagged = [line for line in out.splitlines() if line.startswith(("E:", "W:")) or
+               re.match(r"I: \S+ (hardening-|binary-has-unneeded-section|unstripped-)", line)]
+    expect(not flagged, ("lintian", flagged))
+    expect(code == 0, ("lintian", code, err))
+
+
+def check_package(build, source, version, scratch):
+    tree = release_tree(build, source)
     out = os.path.join(scratch, "package")
     code, text, err = run(["cpack", "-G", "DEB", "-B", out, "--config",
-                           os.path.join(build, "CPackConfig.cmake")])
+                           os.path.join(tree, "CPackConfig.cmake")])
     expect(code == 0, ("cpack", text, err))
     debs = [n for n in os.listdir(out) if n.endswith(".deb")]
     expect(debs == ["pagrel_%s_%s.deb" % (version, deb_arch())], debs)
@@ -228,15 +467,26 @@ def check_package(build, version, scratch):
                     if not line.startswith("d"))
     expect(listed == LAYOUT, ("dpkg-deb -c", listed))
     fields = {}
-    for name in ("Package", "Version", "Depends", "Description"):
+    for name in ("Package", "Version", "Maintainer", "Depends", "Recommends", "Description"):
         _, value, _ = run(["dpkg-deb", "-f", deb, name])
-        fields[name] = value.strip()
+        fields[name] = value.rstrip("\n")
     expect(fields["Package"] == "pagrel" and fields["Version"] == version, fields)
+    expect(re.fullmatch(r"[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>", fields["Maintainer"]), fields["Maintainer"])
     depends = [d.split()[0] for d in fields["Depends"].split(", ")]
-    for needed in ("xfonts-100dpi", "fonts-liberation2", "libsdl2-2.0-0", "libfreetype6",
-                   "libfontconfig1", "libpng16-16", "libc6"):
+    for needed in ("fonts-liberation2", "libxcb1", "libxcb-shm0", "libxcb-xkb1", "libxkbcommon0",
+                   "libxkbcommon-x11-0", "libfreetype6", "libfontconfig1", "libpng16-16", "libc6"):
         expect(needed in depends, ("Depends lacks", needed, fields["Depends"]))
-    expect(fields["Description"], "no description")
+    expect(not [d for d in depends if d.startswith("xfonts-")], ("a font set in Depends", fields["Depends"]))
+    recommends = [d.split()[0] for d in fields["Recommends"].split(", ")]
+    # SDL serves only a display without X, with the plugin that gives its windows a title bar.
+    for wanted in ("xfonts-100dpi", "xfonts-75dpi", "libsdl2-2.0-0", "libdecor-0-plugin-1-cairo"):
+        expect(wanted in recommends, ("Recommends lacks", wanted, fields["Recommends"]))
+    expect("libsdl2-2.0-0" not in depends, ("SDL in Depends", fields["Depends"]))
+    check_sdl_minimum(source, fields["Recommends"])
+    description = fields["Description"].splitlines()
+    expect(len(description) > 2 and all(len(line) <= 80 for line in description), description)
+    expect("scaled by a whole number" not in fields["Description"], description)
+    check_lintian(deb)
     root = os.path.join(scratch, "root")
     code, _, err = run(["dpkg-deb", "-x", deb, root])
     expect(code == 0, err)
@@ -260,8 +510,9 @@ def main():
             return 77
     scratch = tempfile.mkdtemp(prefix="pagrel-install-")
     passed = failed = 0
-    for check in (lambda: check_install(build, source, scratch),
-                  lambda: check_package(build, version, scratch)):
+    for check in (lambda: check_install(build, source, version, scratch),
+                  lambda: check_uninstall_keeps_the_rest(build, scratch),
+                  lambda: check_package(build, source, version, scratch)):
         try:
             check()
             passed += 1

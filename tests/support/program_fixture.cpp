@@ -131,6 +131,24 @@ std::vector<ShownMessage> ProgramTest::CaptureMessages(const std::function<void(
     return shown;
 }
 
+std::vector<UnwritableProfile> ProgramTest::MakeUnwritableProfiles() {
+    std::string directory = root_ + "/a-directory";
+    std::string fifo = root_ + "/a-fifo";
+    std::string link = root_ + "/a-link";
+    std::string file = root_ + "/a-file";
+    EXPECT_EQ(::mkdir(directory.c_str(), 0755), 0);
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(::symlink((root_ + "/nowhere/OS2.INI").c_str(), link.c_str()), 0);
+    std::ofstream(file) << "x";
+    return {
+        {directory, " (not a file)"},
+        {fifo, " (not a file)"},
+        {"/dev/null", " (not a file)"},
+        {file + "/OS2.INI", " (no such directory)"},
+        {link, " (no such directory)"},
+    };
+}
+
 bool MenuEnabled(uint16_t id) {
     return (pm::query_menu_item_attr(g_app.menu, id, true, pm::kMenuDisabled) & pm::kMenuDisabled) == 0;
 }

@@ -20,6 +20,12 @@ struct ShownMessage {
     bool ownerDisabled = false;
 };
 
+// A profile that cannot be written, and the reason a failed write of it gives.
+struct UnwritableProfile {
+    std::string path;
+    const char* reason;   // as the message ends: " (not a file)"
+};
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,6 +44,9 @@ protected:
 
     // Message boxes shown while `action` runs; every box is closed with Enter.
     std::vector<ShownMessage> CaptureMessages(const std::function<void()>& action);
+    // Makes, below the temporary directory, names that stand for no profile that can be written:
+    // a directory, a pipe, a path below a file, a link into a missing directory; and /dev/null.
+    std::vector<UnwritableProfile> MakeUnwritableProfiles();
 
     std::string root_;         // temporary directory holding c/ and d/ and the profile
 };

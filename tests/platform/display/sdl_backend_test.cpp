@@ -1122,7 +1122,7 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
 }
 
 constexpr const char* kNoDisplay =
-    "no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
+    "pagrel: no display: set DISPLAY or WAYLAND_DISPLAY, or use PAGREL_BACKEND=headless\n";
 
 // Without a display the one line says what is missing: a display at all, or the one named.
 TEST(SdlNoDisplay, SaysWhichInOneLine) {
@@ -1132,15 +1132,16 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     } cases[] = {
         {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, kNoDisplay},
         {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, kNoDisplay},
-        {{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}}, "cannot open display :4711\n"},
+        {{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}},
+         "pagrel: cannot open display :4711\n"},
         // No silent fall back to an invisible driver, and nothing more on stderr from the
         // Wayland library either.
         {{{"DISPLAY", ":4711"},
           {"WAYLAND_DISPLAY", "wayland-4711"},
           {"XDG_RUNTIME_DIR", "/nonexistent"}},
-         "cannot open display :4711 or Wayland display wayland-4711\n"},
+         "pagrel: cannot open display :4711 or Wayland display wayland-4711\n"},
         {{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "wayland-4711"}, {"XDG_RUNTIME_DIR", nullptr}},
-         "cannot open Wayland display wayland-4711 (XDG_RUNTIME_DIR is not set)\n"},
+         "pagrel: cannot open Wayland display wayland-4711 (XDG_RUNTIME_DIR is not set)\n"},
     };
     for (Case& c : cases) {
         c.env.push_back({"SDL_VIDEODRIVER", nullptr});
@@ -1150,8 +1151,10 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     }
     // The X11 driver asked for by name: the display is what failed.
     const Case x11[] = {
-        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}}, "cannot open display :4711\n"},
-        {{{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "x11"}}, "no display: DISPLAY is not set\n"},
+        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}},
+         "pagrel: cannot open display :4711\n"},
+        {{{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "x11"}},
+         "pagrel: no display: DISPLAY is not set\n"},
     };
     for (const Case& c : x11) {
         ChildResult result = create_in_child(c.env);
@@ -1160,7 +1163,7 @@ TEST(SdlNoDisplay, SaysWhichInOneLine) {
     }
     ChildResult unknown = create_in_child({{"SDL_VIDEODRIVER", "nosuchdriver"}});
     EXPECT_FALSE(unknown.created);
-    EXPECT_EQ(unknown.stderr_text.rfind("cannot start the SDL video driver nosuchdriver: ", 0), 0u)
+    EXPECT_EQ(unknown.stderr_text.rfind("pagrel: cannot start the SDL video driver nosuchdriver: ", 0), 0u)
         << unknown.stderr_text;
     EXPECT_EQ(std::count(unknown.stderr_text.begin(), unknown.stderr_text.end(), '\n'), 1);
 }
@@ -1176,7 +1179,8 @@ TEST(SdlDesktop, AWayOfShowingThatIsNotKnownIsSaidAndTheHostDesktopUsed) {
     ChildResult odd = create_in_child(
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "inside"}});
     EXPECT_TRUE(odd.created);
-    EXPECT_EQ(odd.stderr_text, "PAGREL_DESKTOP is host or window, not inside; using host\n");
+    EXPECT_EQ(odd.stderr_text,
+              "pagrel: PAGREL_DESKTOP is host or window, not inside; using host\n");
     ChildResult host = create_in_child(
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "host"}});
     EXPECT_TRUE(host.created);
@@ -1230,7 +1234,8 @@ TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
     ASSERT_TRUE(told.created);
     long ms = -1;
     char extra = 0;
-    EXPECT_EQ(std::sscanf(told.stderr_text.c_str(), "first frame: %ld ms\n%c", &ms, &extra), 1)
+    EXPECT_EQ(
+        std::sscanf(told.stderr_text.c_str(), "pagrel: first frame: %ld ms\n%c", &ms, &extra), 1)
         << told.stderr_text;
     EXPECT_GE(ms, 0);
 }
@@ -1349,6 +1354,78 @@ TEST_F(SdlBackendTest, WithoutAWindowManagerTheKeyboardFollowsClicksIntoOtherPro
     }
     kill(other, SIGTERM);
     waitpid(other, nullptr, 0);
+}
+
+// Where the toolkit draws the title bar (libdecor on Wayland) it lives in surfaces that reach the
+// screen only with a new picture of the window, and SDL says nothing of it: a window that shows
+// its picture again only when told stays black, or keeps the title bar of an earlier state. Off
+// X, the whole picture is shown again when the window is shown and when it gains or loses the
+// keyboard, the changes of its title bar; other changes (the pointer coming in) show nothing.
+// SDL's invisible driver, which writes each picture shown to a file, stands for Wayland here.
+TEST(SdlDecorations, TheWholeWindowIsShownAgainWhenItsTitleBarMayChange) {
+    char made[] = "/tmp/pagrel-frames-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::string dir = made;
+    const std::string frames = "ls '" + dir + "' | grep -c '^SDL_window.*[.]bmp$'";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (chdir(dir.c_str()) != 0) _exit(3);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+        setenv("PAGREL_DESKTOP", "window", 1);
+        pm::Backend* backend = pm::create_sdl_backend(32, 24);
+        const pm::SdlLibrary* sdl = pm::sdl_library();
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        auto from_id = reinterpret_cast<SDL_Window* (*)(Uint32)>(
+            library ? dlsym(library, "SDL_GetWindowFromID") : nullptr);
+        if (backend == nullptr || sdl == nullptr || from_id == nullptr) _exit(2);
+        Uint32 id = 1;
+        while (id < 64 && from_id(id) == nullptr) ++id;
+        pm::Surface screen = patterned(32, 24);
+        pm::InputEvent e;
+        backend->present(screen, screen.bounds());
+        backend->wait_input(0, &e);
+        std::string said = trimmed(run(frames));
+        for (Uint8 kind : {SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_SHOWN,
+                           SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = id;
+            event.window.event = kind;
+            sdl->PushEvent(&event);
+            backend->wait_input(0, &e);
+            backend->wait_input(0, &e);
+            said += " " + trimmed(run(frames));
+        }
+        if (write(fds[1], said.data(), said.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string said;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run("rm -rf '" + dir + "'");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Pictures shown: after the first, after the pointer came in, after shown, gained, lost.
+    int first = 0, entered = 0, shown = 0, gained = 0, lost = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d %d %d", &first, &entered, &shown, &gained,
+                          &lost), 5) << said;
+    EXPECT_GE(first, 1) << said;
+    EXPECT_EQ(entered, first) << said;
+    EXPECT_EQ(shown, entered + 1) << said;
+    EXPECT_EQ(gained, shown + 1) << said;
+    EXPECT_EQ(lost, gained + 1) << said;
 }
 
 }  // namespace

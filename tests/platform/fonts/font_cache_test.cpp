@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,19 +69,28 @@ PublicFont stand_in(const std::string& file, FontKind kind, int face, uint16_t s
     m.y_device_res = 75;
     m.nominal_point_size = size;
     m.definition_flags = kind == FontKind::Outline ? kFontDefOutline : 0;
+    std::shared_ptr<int32_t[]> widths(new int32_t[256]);
+    for (int i = 0; i < 256; ++i) widths[i] = (i * 7 + size) % 256;
+    f.plain_widths = std::move(widths);
     return f;
+}
+
+bool same_widths(const PublicFont& a, const PublicFont& b) {
+    if (!a.plain_widths || !b.plain_widths) return !a.plain_widths && !b.plain_widths;
+    return std::equal(a.plain_widths.get(), a.plain_widths.get() + 256, b.plain_widths.get());
 }
 
 bool same_record(const PublicFont& a, const PublicFont& b) {
     const FontMetrics &x = a.metrics, &y = b.metrics;
     bool files = true;
     for (int v = 0; v < kVariantCount; ++v) files = files && a.files[v] == b.files[v];
-    return files && a.kind == b.kind && a.face == b.face && a.substitute == b.substitute &&
-           std::string(x.family_name) == y.family_name && std::string(x.face_name) == y.face_name &&
-           x.max_ascender == y.max_ascender && x.max_descender == y.max_descender &&
-           x.lowercase_ascent == y.lowercase_ascent && x.internal_leading == y.internal_leading &&
-           x.external_leading == y.external_leading && x.ave_char_width == y.ave_char_width &&
-           x.max_char_inc == y.max_char_inc && x.em_inc == y.em_inc && x.em_height == y.em_height &&
+    return files && same_widths(a, b) && a.kind == b.kind && a.face == b.face &&
+           a.substitute == b.substitute && std::string(x.family_name) == y.family_name &&
+           std::string(x.face_name) == y.face_name && x.max_ascender == y.max_ascender &&
+           x.max_descender == y.max_descender && x.lowercase_ascent == y.lowercase_ascent &&
+           x.internal_leading == y.internal_leading && x.external_leading == y.external_leading &&
+           x.ave_char_width == y.ave_char_width && x.max_char_inc == y.max_char_inc &&
+           x.em_inc == y.em_inc && x.em_height == y.em_height &&
            x.max_baseline_ext == y.max_baseline_ext && x.x_device_res == y.x_device_res &&
            x.y_device_res == y.y_device_res && x.nominal_point_size == y.nominal_point_size &&
            x.selection_flags == y.selection_flags && x.definition_flags == y.definition_flags;
@@ -91,6 +102,7 @@ class FontCache : public ::testing::Test {
         dir.write("fonts/a.pcf.gz", "strike a");
         dir.write("fonts/a-bold.pcf.gz", "strike a bold");
         dir.write("fonts/b.ttf", "outline b");
+        dir.write("fonts/more/c.pcf.gz", "strike c");
         dir.write("conf/fonts.conf", "<fontconfig/>");
         dir.make_dir("home");
         fonts.clear();
@@ -99,7 +111,10 @@ class FontCache : public ::testing::Test {
         fonts.push_back(stand_in(dir.at("fonts/b.ttf"), FontKind::Rendered, 3, 240));
         fonts.push_back(stand_in(dir.at("fonts/b.ttf"), FontKind::Outline, 3, 120));
         fonts.back().substitute = true;
-        watched = {dir.at("conf/fonts.conf"), dir.at("fonts")};
+        fonts.push_back(stand_in(dir.at("fonts/more/c.pcf.gz"), FontKind::Bitmap, 2, 80));
+        dir.make_dir("fc-cache");
+        watched = {dir.at("conf/fonts.conf"), dir.at("fonts"), dir.at("fonts/more"),
+                   dir.at("fc-cache")};
         path = dir.at("cache/pagrel/fonts");
     }
     void write() { write_font_cache(path, sources, fonts, watched); }
@@ -128,6 +143,20 @@ TEST_F(FontCache, ListReadsBackAsItWasWritten) {
     EXPECT_FALSE(pmtest::host_file_exists(path + ".new" + std::to_string(getpid())));
 }
 
+TEST_F(FontCache, WidthsBeyondTwoDigitsAreLeftToTheFile) {
+    std::shared_ptr<int32_t[]> wide(new int32_t[256]());
+    wide[77] = 256;
+    fonts[0].plain_widths = wide;
+    fonts[1].plain_widths = nullptr;
+    write();
+    std::vector<PublicFont> back;
+    ASSERT_TRUE(read(&back));
+    ASSERT_EQ(back.size(), fonts.size());
+    EXPECT_FALSE(back[0].plain_widths);  // realised from its file
+    EXPECT_FALSE(back[1].plain_widths);
+    EXPECT_TRUE(same_widths(back[2], fonts[2]));
+}
+
 TEST_F(FontCache, WhereItIsKept) {
     {
         ScopedVariable cache("XDG_CACHE_HOME", "/var/cache/someone");
@@ -154,6 +183,33 @@ TEST_F(FontCache, AnyChangeToWhatItCameFromIsNoticed) {
         times[1].tv_sec += 7;
         ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     };
+    // A file's times move on with the system's clock tick, which may be coarser than the time
+    // the list took to write: a change in place is made a tick later, as any real one is.
+    auto next_tick = [] { usleep(20000); };
+    // Writes the file again where it is, the same size, and gives it back its times, as a copy
+    // that keeps them does: only the change time tells.
+    auto rewrite_keeping_times = [&](const std::string& file, const std::string& content) {
+        next_tick();
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        ASSERT_EQ(static_cast<size_t>(st.st_size), content.size());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        ASSERT_EQ(now.st_ino, st.st_ino);
+    };
+    // The list's own stamp of the program, as if the program had been built again since.
+    auto program_rebuilt = [&] {
+        std::string text = pmtest::read_host_file(path);
+        size_t program = text.find("\nprogram ");
+        size_t stamp = text.find("\nstamp 1 ", program);
+        ASSERT_NE(stamp, std::string::npos);
+        size_t times = text.find(' ', text.find(' ', stamp + 10) + 1);  // after inode and size
+        text.insert(times + 1, "1");
+        dir.write("cache/pagrel/fonts", text, 0600);
+    };
     const Case cases[] = {
         {"other sources", [&] { sources.outline_fonts = false; }},
         {"a font file newer", [&] { later(dir.at("fonts/a.pcf.gz")); }},
@@ -161,6 +217,32 @@ TEST_F(FontCache, AnyChangeToWhatItCameFromIsNoticed) {
         {"a font file gone", [&] { unlink(dir.at("fonts/b.ttf").c_str()); }},
         {"a configuration file newer", [&] { later(dir.at("conf/fonts.conf")); }},
         {"a font directory with a new file", [&] { dir.write("fonts/c.ttf", "c"); }},
+        {"a font file rewritten in place, the same size",
+         [&] {
+             next_tick();
+             std::ofstream(dir.at("fonts/a.pcf.gz"), std::ios::binary | std::ios::trunc)
+                 << "strike A";
+         }},
+        {"a measured file rewritten in place with its times kept",
+         [&] { rewrite_keeping_times(dir.at("fonts/b.ttf"), "outline B"); }},
+        {"a variant file renamed",
+         [&] {
+             rename(dir.at("fonts/a-bold.pcf.gz").c_str(), dir.at("fonts/a-bold.pcf").c_str());
+         }},
+        {"fontconfig's cache rebuilt", [&] { dir.write("fc-cache/0123-le64.cache-8", "cache"); }},
+        {"a font directory removed",
+         [&] {
+             unlink(dir.at("fonts/more/c.pcf.gz").c_str());
+             rmdir(dir.at("fonts/more").c_str());
+         }},
+        {"a font file renamed over another",
+         [&] {
+             dir.write("fonts/new.ttf", "outline B");
+             rename(dir.at("fonts/new.ttf").c_str(), dir.at("fonts/b.ttf").c_str());
+         }},
+        {"the configuration rewritten in place with its times kept",
+         [&] { rewrite_keeping_times(dir.at("conf/fonts.conf"), "<fontconfig >"); }},
+        {"the program built again", program_rebuilt},
         {"a user configuration appears",
          [&] { dir.write("home/.config/fontconfig/fonts.conf", "<fontconfig/>"); }},
         {"the user's old font directory appears", [&] { dir.make_dir("home/.fonts"); }},
@@ -182,6 +264,22 @@ TEST_F(FontCache, AnyChangeToWhatItCameFromIsNoticed) {
     }
 }
 
+// The list holds nothing read from a bold or italic file (its strike is read when the font is
+// realised, and fontconfig's account of it changes with fontconfig's cache): rewriting one in
+// place leaves the list as it is, and costs a start no look at it.
+TEST_F(FontCache, AVariantFileRewrittenInPlaceKeepsTheList) {
+    write();
+    const std::string variant = dir.at("fonts/a-bold.pcf.gz");
+    const std::string text = pmtest::read_host_file(path);
+    EXPECT_NE(text.find("\nfile 1 " + variant + "\n"), std::string::npos);
+    EXPECT_EQ(text.find(" " + variant + "\n"), text.find("\nfile 1 " + variant) + 7);  // no stamp
+    usleep(20000);
+    std::ofstream(variant, std::ios::binary | std::ios::trunc) << "strike B bold";
+    std::vector<PublicFont> back;
+    ASSERT_TRUE(read(&back));
+    EXPECT_EQ(back[0].files[kVariantBold], variant);
+}
+
 TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
     write();
     const std::string good = pmtest::read_host_file(path);
@@ -192,6 +290,11 @@ TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
     };
     ASSERT_TRUE(with(good));
     const size_t font_line = good.find("\nfont ") + 1;
+    const size_t widths = good.find("\nwidths ") + 8;  // the first digit
+    std::string bad_digit = good, short_widths = good, twice = good;
+    bad_digit[widths + 3] = 'g';
+    short_widths.erase(widths, 2);
+    twice.insert(good.find('\n', widths) + 1, good.substr(widths - 7, 520));
     const std::string cases[] = {
         good.substr(0, good.size() - 4),                       // cut before "end"
         good.substr(0, good.size() - 1),                       // "end" without its line end
@@ -201,6 +304,9 @@ TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
         good.substr(0, font_line) + "font 1 4" + good.substr(font_line + 8),  // no such face
         good.substr(0, font_line) + "mystery\n" + good.substr(font_line),     // unknown line
         good.substr(0, font_line) + "family early\n" + good.substr(font_line),
+        bad_digit,     // widths: not a hexadecimal digit
+        short_widths,  // one width fewer
+        twice,         // a font's widths twice
         "",
     };
     for (const std::string& text : cases) EXPECT_FALSE(with(text)) << text.substr(0, 40);

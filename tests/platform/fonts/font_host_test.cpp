@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/surface.h"
+#include "platform/base/text.h"
 #include "platform/fonts/draw_text.h"
 #include "platform/fonts/fonts.h"
+#include "platform/fonts/freetype_strike.h"
+#include "platform/fonts/layer.h"
 #include "platform/fonts/test_fonts.h"
 #include "tests/support/platform/temp_dir.h"
 
@@ -270,20 +276,64 @@ class FontHostCache : public ::testing::Test {
     std::string old_cache_home;
 };
 
-TEST_F(FontHostCache, ListedMetricsAreThoseOfTheRasterisedStrikes) {
+// The strike of a listed font read whole from its file, as realising it did before the list
+// kept the widths.
+std::shared_ptr<Strike> read_whole(const PublicFont& font) {
+    RawStrike raw;
+    bool ok = font.kind == FontKind::Bitmap
+                  ? load_bitmap_strike(font.files[0], true, &raw)
+                  : load_outline_strike(font.files[0], font.metrics.nominal_point_size, true, &raw);
+    return ok ? finish_strike(raw, Simulation{}, true) : nullptr;
+}
+
+void expect_same_glyphs(const Strike& a, const Strike& b) {
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        const Glyph &x = a.glyphs[c], &y = b.glyphs[c];
+        ASSERT_EQ(a.widths[c], b.widths[c]);
+        ASSERT_EQ(x.left, y.left);
+        ASSERT_EQ(x.bottom, y.bottom);
+        ASSERT_EQ(x.width, y.width);
+        ASSERT_EQ(x.height, y.height);
+        ASSERT_TRUE(std::equal(a.coverage.begin() + x.offset,
+                               a.coverage.begin() + x.offset + size_t{x.width} * x.height,
+                               b.coverage.begin() + y.offset));
+    }
+}
+
+TEST_F(FontHostCache, FontsAreRealisedFromTheListAndReadOnlyToBeDrawn) {
     ASSERT_TRUE(fonts_start());  // nothing cached yet: measured, and written down
     const std::string file = dir.at("pagrel/fonts");
     ASSERT_TRUE(pmtest::host_file_exists(file));
     std::vector<FontMetrics> measured = fonts_of(nullptr);
-    ASSERT_TRUE(fonts_start());  // from the file
+    const int64_t before_start = host_strikes_read();
+    ASSERT_TRUE(fonts_start());  // from the file, the system font too, and nothing read
+    EXPECT_EQ(host_strikes_read(), before_start);
     std::vector<FontMetrics> cached = fonts_of(nullptr);
     ASSERT_EQ(cached.size(), measured.size());
     for (size_t i = 0; i < cached.size(); ++i) {
         SCOPED_TRACE(std::string(cached[i].face_name) + " #" + std::to_string(cached[i].match));
         expect_same_metrics(cached[i], measured[i]);
+        const int64_t before = host_strikes_read();
         Made made(cached[i].match, 0, cached[i].face_name);
         ASSERT_EQ(made.result, kFontMatched);
         expect_same_metrics(made.font->metrics, cached[i]);
+        EXPECT_EQ(host_strikes_read(), before);  // realised without its file
+        // Drawn: the file is read once, and gives what the list said and what reading the
+        // strike whole gives.
+        const Strike* ink = font_ink(*made.font);
+        ASSERT_NE(ink, nullptr);
+        font_glyph(*made.font, 'A');
+        EXPECT_EQ(host_strikes_read(), before + 1);
+        std::shared_ptr<Strike> whole = read_whole(font_layer().fonts[i]);
+        ASSERT_NE(whole, nullptr);
+        FontMetrics listed = made.font->metrics, rasterised = ink->metrics;
+        rasterised.match = listed.match;
+        copy_text(rasterised.face_name, listed.face_name);
+        rasterised.definition_flags = listed.definition_flags;
+        expect_same_metrics(rasterised, listed);
+        EXPECT_TRUE(std::equal(std::begin(ink->widths), std::end(ink->widths), made.font->widths));
+        expect_same_glyphs(*ink, *whole);
     }
 
     // The second start did read the file: a name changed in it is what the list says.
@@ -294,6 +344,51 @@ TEST_F(FontHostCache, ListedMetricsAreThoseOfTheRasterisedStrikes) {
     dir.write("pagrel/fonts", text, 0600);
     ASSERT_TRUE(fonts_start());
     EXPECT_STREQ(fonts_of(nullptr)[0].family_name, "Helvetic@");
+}
+
+// A variant the list has not measured is read when it is realised; the plain one when drawn.
+TEST_F(FontHostCache, AVariantIsReadWhenRealised) {
+    ASSERT_TRUE(fonts_start());
+    ASSERT_TRUE(fonts_start());
+    const int32_t match = match_of("Courier", 100, 120);
+    int64_t before = host_strikes_read();
+    Made bold(match, kBold, "Courier");
+    ASSERT_EQ(bold.result, kFontMatched);
+    EXPECT_EQ(host_strikes_read(), before + 1);
+    font_glyph(*bold.font, 'A');
+    EXPECT_EQ(host_strikes_read(), before + 1);  // read whole when realised
+    Made plain(match, 0, "Courier");
+    EXPECT_EQ(host_strikes_read(), before + 1);
+    Made again(match, 0, "Courier");
+    font_glyph(*plain.font, 'A');
+    font_glyph(*again.font, 'A');
+    EXPECT_EQ(host_strikes_read(), before + 2);  // one strike, shared by both
+}
+
+// The platform's own fontconfig configuration reads the user's: a font rejected there is not
+// listed, and the user's configuration is watched like the rest.
+TEST_F(FontHostCache, TheUsersFontconfigConfigurationIsRead) {
+    const char* old_home = std::getenv("HOME");
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = old_home ? old_home : "", config = old_config ? old_config : "";
+    dir.write("home/.config/fontconfig/fonts.conf",
+              "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>"
+              "<glob>/usr/share/fonts/X11/100dpi/courR*</glob></rejectfont></selectfont>"
+              "</fontconfig>");
+    setenv("HOME", dir.at("home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const bool started = fonts_start();
+    setenv("HOME", home.c_str(), 1);
+    if (old_config) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(started);
+    bool courier_100dpi = false;
+    for (const PublicFont& f : font_layer().fonts)
+        for (const std::string& file : f.files)
+            courier_100dpi |= file.find("/100dpi/courR") != std::string::npos;
+    EXPECT_FALSE(courier_100dpi);
+    EXPECT_NE(pmtest::read_host_file(dir.at("pagrel/fonts"))
+                  .find(" " + dir.at("home/.config/fontconfig/fonts.conf") + "\n"),
+              std::string::npos);
 }
 
 // Starting without some of the host's fonts, to reach the fallbacks.

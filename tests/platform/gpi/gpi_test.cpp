@@ -164,12 +164,16 @@ struct RunCase {
     std::vector<std::string> left;
 };
 
-TEST_F(GpiTest, ANewRunReplacesOnlyTheRunsItsCellCovers) {
+TEST_F(GpiTest, ANewRunReplacesOnlyTheCharactersItsCellCovers) {
     const RunCase cases[] = {
         {"cells of two lines overlap by two pixels", true, {0, 70}, "TITLE", false, {0, 50},
          "next", {"TITLE", "next"}},
-        {"text over part of a row", false, {0, 50}, "hello", false, {16, 55}, "XY",
-         {"hello", "XY"}},
+        {"text over part of a row, a little higher", false, {0, 50}, "hello", false, {16, 55},
+         "XY", {"XY", "hello"}},
+        {"text over part of a row on its baseline", false, {0, 50}, "house", false, {16, 50},
+         "XY", {"hoXYe"}},
+        {"text just before a row on its baseline", false, {40, 50}, "house", false, {24, 50},
+         "XY", {"XYhouse"}},
         {"a smaller font over part of a larger one", true, {0, 70}, "TITLE", false, {0, 70},
          "TITLE", {"TITLE", "TITLE"}},
         {"the same place again", false, {0, 50}, "hello", false, {0, 50}, "world", {"world"}},
@@ -209,6 +213,12 @@ TEST_F(GpiTest, PaintingAndFillingClearTheRunsTheyCover) {
     EXPECT_EQ(drawn_runs(view).size(), 1u);
     gpi_fill_rect(ps, Rect{0, 40, 30, 70}, kWhite);
     EXPECT_TRUE(drawn_runs(view).empty());
+    gpi_char_string_at(ps, Point{0, 50}, 5, "house");
+    gpi_fill_rect(ps, Rect{8, 40, 24, 70}, kWhite);   // over "ou"
+    left.clear();
+    for (const DrawnRun& r : drawn_runs(view)) left.push_back(r.text);
+    EXPECT_EQ(left, (std::vector<std::string>{"h", "se"}));
+    EXPECT_EQ(drawn_runs(view)[1].start.x, 24);
 }
 
 TEST_F(GpiTest, ScrollingMovesTheRunsAndDropsThoseThatLeave) {

@@ -198,8 +198,6 @@ TEST_F(Drives, HostArgumentsBecomePlatformPaths) {
         {c + "/caf\xC3\xA9", "C:\\caf\x82"},
         {"/elsewhere/entirely", "/elsewhere/entirely"},  // no drive holds it
         // Relative arguments: host_names_test.cpp, against a working directory of its own.
-        {"-js", "-js"},
-        {"-x/y", "-x/y"},
         {"", ""},
     };
     for (const Case& cs : cases) {
@@ -207,9 +205,11 @@ TEST_F(Drives, HostArgumentsBecomePlatformPaths) {
         pm::host_argument_to_path(cs.arg.c_str(), out, sizeof out);
         EXPECT_EQ(std::string(out), cs.path) << cs.arg;
     }
+    // A form that does not fit is not cut into a path that names another file: the argument
+    // as given, for the message, is.
     char small[8];
-    pm::host_argument_to_path((c + "/etc/hosts").c_str(), small, sizeof small);
-    EXPECT_STREQ(small, "C:\\etc\\");
+    EXPECT_FALSE(pm::host_argument_to_path((c + "/etc/hosts").c_str(), small, sizeof small));
+    EXPECT_EQ(std::string(small), c.substr(0, 7));
 }
 
 TEST_F(Drives, DefaultDriveIsTheHostRoot) {

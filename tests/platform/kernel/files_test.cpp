@@ -120,6 +120,42 @@ TEST_F(Files, ReadsBringWhatArrives) {
     pm::close_file(f);
 }
 
+// Files of the kernel's own file systems say they are empty (or a page long) whatever they
+// hold; they read to their end all the same, and one whose read would block reads as empty.
+TEST_F(Files, FilesThatSayTheyAreEmptyReadToTheirEnd) {
+    drives.configure("P=/proc;S=/sys");
+    struct Case {
+        const char* path;
+        const char* begins;  // what the file's text begins with
+    } cases[] = {
+        {"P:\\SELF\\STATUS", "Name:"},
+        {"P:\\SELF\\MAPS", ""},
+        {"S:\\KERNEL\\MM\\TRANSPARENT_HUGEPAGE\\ENABLED", ""},
+    };
+    for (const Case& c : cases) {
+        pm::FileHandle f = pm::open_file(c.path);
+        if (f == pm::kNoFile) {
+            EXPECT_EQ(std::string(c.path).rfind("S:", 0), 0u) << c.path << " does not open";
+            continue;  // not every kernel has that file
+        }
+        std::vector<char> buf(65535);
+        uint32_t size = 0;
+        ASSERT_TRUE(pm::query_file_size(f, &size));
+        uint32_t arrived = pm::read_file(f, buf.data(), 65535);
+        EXPECT_GT(arrived, 0u) << c.path;
+        EXPECT_LE(arrived, size) << c.path;
+        EXPECT_EQ(std::string(buf.data(), arrived).rfind(c.begins, 0), 0u) << c.path;
+        pm::close_file(f);
+    }
+    // The kernel's log: an empty file whose read waits for news, for root; others may not open it.
+    pm::FileHandle log = pm::open_file("P:\\KMSG");
+    if (log != pm::kNoFile) {
+        char byte;
+        pm::read_file(log, &byte, 1);  // returns without waiting
+        pm::close_file(log);
+    }
+}
+
 TEST_F(Files, HandlesAreChecked) {
     drives.c.write("A.TXT", "aaaa");
     drives.c.write("B.TXT", "bbbb");

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +44,6 @@ struct NamingCase {
 };
 
 std::vector<NamingCase> naming_cases() {
-    const std::string longer(251, 'x'), LONGER(251, 'X');
     return {
         {"names the code page cannot show",
          {{kZhong + kWen + ".txt", "zh"}, {kRi + kBen + ".txt", "ja"}},
@@ -84,12 +86,6 @@ std::vector<NamingCase> naming_cases() {
         {"names that begin with a dot have no extension",
          {{"." + kZhong, "zh"}, {"." + kRi, "ja"}},
          {{"." + kSub, "zh"}, {"." + kSub + "~1", "ja"}}},
-        {"a numbered name too long is cut before its number",
-         {{longer + ".txt", "lower"}, {LONGER + ".TXT", "upper"}},
-         {{LONGER + ".TXT", "upper"}, {std::string(249, 'x') + "~1.txt", "lower"}}},
-        {"a name of stray bytes longer as UTF-8 than a host name can be",
-         {{std::string(200, '\xFF'), "stray"}},
-         {{std::string(200, '\xA8'), "stray"}}},
     };
 }
 
@@ -153,6 +149,122 @@ TEST_F(HostNames, DirectoriesWithCollidingNamesAreEachEnteredAndShown) {
     }
 }
 
+// A full path holds at most 143 characters, so a name longer than its directory's path leaves
+// room for is shown by its first characters, a number and its extension, within that room; the
+// short name opens its own file however it is given, and no path that a listing shows is longer.
+TEST_F(HostNames, NamesTooLongForAPathAreShownByShortNamesThatOpenThem) {
+    const auto name = [](char c, size_t length, const std::string& extension) {
+        return std::string(length - extension.size(), c) + extension;
+    };
+    struct Case {
+        std::string dir;   // its host path below C, "" for the root
+        std::string host;  // the file's host name
+        std::string shown;
+    } cases[] = {
+        {"", name('a', 150, ".txt"), name('a', 140, "~1.txt")},
+        {"", name('b', 144, ".TXT"), name('b', 140, "~1.TXT")},
+        {"", name('c', 141, ".txt"), name('c', 140, "~1.txt")},
+        {"", name('d', 140, ".txt"), name('d', 140, ".txt")},  // fits
+        {"", name('e', 255, ".txt"), name('e', 140, "~1.txt")},
+        {"", name('f', 150, "1.txt"), name('f', 140, "~1.txt")},  // the first characters alike
+        {"", name('f', 150, "2.txt"), name('f', 140, "~2.txt")},
+        {"", name('g', 140, "~1.txt"), name('g', 140, "~1.txt")},  // a real name keeps its own
+        {"", name('g', 150, ".txt"), name('g', 140, "~2.txt")},
+        {"", name('h', 150, "." + std::string(140, 'x')),
+         std::string(9, 'h') + "." + std::string(128, 'x') + "~1"},  // too long an extension
+        {"", name('X', 255, ".TXT"), name('X', 140, "~1.TXT")},  // twins by case
+        {"", name('x', 255, ".txt"), name('x', 140, "~2.txt")},
+        {"", std::string(200, '\xFF'), std::string(138, '\xA8') + "~1"},  // longer as UTF-8
+        {"sub", name('i', 138, ".txt"), name('i', 136, "~1.txt")},
+        {"sub", name('j', 136, ".txt"), name('j', 136, ".txt")},
+    };
+    for (const Case& c : cases) drives.c.write((c.dir.empty() ? "" : c.dir + "/") + c.host, c.shown);
+    for (const Case& c : cases) {
+        const std::string dir = c.dir.empty() ? "C:\\" : "C:\\" + c.dir + "\\";
+        Names listed = list_names((dir + "*.*").c_str(), 0);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.shown), listed.end())
+            << c.host << " in " << dir;
+        EXPECT_LE((dir + c.shown).size(), 143u) << c.shown;
+        EXPECT_EQ(contents_of(dir + c.shown), c.shown.substr(0, 64)) << c.shown;
+        EXPECT_EQ(contents_of(typed(dir + c.shown)), c.shown.substr(0, 64)) << c.shown;
+        char path[512];
+        std::string host = drives.c.at((c.dir.empty() ? "" : c.dir + "/") + c.host);
+        pm::host_argument_to_path(host.c_str(), path, sizeof path);
+        EXPECT_EQ(std::string(path), dir + c.shown);
+    }
+    EXPECT_EQ(list_names("C:\\SUB\\*", pm::kAttrDirectory),
+              (Names{".", "..", name('i', 136, "~1.txt"), name('j', 136, ".txt")}));
+    // A directory's name is shortened the same way, and its path is the current directory's.
+    const std::string longer(150, 'k'), shorter = std::string(138, 'k') + "~1";
+    drives.c.write(longer + "/in.txt", "inside");
+    EXPECT_EQ(list_names("C:\\K*", pm::kAttrDirectory), Names{shorter});
+    ASSERT_TRUE(pm::change_directory(("\\" + shorter).c_str()));
+    char current[144];
+    ASSERT_TRUE(pm::query_current_directory(0, current, sizeof current));
+    EXPECT_EQ(std::string(current), shorter);
+    EXPECT_EQ(contents_of("IN.TXT"), "inside");
+}
+
+// While listed names are kept, the names of the latest listing stand for the entries they stood
+// for then; other directories, and every directory once keeping ends, are named as they are.
+TEST_F(HostNames, KeptListedNamesStandForWhatTheyStoodFor) {
+    drives.c.write("A.TXT", "upper");
+    drives.c.write("a.txt", "lower");
+    drives.c.write("sub/B.TXT", "upper b");
+    drives.c.write("sub/b.txt", "lower b");
+    pm::keep_listed_names(true);
+    EXPECT_EQ(list_names("C:\\*.*", 0), (Names{"A.TXT", "a~1.txt"}));
+    drives.c.write("A~1.TXT", "new");
+    drives.c.write("sub/B~1.TXT", "new b");
+    EXPECT_EQ(contents_of("C:\\A~1.TXT"), "lower");
+    EXPECT_EQ(contents_of("a~1.txt"), "lower");
+    EXPECT_EQ(contents_of("C:\\SUB\\B~1.TXT"), "new b");  // never listed
+    ASSERT_EQ(std::remove(drives.c.at("a.txt").c_str()), 0);
+    EXPECT_EQ(contents_of("C:\\A~1.TXT"), "<cannot open>");  // gone, whatever now has the name
+    EXPECT_EQ(contents_of("C:\\A.TXT"), "upper");
+
+    // A listing anew replaces what the last one kept.
+    EXPECT_EQ(list_names("C:\\SUB\\*.*", 0), (Names{"B.TXT", "B~1.TXT", "b~2.txt"}));
+    ASSERT_EQ(std::remove(drives.c.at("sub/B.TXT").c_str()), 0);
+    EXPECT_EQ(contents_of("C:\\SUB\\B~2.TXT"), "lower b");
+    EXPECT_EQ(contents_of("C:\\A~1.TXT"), "new");
+
+    pm::keep_listed_names(false);
+    EXPECT_EQ(contents_of("C:\\SUB\\B~2.TXT"), "<cannot open>");
+    EXPECT_EQ(contents_of("C:\\SUB\\B~1.TXT"), "new b");
+}
+
+// Two characters the code page cannot show, different for each i below 4096.
+std::string two_cjk(int i) {
+    auto cjk = [](int code) {
+        return std::string{static_cast<char>(0xE0 | code >> 12),
+                           static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                           static_cast<char>(0x80 | (code & 0x3F))};
+    };
+    return cjk(0x4E00 + i / 64) + cjk(0x4E00 + i % 64);
+}
+
+// Thousands of names that look alike are numbered in about as many steps as there are names,
+// once for a listing and once for the lookup of a numbered name, and all of them differ.
+TEST_F(HostNames, LookAlikeNamesAreNumberedInLinearTime) {
+    constexpr int kAlike = 2000;
+    for (int i = 0; i < kAlike; ++i) drives.c.write("alike/" + two_cjk(i) + ".txt", "");
+    drives.c.write("alike/" + two_cjk(0) + ".TXT", "upper twin");  // keeps the plain form
+    uint64_t before = pm::names_tried();
+    Names listed = list_names("C:\\ALIKE\\*.*", 0);
+    EXPECT_LE(pm::names_tried() - before, 2u * kAlike);
+    ASSERT_EQ(listed.size(), kAlike + 1u);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+    EXPECT_EQ(listed.front(), kSub + kSub + ".TXT");
+
+    before = pm::names_tried();
+    EXPECT_EQ(contents_of("C:\\ALIKE\\" + typed(kSub + kSub + ".txt")), "upper twin");
+    EXPECT_EQ(pm::names_tried() - before, 0u);  // the plain form needs no numbers
+    before = pm::names_tried();
+    EXPECT_EQ(contents_of("C:\\ALIKE\\" + kSub + kSub + "~1500.TXT"), "");
+    EXPECT_LE(pm::names_tried() - before, 2u * kAlike);
+}
+
 // A host path on the command line comes out as the shown names of its components, so it opens
 // exactly the host file it names.
 TEST_F(HostNames, AHostArgumentOpensExactlyTheFileItNames) {
@@ -185,6 +297,11 @@ class RelativeArguments : public HostNames {
         drives.c.write("work/back\\slash.txt", "backslash");
         drives.c.write("work/caf\xC3\xA9.txt", "cafe");
         drives.c.write("work/docs/a.txt", "docs");
+        drives.c.write("work/C:x.txt", "colon");
+        drives.c.write("work/c:y.txt", "lower colon");
+        drives.c.write("work/x.txt", "plain");
+        drives.c.write("work/-dash.txt", "dash");
+        drives.c.write("work/docs/x.txt", "docs x");
         ASSERT_EQ(chdir(drives.c.at("work").c_str()), 0);
     }
     void TearDown() override {
@@ -210,6 +327,18 @@ TEST_F(RelativeArguments, AreResolvedAgainstTheWorkingDirectory) {
         {"\\WORK", ".", ".", nullptr},
         {"\\WORK", "../up.txt", "C:\\up.txt", nullptr},  // above the current place
         {"\\WORK", "-js", "-js", nullptr},
+        // Options are the program's to tell: here a name that begins with '-' is a name.
+        {"\\WORK", "./-dash.txt", "-dash.txt", "dash"},
+        {"\\WORK", "-dash.txt", "-dash.txt", "dash"},
+        // A host file whose name looks like a drive prefix is that file, never the drive.
+        {"\\WORK", "./C:x.txt", ".\\C:x.txt", "colon"},
+        {"\\WORK", "C:x.txt", ".\\C:x.txt", "colon"},
+        {"\\WORK", "./c:y.txt", ".\\c:y.txt", "lower colon"},
+        {"\\WORK", "./C:none.txt", ".\\C:none.txt", nullptr},
+        // A name without '/' that no host file has is the platform's own: a drive path.
+        {"\\WORK", "c:x.txt", "c:x.txt", "plain"},
+        {"\\WORK", "C:\\work\\docs\\x.txt", "C:\\work\\docs\\x.txt", "docs x"},
+        {"\\WORK", "docs\\x.txt", "docs\\x.txt", "docs x"},
         {"\\", "lower.txt", "work\\lower~1.txt", "lower"},
         {"\\WORK\\DOCS", "lower.txt", "C:\\work\\lower~1.txt", "lower"},
         {"\\WORK\\DOCS", "docs/a.txt", "a.txt", "docs"},
@@ -224,6 +353,29 @@ TEST_F(RelativeArguments, AreResolvedAgainstTheWorkingDirectory) {
         if (c.content) {
             EXPECT_EQ(contents_of(typed(out)), c.content) << c.arg << " in " << c.current;
         }
+    }
+}
+
+// A name that the host lacks and the code page cannot write has no platform form: written with
+// the substitute, it would name whatever file shows so.
+TEST_F(RelativeArguments, AMissingNameTheCodePageCannotWriteIsRefused) {
+    drives.c.write("work/" + kZhong + kWen + ".txt", "zh");
+    ASSERT_TRUE(pm::change_directory("\\WORK"));
+    struct Case {
+        std::string arg;
+        bool converted;
+        std::string out;
+    } cases[] = {
+        {kRi + kBen + ".txt", false, kSub + kSub + ".txt"},
+        {"./" + kRi + kBen + ".txt", false, "./" + kSub + kSub + ".txt"},
+        {"docs/" + kRi + "/a.txt", false, "docs/" + kSub + "/a.txt"},
+        {kZhong + kWen + ".txt", true, kSub + kSub + ".txt"},  // there: it opens
+        {"caf\xC3\xA9-missing.txt", true, "caf\x82-missing.txt"},  // the code page writes it
+    };
+    for (const Case& c : cases) {
+        char out[256];
+        EXPECT_EQ(pm::host_argument_to_path(c.arg.c_str(), out, sizeof out), c.converted) << c.arg;
+        EXPECT_EQ(std::string(out), c.out) << c.arg;
     }
 }
 

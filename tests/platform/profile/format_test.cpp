@@ -128,7 +128,6 @@ TEST(ProfileFormat, WritingChangesOneLineAndKeepsTheRest) {
         {"[A]\nj=1\n\n[B]\nx=1\n", "[A]\nj=1\nk=new\n\n[B]\nx=1\n"},
         {"[A]\n", "[A]\nk=new\n"},
         {"[A]\nk=1\n[A]\nk=2\n", "[A]\nk=1\n[A]\nk=new\n"},  // the one that counted
-        {"[A]\r\nk=old\r\nj=1\r\n", "[A]\r\nk=new\nj=1\r\n"},
         {"[A]\ngarbage\x01\nk=hex:q\n", "[A]\ngarbage\x01\nk=hex:q\nk=new\n"},
         {"[A]\nj=1", "[A]\nj=1\nk=new\n"},
         // A hand-edited line is written back in the plain form; every other line stays as typed.
@@ -143,6 +142,44 @@ TEST(ProfileFormat, WritingChangesOneLineAndKeepsTheRest) {
         std::string value;
         EXPECT_TRUE(find_value(after, "A", "k", &value));
         EXPECT_EQ(value, "new");
+    }
+}
+
+// A written line ends as the file's lines do, and every line the write does not change keeps its
+// bytes, a missing final line end included.
+TEST(ProfileFormat, WritingKeepsTheFilesLineEnds) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;  // with A/k set to "new"
+    } cases[] = {
+        {"last line without a line end", "[A]\nk=old\n; last", "[A]\nk=new\n; last"},
+        {"changed line last, without a line end", "[A]\nk=old", "[A]\nk=new"},
+        {"new key before an unended last line", "[A]\nj=1\n[B]\n; last",
+         "[A]\nj=1\nk=new\n[B]\n; last"},
+        {"new section after an unended last line", "; last", "; last\n\n[A]\nk=new\n"},
+        {"DOS: changed line", "[A]\r\nk=old\r\nj=1\r\n", "[A]\r\nk=new\r\nj=1\r\n"},
+        {"DOS: changed line last, unended", "[A]\r\nk=old", "[A]\r\nk=new"},
+        {"DOS: new key", "[A]\r\nj=1\r\n[B]\r\n", "[A]\r\nj=1\r\nk=new\r\n[B]\r\n"},
+        {"DOS: new key after the section's unended last line", "[A]\r\nj=1",
+         "[A]\r\nj=1\r\nk=new\r\n"},
+        {"DOS: new section", "; mine\r\n", "; mine\r\n\r\n[A]\r\nk=new\r\n"},
+        {"DOS: new section after a blank line", "; mine\r\n\r\n", "; mine\r\n\r\n[A]\r\nk=new\r\n"},
+        {"DOS: new section after an unended line", "; mine\r\n; last",
+         "; mine\r\n; last\r\n\r\n[A]\r\nk=new\r\n"},
+        {"the file's first line end counts", "; one\r\n[A]\nj=1\n",
+         "; one\r\n[A]\nj=1\nk=new\r\n"},
+        {"a last line cut after its carriage return", "[A]\nj=v\r", "[A]\nj=v\r\nk=new\n"},
+        {"the same before a new section", "; x\r\n[B]\r\nj=v\r",
+         "; x\r\n[B]\r\nj=v\r\n\r\n[A]\r\nk=new\r\n"},
+        {"the changed line keeps its own", "; one\n[A]\r\nk=old\r\n", "; one\n[A]\r\nk=new\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string after = set_value(c.before, "A", "k", "new");
+        EXPECT_EQ(after, c.after) << c.what;
+        std::string value;
+        EXPECT_TRUE(find_value(after, "A", "k", &value)) << c.what;
+        EXPECT_EQ(value, "new") << c.what;
     }
 }
 

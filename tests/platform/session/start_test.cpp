@@ -75,7 +75,8 @@ TEST(WindowSystemStart, AnUnknownBackEndIsNamedAndNothingStarts) {
         bool started = window_system_start();
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(started) << name;
-        EXPECT_EQ(said, std::string("unknown back end '") + name + "'; use headless\n");
+        EXPECT_EQ(said,
+                  std::string("pagrel: unknown back end '") + name + "'; use headless, x11 or sdl\n");
         if (started) window_system_end();
     }
 }

@@ -1,0 +1,194 @@
+// The X11 back end's own record, shared by its files: x11_backend.cpp (start, the wait for
+// events, the desktop in one window), x11_events.cpp (the server's events), x11_windows.cpp (a
+// host window for each top-level window) and x11_focus.cpp (where the keyboard is).
+//
+// It speaks to the X server itself (XCB), so it sees what the server says: the exposed
+// rectangles, where the pointer is on the root window at every event, where a window manager
+// put or sized a window, which window has the keyboard. Every host window has an image of its
+// own size (x11_image.h); a picture as large as its host window lives in it.
+#pragma once
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/display/x11_connection.h"
+#include "platform/display/x11_drop.h"
+#include "platform/display/x11_image.h"
+#include "platform/display/x11_keys.h"
+
+namespace pm {
+
+inline constexpr int kX11LargestSide = 8192;
+inline constexpr int kX11PointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
+inline constexpr size_t kX11MostPending = 512;   // more rectangles than this: their bounds
+inline constexpr int kX11QueueSize = 256;
+
+// A size or place the back end asked of the host: a report of it is the host's answer.
+struct X11Asked {
+    int32_t a = 0;        // width or x
+    int32_t b = 0;        // height or y
+    uint64_t until = 0;   // the host may report it until then
+};
+
+struct X11Host {
+    Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
+    xcb_window_t id = 0;              // the host window
+    HostRole role = HostRole::Window;
+    Rect rect;                        // the screen rectangle it shows
+    Point place;                      // its top-left corner on the root, as last asked or seen
+    int width = 1;                    // its host size
+    int height = 1;
+    bool mapped = false;              // asked to be shown (iconified or not)
+    bool show_pending = false;        // to be mapped at the next flush, with its picture
+    bool iconified = false;           // the host has it iconified
+    bool minimise_asked = false;      // the back end asked the host to iconify it
+    uint64_t minimise_deadline = 0;   // a host that has not iconified it by then cannot
+    bool reparented = false;          // a window manager put it in a frame of its own
+    Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
+    Hwnd owner = kNoWindow;           // the owner it is transient for
+    X11Image image;                   // its pixels; empty: to be made at its size again
+    std::vector<HostRect> pending;    // rectangles of the image not yet shown
+    std::vector<X11Asked> asked_sizes;    // sizes lately asked of the host
+    std::vector<X11Asked> asked_places;   // places lately asked of the host
+    std::string title;                // code page 850, as last set
+};
+
+class X11Backend final : public Backend, public ScreenTarget {
+public:
+    X11Backend(int32_t width, int32_t height, bool size_given);
+    ~X11Backend() override;
+    bool open(std::string* why);
+
+    void present(const Surface& screen, const Rect& area) override;
+    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
+    void fill(const Rect& area, Rgb colour) override;
+    void copy(const Surface& picture, Point at, const Rect& area) override;
+    bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
+    void show_now() override { flush(); }
+    uint64_t now_ms() override;
+    void set_title(const char* cp850_title) override;
+    void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
+    void set_pointer_shape(int pointer) override;
+    void screen_size(int32_t* width, int32_t* height) override;
+    bool shows_windows() const override { return windows_on_host_; }
+    void arrange_windows(const TopWindow* windows, size_t count) override;
+    void present_window(Hwnd window, Surface& picture, const Rect& area) override;
+
+private:
+    // x11_backend.cpp
+    void read_usable_area();
+    void choose_sizes();
+    bool open_screen_window();
+    void flush();
+    void show_pending_rects(X11Host& host);
+    bool wait_for_server(uint64_t deadline);
+    void queue(const InputEvent& event);
+    void queue_about(InputEvent::Kind kind, Hwnd window);
+    bool take(InputEvent* event);
+    void add_pending(X11Host& host, const HostRect& r);
+    X11Image* image_of(X11Host& host);
+    void follow_screen_window(int width, int height);
+    void fill_screen_edge(Rgb colour);
+
+    // x11_events.cpp
+    void handle_event(const xcb_generic_event_t* event);
+    void on_key(const xcb_key_press_event_t& e, bool press);
+    void on_button(const xcb_button_press_event_t& e, bool press);
+    void on_motion(const xcb_motion_notify_event_t& e);
+    void on_expose(const xcb_expose_event_t& e);
+    void on_configure(const xcb_configure_notify_event_t& e);
+    void on_client_message(const xcb_client_message_event_t& e);
+    void on_property(const xcb_property_notify_event_t& e);
+    void load_keymap();
+    Point screen_point(int32_t root_x, int32_t root_y) const;
+    Point pointer_point(int32_t root_x, int32_t root_y, int32_t event_x, int32_t event_y) const;
+    void on_pointer_press(const xcb_button_press_event_t& e, int button);
+
+    // x11_windows.cpp
+    X11Host* make_host(const TopWindow& top);
+    void set_window_properties(X11Host& host, const TopWindow& top);
+    void set_size_hints(X11Host& host);
+    void drop_host(size_t index);
+    void arrange_one(const TopWindow& top, Hwnd icon);
+    bool wanted_shown(const TopWindow& top);
+    void set_host_title(X11Host& host, const std::string& title);
+    void place_host(X11Host& host, const Rect& rect);
+    void show_host(X11Host& host, bool show);
+    void iconify_host(X11Host& host, Hwnd icon);
+    void sized_by_host(X11Host& host, int width, int height);
+    void moved_by_host(X11Host& host, Point place);
+    void restack_hosts();
+    void apply_icon(X11Host& host);
+    xcb_rectangle_t host_rect(const Rect& screen_rect) const;
+    X11Host* host_of(Hwnd window);
+    X11Host* host_by_id(xcb_window_t id);
+
+    // x11_drop.cpp
+    bool on_drop_message(const xcb_client_message_event_t& e);
+    bool drop_offers_files(const xcb_client_message_event_t& e);
+    void on_selection(const xcb_selection_notify_event_t& e);
+    void send_drop_message(xcb_window_t to, X11Atom type, uint32_t d1, uint32_t d2, uint32_t d4);
+
+    // x11_focus.cpp
+    X11Host* keyboard_host(xcb_window_t focus);
+    void keep_focus();
+    void take_keyboard_back();
+    void schedule_focus_check();
+    void check_focus();
+    void check_deadlines();
+    uint64_t next_deadline() const;
+
+    X11Connection x_;                         // the connection and its atoms
+    int32_t width_;                           // the screen's size in screen pixels
+    int32_t height_;
+    bool size_given_;                         // PAGREL_SCREEN set it: keep it
+    bool windows_on_host_ = true;             // every top-level window is a host window
+    int scale_ = 1;                           // host pixels a screen pixel is wide and high
+    xcb_rectangle_t usable_{0, 0, 1024, 768}; // the root's usable area
+    xcb_gcontext_t gc_ = 0;                   // for showing images
+    std::vector<std::unique_ptr<X11Host>> hosts_;   // the host windows, in no order
+    std::vector<Hwnd> stacking_;              // the top-level windows as last arranged, bottom
+                                              // of the z-order first
+    std::vector<xcb_window_t> stacked_;       // the mapped host windows, bottom first, as last
+                                              // restacked
+    Hwnd active_ = kNoWindow;                 // the platform's active window, as last arranged
+    bool active_changed_ = false;             // the host keyboard should follow it
+    bool deactivated_ = false;                // the keyboard went to another program
+    bool ewmh_ = false;                       // a window manager that speaks EWMH runs
+    bool wm_seen_ = false;                    // a window manager runs (it owns the screen's
+                                              // selection, speaks EWMH, or framed a window)
+    bool iconify_fails_ = false;              // asked to iconify, the host did nothing
+    bool focus_may_be_lost_ = false;          // a window of ours that may have had the
+                                              // keyboard went: the server gave it elsewhere
+    uint64_t focus_check_ = 0;                // when to see where the keyboard went (0: not)
+    xcb_window_t pointer_in_ = 0;             // the host window the pointer is in, or 0
+    uint32_t last_time_ = 0;                  // the server time of the latest user event
+    X11Keys keys_;                            // the keymap and the keys held
+    uint16_t modifiers_ = 0;                  // Shift/Ctrl/Alt as the latest event left them
+    uint32_t buttons_down_ = 0;               // bit n set while platform button n is held
+    Point pointer_;                           // the pointer's last place on the screen
+    int last_press_button_ = 0;               // for double-clicks: the last press
+    uint32_t last_press_time_ = 0;
+    Point last_press_place_;
+    bool last_press_doubled_ = false;         // it was the second of a pair already
+    std::vector<uint32_t> icon_;              // _NET_WM_ICON of frames, empty: none
+    xcb_cursor_t cursors_[kX11PointerCount] = {};   // made on first use
+    xcb_cursor_t cursor_ = 0;                 // the one shown
+    InputEvent queue_[kX11QueueSize];         // events not yet handed out (a ring)
+    int head_ = 0;
+    int count_ = 0;
+    bool first_frame_shown_ = false;          // for the opt-in first-frame report
+    X11Drop drop_;                            // the drop under way
+    int signal_pipe_ = -1;                    // read end: a signal to end came
+};
+
+// The back end's choice of a display mode and scale, from the environment.
+bool x11_windows_on_host_desktop();
+int x11_window_scale(int32_t screen_width, int32_t screen_height, int32_t usable_width,
+                     int32_t usable_height);
+
+}  // namespace pm

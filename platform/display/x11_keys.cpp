@@ -1,0 +1,139 @@
+#include "platform/display/x11_keys.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include "platform/base/cp850.h"
+
+namespace pm {
+namespace {
+
+struct KeyName {
+    uint32_t keysym;
+    uint16_t vkey;
+};
+
+constexpr KeyName kKeys[] = {
+    {XKB_KEY_Escape, VK_ESC},         {XKB_KEY_BackSpace, VK_BACKSPACE},
+    {XKB_KEY_space, VK_SPACE},        {XKB_KEY_Return, VK_ENTER},
+    {XKB_KEY_KP_Enter, VK_ENTER},     {XKB_KEY_Prior, VK_PAGEUP},
+    {XKB_KEY_Next, VK_PAGEDOWN},      {XKB_KEY_End, VK_END},
+    {XKB_KEY_Home, VK_HOME},          {XKB_KEY_Left, VK_LEFT},
+    {XKB_KEY_Up, VK_UP},              {XKB_KEY_Right, VK_RIGHT},
+    {XKB_KEY_Down, VK_DOWN},          {XKB_KEY_Insert, VK_INSERT},
+    {XKB_KEY_Delete, VK_DELETE},      {XKB_KEY_Print, VK_PRINTSCRN},
+    {XKB_KEY_Sys_Req, VK_SYSRQ},      {XKB_KEY_Scroll_Lock, VK_SCRLLOCK},
+    {XKB_KEY_Num_Lock, VK_NUMLOCK},   {XKB_KEY_Caps_Lock, VK_CAPSLOCK},
+    {XKB_KEY_Shift_L, VK_SHIFT},      {XKB_KEY_Shift_R, VK_SHIFT},
+    {XKB_KEY_Control_L, VK_CTRL},     {XKB_KEY_Control_R, VK_CTRL},
+    {XKB_KEY_Alt_L, VK_ALT},          {XKB_KEY_Alt_R, VK_ALT},
+    {XKB_KEY_Meta_L, VK_ALT},         {XKB_KEY_Meta_R, VK_ALT},
+    {XKB_KEY_ISO_Level3_Shift, VK_ALTGRAF}, {XKB_KEY_Mode_switch, VK_ALTGRAF},
+    {XKB_KEY_Break, VK_BREAK},
+    // The keypad's keys as the cursor block has them, when Num Lock leaves them so.
+    {XKB_KEY_KP_Up, VK_UP},           {XKB_KEY_KP_Down, VK_DOWN},
+    {XKB_KEY_KP_Left, VK_LEFT},       {XKB_KEY_KP_Right, VK_RIGHT},
+    {XKB_KEY_KP_Prior, VK_PAGEUP},    {XKB_KEY_KP_Next, VK_PAGEDOWN},
+    {XKB_KEY_KP_Home, VK_HOME},       {XKB_KEY_KP_End, VK_END},
+    {XKB_KEY_KP_Insert, VK_INSERT},   {XKB_KEY_KP_Delete, VK_DELETE},
+};
+
+// The core state's modifier bits.
+constexpr uint16_t kXShift = 1, kXControl = 4, kXMod1 = 8;
+
+// A code point as a character the program can take: printable and in the code page.
+uint8_t text_character(uint32_t code) {
+    if (code < 0x20 || code == 0x7F) return 0;
+    const int byte = unicode_to_cp850(code);
+    return byte < 0 ? 0 : static_cast<uint8_t>(byte);
+}
+
+// The character of a letter, digit or space while Ctrl or Alt is held.
+uint8_t held_key_character(uint32_t keysym) {
+    if ((keysym >= XKB_KEY_a && keysym <= XKB_KEY_z) || (keysym >= XKB_KEY_A && keysym <= XKB_KEY_Z) ||
+        (keysym >= XKB_KEY_0 && keysym <= XKB_KEY_9) || keysym == XKB_KEY_space)
+        return static_cast<uint8_t>(keysym);
+    return 0;
+}
+
+// A modifier key counts in its own event: held from its press, not after its release.
+uint16_t with_own_key(uint16_t modifiers, uint16_t vkey, bool press) {
+    uint16_t bit = vkey == VK_SHIFT ? kKeyShift : vkey == VK_CTRL ? kKeyCtrl
+                 : vkey == VK_ALT ? kKeyAlt : 0;
+    return press ? modifiers | bit : modifiers & ~bit;
+}
+
+// The character of a press: the layout's, else a held letter's; none for the keys whose
+// virtual key says it all.
+uint8_t press_character(X11Keys& keys, uint8_t keycode, uint32_t keysym, uint16_t vkey,
+                        uint16_t modifiers) {
+    if (vkey == VK_ENTER || vkey == VK_TAB || vkey == VK_BACKTAB || vkey == VK_BACKSPACE ||
+        vkey == VK_ESC)
+        return 0;
+    uint8_t c = text_character(xkb_state_key_get_utf32(keys.state, keycode));
+    if (c == 0 && (modifiers & (kKeyCtrl | kKeyAlt))) c = held_key_character(keysym);
+    return c;
+}
+
+}  // namespace
+
+void x11_keys_use_keymap(X11Keys& keys, xkb_keymap* keymap) {
+    if (keys.state != nullptr) xkb_state_unref(keys.state);
+    if (keys.keymap != nullptr) xkb_keymap_unref(keys.keymap);
+    keys.keymap = keymap;
+    keys.state = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
+}
+
+void x11_keys_end(X11Keys& keys) {
+    x11_keys_use_keymap(keys, nullptr);
+    if (keys.context != nullptr) xkb_context_unref(keys.context);
+    keys.context = nullptr;
+}
+
+uint16_t x11_modifiers(uint16_t x_state) {
+    uint16_t flags = 0;
+    if (x_state & kXShift) flags |= kKeyShift;
+    if (x_state & kXControl) flags |= kKeyCtrl;
+    if (x_state & kXMod1) flags |= kKeyAlt;
+    return flags;
+}
+
+uint16_t x11_vkey(uint32_t keysym, uint16_t modifiers) {
+    if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F12)
+        return static_cast<uint16_t>(VK_F1 + (keysym - XKB_KEY_F1));
+    if (keysym == XKB_KEY_Tab || keysym == XKB_KEY_ISO_Left_Tab || keysym == XKB_KEY_KP_Tab)
+        return (modifiers & kKeyShift) ? VK_BACKTAB : VK_TAB;
+    if (keysym == XKB_KEY_Pause) return (modifiers & kKeyCtrl) ? VK_BREAK : VK_PAUSE;
+    for (const KeyName& k : kKeys) {
+        if (k.keysym == keysym) return k.vkey;
+    }
+    return 0;
+}
+
+bool x11_key_event(X11Keys& keys, uint8_t keycode, uint16_t x_state, bool press,
+                   InputEvent* event) {
+    if (keys.state == nullptr) return false;
+    // The core state is the state the key met: the effective modifiers as pressed ones, and the
+    // group, which is all the look-up needs.
+    xkb_state_update_mask(keys.state, x_state & 0xFF, 0, 0, 0, 0, (x_state >> 13) & 3);
+    const uint32_t keysym = xkb_state_key_get_one_sym(keys.state, keycode);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key_up = !press;
+    e.modifiers = x11_modifiers(x_state);
+    e.vkey = x11_vkey(keysym, e.modifiers);
+    e.modifiers = with_own_key(e.modifiers, e.vkey, press);
+    if (press) {
+        e.repeat = keys.held[keycode];
+        e.character = press_character(keys, keycode, keysym, e.vkey, e.modifiers);
+        keys.key_character[keycode] = e.character;
+    } else {
+        e.character = keys.key_character[keycode];
+        keys.key_character[keycode] = 0;
+    }
+    keys.held[keycode] = press;
+    if (e.vkey == 0 && e.character == 0) return false;
+    *event = e;
+    return true;
+}
+
+}  // namespace pm

@@ -1,0 +1,403 @@
+// Windows of the host desktop: each visible top-level window of the platform is an X window of
+// its own at its place on the screen (the root's usable area divided by the scale), showing
+// that window's picture. The platform's frame is the only frame: the windows ask for no
+// decorations, and moving, sizing, minimising and maximising are the platform's, the host
+// windows following them. What a window manager does to them (moved, sized, iconified) the
+// platform's windows follow in turn. Pull-downs are override-redirect: placed exactly, never
+// framed. Where no window manager iconifies (a bare server), a minimised frame's icon is shown
+// as a small host window of its own.
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/display/x11_backend.h"
+#include "platform/display/x11_properties.h"
+
+namespace pm {
+
+namespace {
+
+constexpr uint64_t kMinimiseWait = 500;   // ms a host gets to iconify a window
+constexpr uint64_t kAnswerWait = 1000;    // ms a host gets to report a size or place asked
+constexpr size_t kMostAsked = 64;         // asked sizes and places remembered (a drag of the
+                                          // border asks for one each motion)
+
+int clamp_int(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767));
+}
+
+const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
+    for (size_t i = 0; i < count; ++i) {
+        if (windows[i].window == window) return &windows[i];
+    }
+    return nullptr;
+}
+
+// The icon shown for a minimised frame, if any.
+Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
+    for (size_t i = 0; i < count; ++i) {
+        const TopWindow& t = windows[i];
+        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
+    }
+    return kNoWindow;
+}
+
+void remember(std::vector<X11Asked>& asked, int32_t a, int32_t b, uint64_t until) {
+    if (asked.size() == kMostAsked) asked.erase(asked.begin());
+    asked.push_back(X11Asked{a, b, until});
+}
+
+bool was_asked(std::vector<X11Asked>& asked, int32_t a, int32_t b, uint64_t now) {
+    std::erase_if(asked, [now](const X11Asked& x) { return x.until < now; });
+    return std::any_of(asked.begin(), asked.end(),
+                       [&](const X11Asked& x) { return x.a == a && x.b == b; });
+}
+
+constexpr uint32_t kHostEvents =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE;
+
+}  // namespace
+
+xcb_rectangle_t X11Backend::host_rect(const Rect& r) const {
+    const int64_t x = usable_.x + static_cast<int64_t>(r.left) * scale_;
+    const int64_t y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
+    const int64_t w = std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kX11LargestSide);
+    const int64_t h = std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kX11LargestSide);
+    return xcb_rectangle_t{static_cast<int16_t>(clamp_int(x)), static_cast<int16_t>(clamp_int(y)),
+                           static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
+}
+
+X11Host* X11Backend::host_of(Hwnd window) {
+    for (auto& host : hosts_) {
+        if (host->window == window) return host.get();
+    }
+    return nullptr;
+}
+
+X11Host* X11Backend::host_by_id(xcb_window_t id) {
+    for (auto& host : hosts_) {
+        if (host->id == id) return host.get();
+    }
+    return nullptr;
+}
+
+X11Host* X11Backend::make_host(const TopWindow& top) {
+    const xcb_rectangle_t r = host_rect(top.rect);
+    auto host = std::make_unique<X11Host>();
+    host->id = xcb_generate_id(x_.c);
+    host->window = top.window;
+    host->role = top.role;
+    host->rect = top.rect;
+    host->place = Point{r.x, r.y};
+    host->width = r.width;
+    host->height = r.height;
+    // The window's background is never drawn by the server: what shows is the image.
+    const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT |
+                          XCB_CW_EVENT_MASK | (cursor_ != 0 ? XCB_CW_CURSOR : 0);
+    const uint32_t values[5] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
+                                top.role == HostRole::Popup ? 1u : 0u, kHostEvents, cursor_};
+    const auto made = xcb_create_window_checked(
+        x_.c, XCB_COPY_FROM_PARENT, host->id, x_.screen->root, r.x, r.y, r.width, r.height, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen->root_visual, mask, values);
+    if (!x11_check(x_, made)) return nullptr;
+    set_window_properties(*host, top);
+    hosts_.push_back(std::move(host));
+    return hosts_.back().get();
+}
+
+void X11Backend::set_window_properties(X11Host& host, const TopWindow& top) {
+    const xcb_window_t w = host.id;
+    const std::string wm_class = x11_wm_class("pagrel", "Pagrel");
+    x11_set_property(x_, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                     static_cast<uint32_t>(wm_class.size()), wm_class.data());
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    x11_set_property(x_, w, x_.atoms[A_NET_WM_PID], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    char machine[256] = {};
+    if (gethostname(machine, sizeof machine - 1) == 0)
+        x11_set_property(x_, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                         static_cast<uint32_t>(std::strlen(machine)), machine);
+    const xcb_atom_t protocols[3] = {x_.atoms[A_WM_DELETE_WINDOW], x_.atoms[A_WM_TAKE_FOCUS],
+                                     x_.atoms[A_NET_WM_PING]};
+    x11_set_property(x_, w, x_.atoms[A_WM_PROTOCOLS], XCB_ATOM_ATOM, 32, 3, protocols);
+    const std::vector<uint32_t> hints = x11_wm_hints(hosts_.empty() ? w : hosts_.front()->id);
+    x11_set_property(x_, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                     static_cast<uint32_t>(hints.size()), hints.data());
+    const std::vector<uint32_t> motif = x11_motif_no_decorations();
+    x11_set_property(x_, w, x_.atoms[A_MOTIF_WM_HINTS], x_.atoms[A_MOTIF_WM_HINTS], 32,
+                     static_cast<uint32_t>(motif.size()), motif.data());
+    static constexpr X11Atom kTypes[] = {A_NET_WM_WINDOW_TYPE_NORMAL, A_NET_WM_WINDOW_TYPE_DIALOG,
+                                         A_NET_WM_WINDOW_TYPE_SPLASH,
+                                         A_NET_WM_WINDOW_TYPE_POPUP_MENU};
+    const xcb_atom_t type =
+        x_.atoms[kTypes[static_cast<int>(x11_window_type(top.role, top.owner != kNoWindow))]];
+    x11_set_property(x_, w, x_.atoms[A_NET_WM_WINDOW_TYPE], XCB_ATOM_ATOM, 32, 1, &type);
+    if (top.role != HostRole::Window) {
+        const xcb_atom_t skip = x_.atoms[A_NET_WM_STATE_SKIP_TASKBAR];
+        x11_set_property(x_, w, x_.atoms[A_NET_WM_STATE], XCB_ATOM_ATOM, 32, 1, &skip);
+    }
+    // Files may be dropped on every window (version 5 of the drag-and-drop protocol).
+    const uint32_t xdnd_version = 5;
+    x11_set_property(x_, w, x_.atoms[A_XdndAware], XCB_ATOM_ATOM, 32, 1, &xdnd_version);
+    set_size_hints(host);
+    apply_icon(host);
+}
+
+void X11Backend::set_size_hints(X11Host& host) {
+    SizeHints hints;
+    hints.x = host.place.x;
+    hints.y = host.place.y;
+    hints.width = host.width;
+    hints.height = host.height;
+    hints.fixed = host.role != HostRole::Window;
+    const std::vector<uint32_t> f = x11_size_hints(hints);
+    x11_set_property(x_, host.id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                     static_cast<uint32_t>(f.size()), f.data());
+}
+
+void X11Backend::apply_icon(X11Host& host) {
+    if (host.role != HostRole::Window || icon_.empty()) return;
+    x11_set_property(x_, host.id, x_.atoms[A_NET_WM_ICON], XCB_ATOM_CARDINAL, 32,
+                     static_cast<uint32_t>(icon_.size()), icon_.data());
+}
+
+void X11Backend::set_host_title(X11Host& host, const std::string& title) {
+    host.title = title;
+    const std::string utf8 = x11_utf8_name(title.c_str());
+    const std::string latin1 = x11_latin1_name(title.c_str());
+    x11_set_property(x_, host.id, x_.atoms[A_NET_WM_NAME], x_.atoms[A_UTF8_STRING], 8,
+                     static_cast<uint32_t>(utf8.size()), utf8.data());
+    x11_set_property(x_, host.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                     static_cast<uint32_t>(latin1.size()), latin1.data());
+}
+
+void X11Backend::drop_host(size_t index) {
+    X11Host& host = *hosts_[index];
+    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
+    for (auto& other : hosts_) {
+        if (other->owner == host.window) other->owner = kNoWindow;
+    }
+    if (pointer_in_ == host.id) pointer_in_ = 0;
+    if (host.mapped && host.role != HostRole::Popup) focus_may_be_lost_ = true;
+    x11_image_free(x_, host.image);
+    xcb_destroy_window(x_.c, host.id);
+    hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(index));
+    active_changed_ = true;   // the keyboard may have been in it
+}
+
+// The host sized the window itself (a window manager's maximise, tiling or keyboard sizing): the
+// window system is told the size in whole screen pixels.
+void X11Backend::sized_by_host(X11Host& host, int width, int height) {
+    host.asked_sizes.clear();
+    host.width = std::max(width / scale_, 1) * scale_;
+    host.height = std::max(height / scale_, 1) * scale_;
+    x11_image_free(x_, host.image);
+    host.pending.clear();
+    InputEvent event;
+    event.kind = InputEvent::Kind::Sized;
+    event.window = host.window;
+    event.size = Point{host.width / scale_, host.height / scale_};
+    queue(event);
+    queue_about(InputEvent::Kind::Expose, host.window);
+}
+
+// The host moved the window (a window manager's own move): the platform's window follows.
+void X11Backend::moved_by_host(X11Host& host, Point place) {
+    if (place.x == host.place.x && place.y == host.place.y) return;
+    if (was_asked(host.asked_places, place.x, place.y, now_ms())) return;
+    host.place = place;
+    const Point top_left = screen_point(place.x, place.y);
+    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(), host.rect.width(),
+                                host.rect.height());
+    InputEvent event;
+    event.kind = InputEvent::Kind::Moved;
+    event.window = host.window;
+    event.position = Point{host.rect.left, host.rect.bottom};
+    queue(event);
+}
+
+void X11Backend::place_host(X11Host& host, const Rect& rect) {
+    const xcb_rectangle_t r = host_rect(rect);
+    host.rect = rect;
+    uint16_t mask = 0;
+    uint32_t values[4];
+    int n = 0;
+    const bool moves = r.x != host.place.x || r.y != host.place.y;
+    const bool sizes = r.width != host.width || r.height != host.height;
+    const uint64_t until = now_ms() + kAnswerWait;
+    if (moves) {
+        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+        values[n++] = static_cast<uint32_t>(static_cast<int32_t>(r.x));
+        values[n++] = static_cast<uint32_t>(static_cast<int32_t>(r.y));
+        host.place = Point{r.x, r.y};
+        remember(host.asked_places, r.x, r.y, until);
+    }
+    if (sizes) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values[n++] = r.width;
+        values[n++] = r.height;
+        host.width = r.width;
+        host.height = r.height;
+        remember(host.asked_sizes, r.width, r.height, until);
+        x11_image_free(x_, host.image);
+        host.pending.clear();
+    }
+    if (mask == 0) return;
+    // The hints first: a window manager reads them when it takes the request.
+    if (host.role != HostRole::Window || sizes) set_size_hints(host);
+    xcb_configure_window(x_.c, host.id, mask, values);
+}
+
+void X11Backend::show_host(X11Host& host, bool show) {
+    if (show) {
+        if (host.iconified) {
+            // Mapping an iconified window is the ICCCM's way back to its normal state.
+            xcb_map_window(x_.c, host.id);
+            host.iconified = false;
+            active_changed_ = true;
+            return;
+        }
+        if (host.mapped || host.show_pending) return;
+        host.show_pending = true;
+        return;
+    }
+    host.show_pending = false;
+    host.minimise_asked = false;
+    if (!host.mapped) return;
+    xcb_unmap_window(x_.c, host.id);
+    // A window manager takes a window back from its own iconic or normal state only when told
+    // with a synthetic unmap (ICCCM 4.1.4).
+    xcb_unmap_notify_event_t unmap{};
+    unmap.response_type = XCB_UNMAP_NOTIFY;
+    unmap.event = x_.screen->root;
+    unmap.window = host.id;
+    xcb_send_event(x_.c, 0, x_.screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&unmap));
+    host.mapped = false;
+    host.iconified = false;
+    active_changed_ = true;
+}
+
+void X11Backend::iconify_host(X11Host& host, Hwnd icon) {
+    host.icon = icon;
+    if (host.show_pending) host.show_pending = false;
+    if (!host.mapped || host.iconified || host.minimise_asked) return;
+    if (!wm_seen_ || iconify_fails_) {
+        show_host(host, false);
+        return;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = host.id;
+    message.type = x_.atoms[A_WM_CHANGE_STATE];
+    message.data.data32[0] = 3;   // IconicState
+    xcb_send_event(x_.c, 0, x_.screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    host.minimise_asked = true;
+    host.minimise_deadline = now_ms() + kMinimiseWait;
+}
+
+void X11Backend::arrange_windows(const TopWindow* windows, size_t count) {
+    if (!windows_on_host_) return;
+    for (size_t i = hosts_.size(); i-- > 0;) {
+        if (find_top(windows, count, hosts_[i]->window) == nullptr) drop_host(i);
+    }
+    Hwnd active = kNoWindow;
+    stacking_.clear();
+    // Frames first, so that an icon knows whether its frame's window is iconified.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < count; ++i) {
+            const TopWindow& t = windows[i];
+            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
+            if (pass == 0 && t.active) active = t.window;
+            arrange_one(t, icon_of(windows, count, t.window));
+        }
+    }
+    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
+    if (active != active_) {
+        active_ = active;
+        active_changed_ = true;
+    }
+}
+
+// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
+// window cannot be iconified.
+bool X11Backend::wanted_shown(const TopWindow& top) {
+    if (!top.visible) return false;
+    if (top.role != HostRole::Icon) return true;
+    if (!wm_seen_ || iconify_fails_) return true;
+    X11Host* frame = host_of(top.owner);
+    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
+}
+
+void X11Backend::arrange_one(const TopWindow& top, Hwnd icon) {
+    X11Host* host = host_of(top.window);
+    const bool show = wanted_shown(top);
+    if (host == nullptr) {
+        if (!show) return;
+        host = make_host(top);
+        if (host == nullptr) return;
+    }
+    const char* title = top.title != nullptr ? top.title : "";
+    // A window without a title of its own goes by its owner's in the host's window lists.
+    if (*title == 0 && top.owner != kNoWindow) {
+        if (const X11Host* owner = host_of(top.owner)) title = owner->title.c_str();
+    }
+    if (host->title != title) set_host_title(*host, title);
+    if (top.role != HostRole::Popup && top.owner != host->owner) {
+        X11Host* owner = host_of(top.owner);
+        const xcb_window_t transient_for = owner != nullptr ? owner->id : 0;
+        if (owner != nullptr)
+            x11_set_property(x_, host->id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                             &transient_for);
+        else
+            xcb_delete_property(x_.c, host->id, XCB_ATOM_WM_TRANSIENT_FOR);
+        host->owner = owner != nullptr ? top.owner : kNoWindow;
+    }
+    place_host(*host, top.rect);
+    if (show) show_host(*host, true);
+    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
+    else show_host(*host, false);
+}
+
+// Where it can, the picture moves into the image's pixels (once, and again after the image was
+// made anew) and is drawn there: showing a change then copies nothing.
+void X11Backend::present_window(Hwnd window, Surface& picture, const Rect& area) {
+    X11Host* host = host_of(window);
+    if (host == nullptr || (!host->mapped && !host->show_pending)) return;
+    X11Image* image = image_of(*host);
+    if (image == nullptr) return;
+    if (x11_picture_fits(*image, picture, scale_)) {
+        if (!picture.lives_in(image->pixels)) picture.move_into(image->pixels, image->width * 4);
+        if (picture.lives_in(image->pixels)) {
+            add_pending(*host, x11_host_area(*image, picture, area, 1, 0, 0));
+            return;
+        }
+    }
+    add_pending(*host, x11_copy_picture(*image, picture, area, scale_, 0, 0));
+}
+
+// The host's stacking follows the platform's z-order: from the first window out of place up,
+// each is raised in turn.
+void X11Backend::restack_hosts() {
+    std::vector<xcb_window_t> order;
+    for (Hwnd w : stacking_) {
+        X11Host* host = host_of(w);
+        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host->id);
+    }
+    size_t first = 0;
+    while (first < order.size() && first < stacked_.size() && order[first] == stacked_[first])
+        ++first;
+    for (size_t i = first; i < order.size(); ++i) {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(x_.c, order[i], XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
+    stacked_ = order;
+}
+
+}  // namespace pm

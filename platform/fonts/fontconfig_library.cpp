@@ -1,0 +1,25 @@
+#include "platform/fonts/fontconfig_library.h"
+
+#include "platform/base/shared_library.h"
+
+namespace pm {
+namespace {
+
+constexpr const char kLibraryName[] = "libfontconfig.so.1";
+
+bool fill(FcLibrary* out) {
+    void* library = open_shared_library(kLibraryName);
+    bool ok = library != nullptr;
+#define PM_FC_LOOK_UP(name) ok = ok && find_function(library, kLibraryName, "Fc" #name, &out->name);
+    PM_FC_FUNCTIONS(PM_FC_LOOK_UP)
+#undef PM_FC_LOOK_UP
+    return ok;
+}
+
+}  // namespace
+
+const FcLibrary* fontconfig_library() {
+    return loaded_once(&fill);
+}
+
+}  // namespace pm
