@@ -13,56 +13,34 @@ import sys
 import time
 
 STRUCTURE_NOTIFY = 1 << 17
-CLIENT_MESSAGE, DESTROY_NOTIFY, UNMAP_NOTIFY = 33, 17, 18
+DESTROY_NOTIFY, UNMAP_NOTIFY = 17, 18
 
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+# The end-to-end test's Xlib helpers: its close request is a window manager's.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import e2e_tools  # noqa: E402
 
 
 def xlib():
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x = e2e_tools.xlib()
     x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                             ctypes.c_void_p]
-    for name in ("XFlush", "XPending", "XConnectionNumber"):
-        getattr(x, name).argtypes = [ctypes.c_void_p]
+    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     return x
 
 
 def main(pid, window):
     x = xlib()
-    display = x.XOpenDisplay(None)
-    if not display:
-        sys.exit("close_time: cannot open the display")
+    display = e2e_tools.open_display(x)
     process = os.pidfd_open(pid)
     x.XSelectInput(display, window, STRUCTURE_NOTIFY)
     x.XSync(display, 0)
-    request = Event()
-    request.client.type = CLIENT_MESSAGE
-    request.client.window = window
-    request.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    request.client.format = 32
-    request.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
     asked = time.monotonic()
-    x.XSendEvent(display, window, 0, 0, ctypes.byref(request))
-    x.XFlush(display)
+    e2e_tools.send_client_message(x, display, window,
+                                  x.XInternAtom(display, b"WM_PROTOCOLS", 0),
+                                  [x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)])
     gone = ended = None
     connection = x.XConnectionNumber(display)
-    event = Event()
+    event = e2e_tools.Event()
     while ended is None and time.monotonic() - asked < 10:
         ready, _, _ = select.select([connection, process], [], [], 0.5)
         # The window's end is read before the process's, should both have come at once.
