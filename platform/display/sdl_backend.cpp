@@ -342,11 +342,11 @@ void SdlBackend::follow_screen_window(int width, int height) {
 }
 
 // Takes the X server's reports out of the queue as SDL makes them (the queue holds only what
-// the back end reads), keeping those of exposed areas; a button pressed anywhere stays in the
-// queue, to be followed in turn.
+// the back end reads), keeping those of exposed areas; a click anywhere stays in the queue, to be
+// followed in turn.
 int SdlBackend::watch_event(void* backend, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT) return 1;
-    if (x_button_pressed_anywhere(*event)) return 1;
+    if (x_button_pressed_anywhere(*event)) return x_press_is_a_click(*event) ? 1 : 0;
     auto* self = static_cast<SdlBackend*>(backend);
     XExposure e{};
     if (x_exposure_of(*event, &e.window, &e.area)) {

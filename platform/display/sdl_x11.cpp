@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -151,6 +152,14 @@ bool x_button_pressed_anywhere(const SDL_Event& event) {
     const XGenericEventCookie& cookie = event.syswm.msg->msg.x11.event.xcookie;
     return cookie.type == GenericEvent && cookie.evtype == XI_RawButtonPress &&
            cookie.extension != 0 && cookie.extension == xinput_opcode(cookie.display);
+}
+
+bool x_press_is_a_click(const SDL_Event& event) {
+    if (!x_button_pressed_anywhere(event)) return false;
+    const auto* raw =
+        static_cast<const XIRawEvent*>(event.syswm.msg->msg.x11.event.xcookie.data);
+    // Buttons 1 to 3; 4 and up are the wheel's turns and tilts.
+    return raw != nullptr && raw->detail >= 1 && raw->detail <= 3;
 }
 
 bool x_keys_follow_pointer(const SdlLibrary& sdl, SDL_Window* window) {

@@ -38,6 +38,9 @@ bool x_exposure_of(const SDL_Event& event, uint64_t* window, SDL_Rect* area);
 // Whether the event is the X server's word of a button pressed anywhere on the display, in any
 // program's window (XInput's raw press, which SDL asks for).
 bool x_button_pressed_anywhere(const SDL_Event& event);
+// Of those, whether it was a click (a button of the pointer's, not a turn of the wheel). Only
+// while the event is being filtered: the report's details are SDL's until then.
+bool x_press_is_a_click(const SDL_Event& event);
 // True when the X server gives the keys to whatever window is under the pointer (its focus is
 // PointerRoot), asked through the connection of window's display; false elsewhere, and where
 // the driver is not X11.

@@ -1306,7 +1306,8 @@ TEST_F(SdlBackendTest, ALostConnectionEndsTheProgramWithOneLineAndStatus2) {
 
 // With no window manager to give the keyboard to the window clicked, the program gives it, in
 // either way of showing it: a click into another program's window takes the keyboard there (and
-// the program's window is no longer active), a click into the program's brings it back, and
+// the program's window is no longer active; a turn of the wheel there does not), a click into
+// the program's brings it back, and
 // when the program's windows go the keyboard is not left nowhere.
 TEST_F(SdlBackendTest, WithoutAWindowManagerTheKeyboardFollowsClicksIntoOtherPrograms) {
     if (!have_program("xmessage") || !have_program("xwininfo"))
@@ -1338,6 +1339,10 @@ TEST_F(SdlBackendTest, WithoutAWindowManagerTheKeyboardFollowsClicksIntoOtherPro
         pump(300);
         ASSERT_EQ(std::to_string(keyboard_window(display_.c_str())), ours);
 
+        // The wheel turned over the other program's window is not a click into it.
+        run("xdotool mousemove 5 5 click 5");
+        pump(300);
+        EXPECT_EQ(std::to_string(keyboard_window(display_.c_str())), ours);
         run("xdotool mousemove 5 5 click 1");
         std::vector<InputEvent> events = host_desktop ? collect(deactivated) : pump(300);
         EXPECT_EQ(deactivated(events), host_desktop);
