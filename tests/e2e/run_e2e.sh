@@ -542,7 +542,7 @@ if command -v twm >/dev/null; then
   finish
   say "under twm: the pull-down under the menu bar, the title bar dragged the window, minimise"
   say "iconified it and the host restored it, the About box came back where it was, sizing by the"
-  say "border kept the window's corner, and closing ended the program with 1"
+  say "border kept the window's corner, and closing ended the program with 0"
 
   start t2 "$missing"
   other_window || fail "under twm the message box is not a window of its own"
