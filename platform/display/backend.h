@@ -99,6 +99,9 @@ public:
     // the window system. When the back end loses what was composed (a new window size) it
     // reports an Expose, and the whole screen is composed again.
     virtual ScreenTarget* screen_target() { return nullptr; }
+    // Whether present() shows the screen somewhere; a back end that only keeps it for whoever
+    // asks (the headless one) has the raster made on the first ask, not at start.
+    virtual bool presents_screen() const { return true; }
     // Waits at most timeout_ms (or not at all with 0) for input; true with an event.
     virtual bool wait_input(uint64_t timeout_ms, InputEvent* event) = 0;
     // Shows what was presented at once rather than before the next wait for input.

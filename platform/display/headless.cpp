@@ -31,6 +31,7 @@ public:
     }
     uint64_t now_ms() override { return clock_; }
     bool is_headless() const override { return true; }
+    bool presents_screen() const override { return false; }
     bool idle() override { return idle_handler && idle_handler(idle_context); }
 
     void queue(const InputEvent& e) { input_.push_back(e); }

@@ -70,10 +70,28 @@ ScreenTarget* backend_target() {
     return backend ? backend->screen_target() : nullptr;
 }
 
+bool backend_presents_screen() {
+    Backend* backend = ws().backend;
+    return !backend || backend->presents_screen();
+}
+
 // The raster is composed into as things change only where the back end presents the screen
-// from it; where the back end holds the picture or shows each window itself, nothing draws
-// there until the screen is asked for.
-bool screen_raster_kept() { return !ws().shows_windows && !backend_target(); }
+// from it, or once it has been asked for where the back end only keeps it (a headless run that
+// never takes a snapshot never makes it); where the back end holds the picture or shows each
+// window itself, nothing draws there until the screen is asked for.
+bool screen_raster_kept() {
+    const WindowSystem& s = ws();
+    return !s.shows_windows && !backend_target() && (backend_presents_screen() || s.screen_asked);
+}
+
+// Where the raster waits for its first ask, it is made now and composed whole, then kept.
+void start_keeping_screen() {
+    WindowSystem& s = ws();
+    if (s.screen_asked || s.shows_windows || backend_target() || backend_presents_screen()) return;
+    s.screen_asked = true;
+    s.screen.resize(s.screen.width, s.screen.height, system_colour(SysColour::Desktop));
+    s.screen_dirty.assign(1, s.screen.bounds());
+}
 
 // The screen raster at a size, or only the size where nothing composes into it.
 void size_screen(int32_t width, int32_t height) {
@@ -245,6 +263,7 @@ void compose_screen() {
         for (const Rect& r : areas) compose_area(*target, r);
         return;
     }
+    if (!screen_raster_kept()) return;  // composed whole when first asked for
     RasterTarget raster(s.screen);
     for (const Rect& r : areas) compose_area(raster, r);
     if (s.backend) {
@@ -289,6 +308,7 @@ void resize_screen(int32_t width, int32_t height) {
 }
 
 const Surface& screen_surface() {
+    start_keeping_screen();
     compose_screen();
     WindowSystem& s = ws();
     if (!screen_raster_kept()) {

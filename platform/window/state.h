@@ -96,6 +96,7 @@ struct WindowSystem {
     Hwnd capture = kNoWindow;                          // receives the mouse
     Surface screen;                                    // the composed screen
     std::vector<Rect> screen_dirty;                    // areas of the screen to compose
+    bool screen_asked = false;                         // the screen's raster was asked for
     std::vector<Remembering> remembering;              // the windows that remember a fill
     bool shows_windows = false;                        // the back end shows each top-level
                                                        // window itself: no screen is composed

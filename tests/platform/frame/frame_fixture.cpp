@@ -105,6 +105,7 @@ Result client_proc(Hwnd window, MsgId msg, Param p1, Param p2) {
 
 void FrameTest::SetUp() {
     ASSERT_TRUE(window_system_start_for_tests(1024, 768));
+    screen_surface();  // the raster is kept from here on, for what a command finds on it
     g_seen.clear();
     g_create_view = CreateView{};
     g_erase_answer = 1;

@@ -3,6 +3,7 @@
 
 #include "platform/base/surface.h"
 #include "platform/window/internal.h"
+#include "platform/window/state.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/window_fixture.h"
 
@@ -47,6 +48,18 @@ TEST_F(ComposeTest, MovingAndHidingShowWhatWasBehind) {
     EXPECT_EQ(screen_at(20, 20), system_colour(SysColour::Desktop));
     destroy_window(above);
     EXPECT_EQ(screen_at(210, 160), system_colour(SysColour::Desktop));
+}
+
+// The headless back end only keeps the screen for whoever asks for it: the raster is made on the
+// first ask, whole, and composed from then on as the pictures change.
+TEST_F(ComposeTest, TheHeadlessScreenIsMadeWhenFirstAskedForAndKeptAfter) {
+    EXPECT_FALSE(pm::ws().screen.has_pixels());
+    EXPECT_EQ(pm::ws().screen.width, 400);
+    EXPECT_EQ(screen_at(80, 80), rgb(0, 0, 255));
+    EXPECT_TRUE(pm::ws().screen.has_pixels());
+    show_window(above, false);
+    run_until_idle();
+    EXPECT_EQ(pm::ws().screen.at(80, 80), rgb(255, 0, 0)) << "composed as it changed";
 }
 
 TEST_F(ComposeTest, ScreenSizeIsTheTestsAndTheSystemValues) {
