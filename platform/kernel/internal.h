@@ -128,8 +128,10 @@ bool name_directory(const std::string& dir, size_t room, NameTable* table);
 // directory cannot be read or does not hold it.
 std::string shown_name(const std::string& dir, size_t room, const std::string& host_name);
 // What the latest directory search gave, kept while keep_listed_names says so: the search's
-// directory and its entries.
-void keep_listing(const std::string& dir, std::shared_ptr<const NameTable> table);
+// directory, its room and its entries.
+void keep_listing(const std::string& dir, size_t room, std::shared_ptr<const NameTable> table);
+// The kept listing of the host directory dir named for room; null when none is kept.
+std::shared_ptr<const NameTable> kept_listing(const std::string& dir, size_t room);
 // The entry of the kept listing of the host directory dir shown as name, without regard to case:
 // its host name and shown name. False when there is none (no listing of dir kept, or no such
 // name in it).

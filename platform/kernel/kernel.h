@@ -121,6 +121,11 @@ enum class FindDetail : uint8_t {
     kNames,     // the name and the attributes directory and hidden, no more (read-only, sizes
                 // and dates are 0): an entry is looked at only where the directory read does
                 // not say whether it is a file or a directory (a link; some file systems)
+    kNamesAsListed,  // as kNames, from the directory's read that the latest search kept
+                     // (keep_listed_names), where it kept one of this directory; else read
+                     // afresh. One read then serves the searches that list a directory at one
+                     // moment (a dialog's directories and its files), and they agree; what the
+                     // read did not say of an entry is looked at afresh.
 };
 
 // Finds the first entry of the current directory (or of the directory the pattern names) that
@@ -174,6 +179,9 @@ uint64_t names_tried();
 // its entries (each look at an entry's kind, sizes and dates, and each check whether it may be
 // written), since the program started.
 uint64_t entry_lookups();
+// For tests and benchmarks: how many times a directory search has read a directory's entries
+// from the host, since the program started.
+uint64_t directory_reads();
 // For tests: with hide on, directory reads say of no entry what kind it is, as some file
 // systems do, so that a search has to look at each one. A fresh kernel shows them again.
 void hide_entry_types(bool hide);

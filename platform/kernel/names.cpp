@@ -33,6 +33,7 @@ bool g_hide_entry_types = false;  // hide_entry_types is on
 struct ListedNames {
     bool keeping = false;                    // keep_listed_names is on
     std::string dir;                         // the listed host directory; empty when none is kept
+    size_t room = 0;                         // the room its names were given for
     std::shared_ptr<const NameTable> table;  // its entries and their names as listed
 };
 
@@ -151,17 +152,23 @@ bool keeps_before(const NameTable& t, size_t a, size_t b) {
 // The entries of a table grouped by their plain forms without regard to case, in a table of
 // open addressing.
 struct PlainForms {
-    std::vector<uint32_t> slots;  // an entry of each plain form, plus one; 0 for a free slot
+    struct Slot {
+        uint32_t entry;  // an entry of the plain form, plus one; 0 for a free slot
+        uint32_t hash;   // the plain form's hash, so that most others are passed over unread
+    };
+    std::vector<Slot> slots;
     std::vector<uint32_t> first;  // for each entry, the entry whose slot holds its plain form
     bool shared = false;          // some plain form is shared by several entries
 };
 
 // The slot of text's plain form: the one holding it, or the free one it would take.
-size_t slot_of(const NameTable& t, const PlainForms& forms, std::string_view text) {
+size_t slot_of(const NameTable& t, const PlainForms& forms, std::string_view text,
+               uint32_t hash) {
     size_t mask = forms.slots.size() - 1;
-    for (size_t s = hash_without_case(text) & mask;; s = (s + 1) & mask) {
-        uint32_t held = forms.slots[s];
-        if (held == 0 || same_without_case(t.shown(held - 1), text)) return s;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        const PlainForms::Slot& slot = forms.slots[s];
+        if (slot.entry == 0) return s;
+        if (slot.hash == hash && same_without_case(t.shown(slot.entry - 1), text)) return s;
     }
 }
 
@@ -169,16 +176,17 @@ PlainForms group_plain_forms(const NameTable& t) {
     PlainForms forms;
     size_t slots = 16;
     while (slots < 2 * t.size()) slots *= 2;
-    forms.slots.assign(slots, 0);
+    forms.slots.assign(slots, PlainForms::Slot{0, 0});
     forms.first.resize(t.size());
     for (size_t i = 0; i < t.size(); ++i) {
-        size_t s = slot_of(t, forms, t.shown(i));
-        if (forms.slots[s] == 0) {
-            forms.slots[s] = static_cast<uint32_t>(i + 1);
+        uint32_t hash = hash_without_case(t.shown(i));
+        PlainForms::Slot& slot = forms.slots[slot_of(t, forms, t.shown(i), hash)];
+        if (slot.entry == 0) {
+            slot = PlainForms::Slot{static_cast<uint32_t>(i + 1), hash};
         } else {
             forms.shared = true;
         }
-        forms.first[i] = forms.slots[s] - 1;
+        forms.first[i] = slot.entry - 1;
     }
     return forms;
 }
@@ -217,7 +225,8 @@ void number_equal_names(NameTable* table, size_t room) {
     std::vector<uint32_t> numbered_ones = entries_to_number(t, forms, room);
     // A plain form of the table is kept by one of its entries where it fits the room.
     auto kept = [&](const std::string& name) {
-        return name.size() <= room && forms.slots[slot_of(t, forms, name)] != 0;
+        return name.size() <= room &&
+               forms.slots[slot_of(t, forms, name, hash_without_case(name))].entry != 0;
     };
     std::unordered_set<std::string> given;             // numbered names given, folded
     std::unordered_map<std::string, int> next_number;  // by numbering key
@@ -355,11 +364,18 @@ bool find_shown_name(const std::string& dir, size_t room, const std::string& nam
     return true;
 }
 
-void keep_listing(const std::string& dir, std::shared_ptr<const NameTable> table) {
+void keep_listing(const std::string& dir, size_t room, std::shared_ptr<const NameTable> table) {
     ListedNames& listed = listed_names();
     if (!listed.keeping) return;
     listed.dir = dir;
+    listed.room = room;
     listed.table = std::move(table);
+}
+
+std::shared_ptr<const NameTable> kept_listing(const std::string& dir, size_t room) {
+    const ListedNames& listed = listed_names();
+    if (!listed.keeping || listed.dir != dir || listed.room != room) return nullptr;
+    return listed.table;
 }
 
 bool listed_entry(const std::string& dir, const std::string& name, std::string* host_name,

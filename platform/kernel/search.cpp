@@ -32,7 +32,8 @@ constexpr uint8_t kMaskedAttributes = kAttrHidden | kAttrSystem | kAttrDirectory
 constexpr uint32_t kDotEntry = UINT32_MAX;
 constexpr uint32_t kDotDotEntry = UINT32_MAX - 1;
 
-uint64_t g_entry_lookups = 0;  // for entry_lookups()
+uint64_t g_entry_lookups = 0;    // for entry_lookups()
+uint64_t g_directory_reads = 0;  // for directory_reads()
 
 // What a search found out about an entry beyond its name and attributes (kStandard only).
 struct EntryFacts {
@@ -46,6 +47,7 @@ struct EntryFacts {
 // One listed entry.
 struct Listed {
     uint32_t entry;      // its place in the search's table of names, or kDotEntry, kDotDotEntry
+    uint32_t name;       // where its shown name begins in the table's text (not for the dots)
     uint8_t attributes;  // as DirEntry has them
 };
 
@@ -224,7 +226,8 @@ struct OpenDirectory {
 // Adds an entry the search lists.
 void add_listed(Search* s, uint32_t entry, uint8_t attributes, const EntryFacts& facts,
                 const Wanted& want) {
-    s->listed.push_back({entry, attributes});
+    uint32_t name = entry < s->names->size() ? s->names->entries[entry].shown : 0;
+    s->listed.push_back({entry, name, attributes});
     if (want.detail == FindDetail::kStandard) s->facts.push_back(facts);
 }
 
@@ -247,25 +250,43 @@ void add_dot_entries(const Resolved& where, const std::string& pattern, const Wa
     }
 }
 
+// The first eight bytes of a name as one number that orders as the bytes do: a shorter name
+// ends in zeros, which no name holds.
+uint64_t leading_bytes(std::string_view name) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+    return key;
+}
+
 // Puts the listed entries (after "." and "..") in the byte order of their shown names, then of
-// their host names; the facts go with them.
+// their host names; the facts go with them. Most names differ in their first eight bytes, so
+// they are ordered by those as numbers, and only names that share them are compared whole.
 void put_in_order(Search* s, size_t from) {
     const NameTable& t = *s->names;
-    std::vector<uint32_t> order(s->listed.size() - from);
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(from + i);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        uint32_t x = s->listed[a].entry, y = s->listed[b].entry;
+    struct Key {
+        uint64_t leading;  // the shown name's first eight bytes
+        uint32_t at;       // the entry's place in s->listed
+    };
+    std::vector<Key> order(s->listed.size() - from);
+    for (size_t i = 0; i < order.size(); ++i) {
+        uint32_t at = static_cast<uint32_t>(from + i);
+        order[i] = {leading_bytes(t.shown(s->listed[at].entry)), at};
+    }
+    std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
+        if (a.leading != b.leading) return a.leading < b.leading;
+        uint32_t x = s->listed[a.at].entry, y = s->listed[b.at].entry;
         int c = std::strcmp(t.shown(x).data(), t.shown(y).data());  // unsigned bytes
         return c != 0 ? c < 0 : t.host(x) < t.host(y);
     });
     std::vector<Listed> listed(s->listed.begin(), s->listed.begin() + static_cast<long>(from));
     listed.reserve(s->listed.size());
-    for (uint32_t i : order) listed.push_back(s->listed[i]);
+    for (const Key& k : order) listed.push_back(s->listed[k.at]);
     s->listed = std::move(listed);
     if (s->facts.empty()) return;
     std::vector<EntryFacts> facts(s->facts.begin(), s->facts.begin() + static_cast<long>(from));
     facts.reserve(s->facts.size());
-    for (uint32_t i : order) facts.push_back(s->facts[i]);
+    for (const Key& k : order) facts.push_back(s->facts[k.at]);
     s->facts = std::move(facts);
 }
 
@@ -274,15 +295,20 @@ void put_in_order(Search* s, size_t from) {
 bool list_directory(Resolved* where, const std::string& pattern, const Wanted& want,
                     Search* s) {
     std::string dir = host_path(where->drive, where->parts);
-    auto names = std::make_shared<NameTable>();
-    if (!name_directory(dir, name_room(where), names.get())) return false;
-    s->names = names;
-    keep_listing(dir, names);
+    size_t room = name_room(where);
+    if (want.detail == FindDetail::kNamesAsListed) s->names = kept_listing(dir, room);
+    if (!s->names) {
+        auto names = std::make_shared<NameTable>();
+        ++g_directory_reads;
+        if (!name_directory(dir, room, names.get())) return false;
+        s->names = names;
+        keep_listing(dir, room, names);
+    }
     OpenDirectory opened(dir);
     if (opened.fd < 0) return false;
     add_dot_entries(*where, pattern, want, s);
     size_t dots = s->listed.size();
-    const NameTable& t = *names;
+    const NameTable& t = *s->names;
     for (size_t i = 0; i < t.size(); ++i) {
         const char* shown = t.shown(i).data();
         if (!name_matches(pattern, shown)) continue;
@@ -309,12 +335,16 @@ void fill_entry(uint8_t attributes, const EntryFacts& f, const char* name, DirEn
     copy_text(e->name, name);
 }
 
-// Fills the caller's entry from the search's listed entry k.
+// Fills the caller's entry from the search's listed entry k. The names are handed out in an
+// order other than the one they are kept in, so the name after next is fetched from memory
+// while the caller deals with this one.
 void hand_out(const Search& s, size_t k, DirEntry* e) {
     const Listed& l = s.listed[k];
+    const char* text = s.names->text.data();
+    if (k + 2 < s.listed.size()) __builtin_prefetch(text + s.listed[k + 2].name);
     const char* name = l.entry == kDotEntry      ? "."
                        : l.entry == kDotDotEntry ? ".."
-                                                 : s.names->shown(l.entry).data();
+                                                 : text + l.name;
     fill_entry(l.attributes, s.facts.empty() ? EntryFacts{} : s.facts[k], name, e);
 }
 
@@ -385,5 +415,7 @@ bool query_path_entry(const char* path, uint8_t mask, DirEntry* entry) {
 }
 
 uint64_t entry_lookups() { return g_entry_lookups; }
+
+uint64_t directory_reads() { return g_directory_reads; }
 
 }  // namespace pm

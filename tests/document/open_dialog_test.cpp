@@ -718,17 +718,26 @@ TEST_F(OpenDialogTest, TheListsOfATableOfFoldersStayTheSame) {
 }
 
 // Listing a folder of plain files and directories asks the host nothing about its entries: the
-// directory read says what each one is, and the lists need only their names.
+// directory read says what each one is, and the lists need only their names. One read of the
+// directory fills both lists.
 TEST_F(OpenDialogTest, ListingAsksTheHostNothingAboutPlainEntries) {
     for (int i = 0; i < 200; ++i) WriteFile("plain/f" + std::to_string(i) + ".txt", "x");
     for (int i = 0; i < 10; ++i) MakeDirectory("plain/d" + std::to_string(i));
     ASSERT_TRUE(pm::change_directory("\\plain"));
     uint64_t before = pm::entry_lookups();
+    uint64_t reads = pm::directory_reads();
     Seen seen;
     Run({LookInto(&seen), Esc()});
     EXPECT_EQ(seen.files.size(), 200u);
     EXPECT_EQ(seen.directories.size(), 11u);
     EXPECT_EQ(pm::entry_lookups() - before, 0u);
+    EXPECT_EQ(pm::directory_reads() - reads, 1u) << "one read for both lists";
+    // Each refresh reads the directory once more, and lists what it now holds.
+    reads = pm::directory_reads();
+    Run({[this](pm::Hwnd) { WriteFile("plain/new.txt", "x"); }, OpenTyped("*.*"),
+         LookInto(&seen), Esc()});
+    EXPECT_EQ(seen.files.size(), 201u);
+    EXPECT_EQ(pm::directory_reads() - reads, 2u);
 }
 
 }  // namespace

@@ -209,4 +209,46 @@ TEST(SearchNamesDetail, LeavesWhatItDidNotLookAtEmpty) {
     EXPECT_NE(e.write_date, 0);
 }
 
+// Names as listed: the searches that list one directory at one moment take one read of it, and
+// agree on what it holds; a directory not kept, or keeping off, is read afresh.
+TEST(SearchNamesAsListed, TakeTheKeptReadOfTheSameDirectory) {
+    TempDrives drives;
+    drives.c.write("old.txt", "x");
+    drives.c.make_dir("sub");
+    drives.c.write("sub/in.txt", "x");
+    symlink("sub", drives.c.at("tosub").c_str());
+    using Names = std::vector<std::string>;
+    auto names = [](const char* pattern, uint16_t mask, pm::FindDetail detail) {
+        Names n;
+        for (const Listed& l : list(pattern, mask, detail)) n.push_back(l.name);
+        return n;
+    };
+    const pm::FindDetail kAsListed = pm::FindDetail::kNamesAsListed;
+
+    // Keeping off: every search reads the directory.
+    uint64_t reads = pm::directory_reads();
+    EXPECT_EQ(names("*.*", 7, kAsListed), Names{"old.txt"});
+    EXPECT_EQ(pm::directory_reads() - reads, 1u);
+
+    pm::keep_listed_names(true);
+    reads = pm::directory_reads();
+    EXPECT_EQ(names("*.*", kAll | pm::kMustHaveDirectory, pm::FindDetail::kNames),
+              (Names{".", "sub", "tosub"}));
+    drives.c.write("new.txt", "x");
+    uint64_t looked = pm::entry_lookups();
+    EXPECT_EQ(names("*.*", 7, kAsListed), Names{"old.txt"}) << "as the directory was read";
+    EXPECT_EQ(pm::directory_reads() - reads, 1u);
+    EXPECT_EQ(pm::entry_lookups() - looked, 1u) << "the link is looked at afresh";
+    // Names only, or another directory: read afresh, and kept in its place.
+    EXPECT_EQ(names("*.*", 7, pm::FindDetail::kNames), (Names{"new.txt", "old.txt"}));
+    EXPECT_EQ(pm::directory_reads() - reads, 2u);
+    EXPECT_EQ(names("SUB\\*.*", 7, kAsListed), Names{"in.txt"});
+    EXPECT_EQ(pm::directory_reads() - reads, 3u);
+    EXPECT_EQ(names("SUB\\*.*", 7, kAsListed), Names{"in.txt"});
+    EXPECT_EQ(pm::directory_reads() - reads, 3u);
+    EXPECT_EQ(names("*.*", 7, kAsListed), (Names{"new.txt", "old.txt"}));
+    EXPECT_EQ(pm::directory_reads() - reads, 4u);
+    pm::keep_listed_names(false);
+}
+
 }  // namespace
