@@ -37,7 +37,6 @@ trap 'rm -rf "$work"' EXIT
 
 export PAGREL_BACKEND=headless
 export PAGREL_PROFILE="$work/OS2.INI"
-export XDG_CACHE_HOME="$work/cache"
 unset PAGREL_SNAPSHOT PAGREL_SCREEN PAGREL_SCRIPT PAGREL_DRIVES
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
@@ -107,10 +106,13 @@ def run_peak(argv, env):
     with open(out) as f:
         return int(f.read().split()[-1])
 
-def pagrel_env(n, script):
+# Each build keeps a font list of its own: one build finds another's out of date and measures
+# the fonts again.
+def pagrel_env(n, script, program):
     env = dict(os.environ)
     env["PAGREL_DRIVES"] = "C=" + folders[n]
     env["PAGREL_SCRIPT"] = os.path.join(work, script)
+    env["XDG_CACHE_HOME"] = os.path.join(work, "cache-%d" % (program == earlier))
     return env
 ls_env = dict(os.environ, LC_ALL="C")
 
@@ -131,14 +133,14 @@ if earlier:
 # Every entry listed, in the dialog's order; the first run also measures the fonts.
 for program in pagrels.values():
     for n in (0,) + sizes:
-        run_time([program, "-js"], pagrel_env(n, "check.script"))
+        run_time([program, "-js"], pagrel_env(n, "check.script", program))
         with open(os.path.join(work, "tree.json")) as f:
             lists = lists_of(json.load(f))
         files, dirs = expected[n]
         if lists.get(102) != dialog_order(files) or lists.get(101) != dialog_order(dirs):
             sys.exit("open dialog: %s does not list the folder of %d files as it is" % (program, n))
 
-programs = {name: (lambda n, p=program: ([p, "-js"], pagrel_env(n, "open.script")))
+programs = {name: (lambda n, p=program: ([p, "-js"], pagrel_env(n, "open.script", p)))
             for name, program in pagrels.items()}
 programs["ls -1"] = lambda n: (["ls", "-1", folders[n]], ls_env)
 programs["ls -l"] = lambda n: (["ls", "-l", folders[n]], ls_env)
