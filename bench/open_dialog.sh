@@ -163,9 +163,13 @@ def median(values):
 t = {key: median(v) for key, v in seconds.items()}
 m = {key: median(v) / 1024 for key, v in peaks.items()}
 
+# A figure that could not be measured (None) is printed as skipped, never as met.
 def figure(what, value, target, detail):
     kind = "target <= %s" % target if target else "for reference"
-    print("%s: %.2f (%s; %s)" % (what, value, kind, detail))
+    if value is None:
+        print("%s: skipped (%s; %s)" % (what, kind, detail))
+    else:
+        print("%s: %.2f (%s; %s)" % (what, value, kind, detail))
 
 def count(n):
     return format(n, ",")
@@ -191,8 +195,10 @@ for p in pagrels:
         us, b = per_entry(p, n)
         what = "Open dialog%s cost per entry, %s / %s files" % (who, count(sizes[-1]), count(n))
         targeted = mine and n == sizes[-2]
-        figure(what + ", time", big_us / us if us > 0 else 0, "1.5" if targeted else "",
-               "%.2f us / %.2f us" % (big_us, us))
-        figure(what + ", memory", big_b / b if b > 0 else 0, "1.5" if targeted else "",
-               "%.0f bytes / %.0f bytes" % (big_b, b))
+        # Where the smaller folder's cost is lost in the noise of the start, there is no ratio.
+        noise = "the smaller folder cost less than the start's own noise"
+        figure(what + ", time", big_us / us if us > 0 else None, "1.5" if targeted else "",
+               "%.2f us / %.2f us" % (big_us, us) if us > 0 else noise)
+        figure(what + ", memory", big_b / b if b > 0 else None, "1.5" if targeted else "",
+               "%.0f bytes / %.0f bytes" % (big_b, b) if b > 0 else noise)
 EOF
