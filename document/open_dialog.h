@@ -23,6 +23,9 @@ struct OpenDialogState {
     int32_t driveIndex = -1;       // drive item chosen and not yet acted on; -1 none
     int32_t directoryIndex = -1;   // directory item chosen; -1 none
     int32_t fileIndex = -1;        // file item chosen or opened; -1 none; kept until Cancel
+    bool directoryListed = false;  // the refresh under way has just listed the current
+                                   // directory's directories, so its file list takes its names
+                                   // from that read of the directory
 };
 extern OpenDialogState g_openDialog;
 // The pattern *.* and no choices, as at program start.
@@ -38,4 +41,5 @@ pm::Result OPENDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);
 int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int32_t driveIndex,
                                int32_t directoryIndex, bool refill);
 // Lists the files of the current directory that match pattern and selects item fileIndex.
+// Right after FillDriveAndDirectoryLists has listed the directory, from the same read of it.
 void FillFileList(pm::Hwnd dialog, int32_t fileIndex, const char* pattern);

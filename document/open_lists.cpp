@@ -12,10 +12,14 @@
 
 namespace {
 
-// Directories are listed with every kind of entry; files without directories.
+// Directories are listed with every kind of entry; files without directories. The directory
+// list asks for directories only, and both lists for names only: that is all they show, and
+// the kernel then need not look at each of thousands of files.
 constexpr uint8_t kDirectoryMask =
     pm::kAttrReadOnly | pm::kAttrHidden | pm::kAttrSystem | pm::kAttrDirectory;
 constexpr uint8_t kFileMask = pm::kAttrReadOnly | pm::kAttrHidden | pm::kAttrSystem;
+constexpr pm::FindDetail kListed = pm::FindDetail::kNames;
+constexpr pm::FindDetail kListedAlready = pm::FindDetail::kNamesAsListed;
 // "X:\" in front of the directory the kernel reports.
 constexpr size_t kDrivePrefix = 3;
 // From this many names on a file list takes long enough to show the wait pointer.
@@ -90,6 +94,7 @@ void ListDirectories(pm::Hwnd dialog, pm::SearchHandle search, pm::DirEntry* ent
 
 int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int32_t driveIndex,
                                int32_t directoryIndex, bool refill) {
+    g_openDialog.directoryListed = false;
     if (textSize <= kDrivePrefix) return 0;
     int original = pm::query_current_disk();
     if (refill && text[0] != 0) pm::select_disk(static_cast<unsigned char>(text[0]) - 64);
@@ -101,7 +106,7 @@ int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int
     if (!QueryCurrentPlace(dialog, text, textSize, original, current)) return 0;
 
     pm::DirEntry entry;
-    pm::SearchHandle search = pm::find_first("*.*", kDirectoryMask, &entry);
+    pm::SearchHandle search = pm::find_first("*.*", kDirectoryMask | pm::kMustHaveDirectory, &entry, kListed);
     if (search == pm::kNoSearch) {
         pm::select_disk(original);
         ReportDriveError(dialog, text[0]);
@@ -109,6 +114,7 @@ int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int
     }
     pm::set_dialog_item_text(dialog, IDC_OPENCURDIR, text);
     ListDirectories(dialog, search, &entry, directoryIndex);
+    g_openDialog.directoryListed = true;
     return 1;
 }
 
@@ -117,7 +123,9 @@ void FillFileList(pm::Hwnd dialog, int32_t fileIndex, const char* pattern) {
     pm::send(list, pm::ListMsg::SetRedraw, 0);
     pm::send(list, pm::ListMsg::DeleteAll);
     pm::DirEntry entry;
-    pm::SearchHandle search = pm::find_first(pattern, kFileMask, &entry);
+    pm::FindDetail detail = g_openDialog.directoryListed ? kListedAlready : kListed;
+    g_openDialog.directoryListed = false;
+    pm::SearchHandle search = pm::find_first(pattern, kFileMask, &entry, detail);
     if (search != pm::kNoSearch) {
         int32_t count = 0;
         do {

@@ -209,13 +209,34 @@ int unicode_to_cp850(uint32_t code) {
     return it->byte;
 }
 
-uint8_t cp850_fold(uint8_t byte) {
+namespace {
+
+uint8_t fold_by_code(uint8_t byte) {
     uint32_t c = cp850_to_unicode(byte);
     bool capital = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
     if (!capital) return byte;
     int lower = unicode_to_cp850(c + 0x20);
     return lower < 0 ? byte : static_cast<uint8_t>(lower);
 }
+
+// Every byte's folded form, worked out once: names are compared and hashed without regard to
+// case by the hundred thousand.
+struct FoldTable {
+    uint8_t folded[256];
+};
+
+const FoldTable& fold_table() {
+    static const FoldTable table = [] {
+        FoldTable t{};
+        for (int b = 0; b < 256; ++b) t.folded[b] = fold_by_code(static_cast<uint8_t>(b));
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+uint8_t cp850_fold(uint8_t byte) { return fold_table().folded[byte]; }
 
 size_t cp850_to_utf8(const char* in, size_t len, char* out, size_t size) {
     size_t total = 0;

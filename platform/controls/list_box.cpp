@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/base/cp850.h"
 #include "platform/base/json.h"
@@ -159,7 +160,7 @@ void paint_row(Ps ps, Hwnd window, const ListData& d, int32_t index, const Rect&
                const FontCell& cell) {
     bool chosen = index == d.selected;
     if (chosen) gpi_fill_rect(ps, row, system_colour(SysColour::Selection));
-    const std::string& text = d.items[static_cast<size_t>(index)];
+    std::string_view text = d.items[static_cast<size_t>(index)];
     Rgb ink = chosen ? system_colour(SysColour::SelectionText)
                      : control_text_colour(window, system_colour(SysColour::WindowText));
     gpi_set_colour(ps, ink);
@@ -201,7 +202,7 @@ int32_t first_letter_match(const ListData& d, uint8_t c) {
     for (int32_t step = 1; step <= n; ++step) {
         int32_t i = ((d.selected < 0 ? -1 : d.selected) + step) % n;
         if (i < 0) i += n;
-        const std::string& t = d.items[static_cast<size_t>(i)];
+        std::string_view t = d.items[static_cast<size_t>(i)];
         if (!t.empty() && cp850_fold(static_cast<uint8_t>(t[0])) == want) return i;
     }
     return -1;
@@ -310,31 +311,13 @@ void focus_changed(Hwnd window, ListData* d, bool gained) {
 
 // ---- the list's contents --------------------------------------------------------------------
 
-// Ascending order without regard to case; equal texts keep the order they came in.
-int32_t sorted_position(const ListData& d, const char* text) {
-    auto less = [](const std::string& a, const char* b) {
-        size_t i = 0;
-        for (; i < a.size() && b[i]; ++i) {
-            uint8_t x = cp850_fold(static_cast<uint8_t>(a[i]));
-            uint8_t y = cp850_fold(static_cast<uint8_t>(b[i]));
-            if (x != y) return x < y;
-        }
-        if (i < a.size() || b[i]) return i == a.size();
-        return a.compare(b) <= 0;   // folded equal: byte order, the older first
-    };
-    // The items are in this order already, so the place is found by halving: a directory of
-    // thousands of names fills its list without a quadratic scan.
-    return static_cast<int32_t>(
-        d.items.partition_point([&](const std::string& item) { return less(item, text); }));
-}
-
 Result insert_item(Hwnd window, ListData* d, Param where, const char* text) {
     if (count_of(*d) >= kListMaxItems) return kListError;
     if (!text) text = "";
     int32_t at = count_of(*d);
-    if (where == kListSortAscending) at = sorted_position(*d, text);
+    if (where == kListSortAscending) at = static_cast<int32_t>(d->items.sorted_place(text));
     else if (where >= 0 && where < at) at = static_cast<int32_t>(where);
-    d->items.insert(static_cast<size_t>(at), std::string(text));
+    d->items.insert(static_cast<size_t>(at), text);
     if (d->selected >= at) ++d->selected;
     changed(window, d);
     return at;
@@ -376,14 +359,15 @@ Result item_text(const ListData& d, Param index, char* out, size_t size) {
         out[0] = 0;
         return 0;
     }
-    return static_cast<Result>(copy_text(out, size, d.items[static_cast<size_t>(index)].c_str()));
+    // An item's text is followed by a NUL.
+    return static_cast<Result>(copy_text(out, size, d.items[static_cast<size_t>(index)].data()));
 }
 
 Result item_text_at(const ListData& d, Param index, const ListItemBuffer* buffer) {
     return buffer ? item_text(d, index, buffer->text, buffer->size) : 0;
 }
 
-bool matches(const std::string& item, const char* text, uint16_t flags) {
+bool matches(std::string_view item, const char* text, uint16_t flags) {
     size_t n = text_length(text, item.size() + 1);
     bool prefix = (flags & kListSearchPrefix) != 0;
     if (prefix ? n > item.size() : n != item.size()) return false;

@@ -103,6 +103,7 @@ void reset_kernel() {
     reset_searches();
     reset_memory();
     reset_listed_names();
+    reset_entry_types();
 }
 
 }  // namespace

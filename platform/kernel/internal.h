@@ -1,7 +1,9 @@
 // The kernel's own state and the path resolution its parts share; not for the program.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm::kernel {
@@ -82,13 +84,32 @@ bool resolve_path(const char* path, Need need, Resolved* out);
 // substitute character.
 std::string plain_name(const std::string& host_name);
 
-// One entry of a host directory and the name the platform shows for it.
-struct NamedEntry {
-    std::string host;   // the host name
-    std::string shown;  // its plain form, numbered ("NAME~1.EXT") where another entry of the
-                        // directory has the same plain form without regard to case, or where
-                        // the plain form is longer than the directory's room
+// The entries of one host directory and the names the platform shows them by, packed: every
+// name in one text, so that a directory of 100,000 entries takes little more than its names.
+struct NameTable {
+    // One entry.
+    struct Entry {
+        uint32_t host;       // where its host name begins in text
+        uint32_t shown;      // where its shown name begins; host's place where the two are alike
+        uint8_t host_size;   // the host name's length (at most 255, as the host allows)
+        uint8_t shown_size;  // the shown name's length (at most 255, see numbered names)
+        uint8_t type;        // its kind as the directory read said: a DT_ value, DT_UNKNOWN where
+                             // it did not say
+    };
+    std::string text;            // every name, each followed by a NUL
+    std::vector<Entry> entries;  // in the order the host listed them
+
+    size_t size() const { return entries.size(); }
+    // Followed by a NUL in text.
+    std::string_view host(size_t i) const {
+        return {text.data() + entries[i].host, entries[i].host_size};
+    }
+    // Followed by a NUL in text.
+    std::string_view shown(size_t i) const {
+        return {text.data() + entries[i].shown, entries[i].shown_size};
+    }
 };
+
 // A directory's room is the longest name its entries are shown by: what a full path of
 // kMaxPathSize - 1 characters leaves beside the drive, the directory's path and a backslash, so
 // that a full path of every entry fits; where that leaves no room even for a short numbered
@@ -97,19 +118,28 @@ struct NamedEntry {
 size_t name_room(Resolved* where);
 // Gives where->shown the shown name of every part of the path.
 void show_parts(Resolved* where);
-// Lists a host directory ("." and ".." left out) and gives every entry its shown name; no two
-// shown names of a directory are the same without regard to case. False when it cannot be read.
-bool name_directory(const std::string& dir, size_t room, std::vector<NamedEntry>* entries);
+// Lists a host directory ("." and ".." left out) and gives every entry its shown name, which is
+// its plain form, numbered ("NAME~1.EXT") where another entry of the directory has the same
+// plain form without regard to case, or where the plain form is longer than the directory's
+// room: no two shown names of a directory are the same without regard to case. False when it
+// cannot be read.
+bool name_directory(const std::string& dir, size_t room, NameTable* table);
 // The shown name of the entry host_name of the host directory dir; its plain form when the
 // directory cannot be read or does not hold it.
 std::string shown_name(const std::string& dir, size_t room, const std::string& host_name);
-// What the latest directory search gave, kept while keep_listed_names says so; the search's
-// directory and its entries.
-void keep_listing(const std::string& dir, const std::vector<NamedEntry>& entries);
-// The entry of the kept listing of the host directory dir shown as name, without regard to case;
-// null when there is none (no listing of dir kept, or no such name in it).
-const NamedEntry* listed_entry(const std::string& dir, const std::string& name);
+// What the latest directory search gave, kept while keep_listed_names says so: the search's
+// directory, its room and its entries.
+void keep_listing(const std::string& dir, size_t room, std::shared_ptr<const NameTable> table);
+// The kept listing of the host directory dir named for room; null when none is kept.
+std::shared_ptr<const NameTable> kept_listing(const std::string& dir, size_t room);
+// The entry of the kept listing of the host directory dir shown as name, without regard to case:
+// its host name and shown name. False when there is none (no listing of dir kept, or no such
+// name in it).
+bool listed_entry(const std::string& dir, const std::string& name, std::string* host_name,
+                  std::string* shown);
 void reset_listed_names();
+// Forgets hide_entry_types.
+void reset_entry_types();
 // Finds the entry of the host directory dir that is shown as name, without regard to case, and
 // the name it is shown by.
 bool find_shown_name(const std::string& dir, size_t room, const std::string& name,

@@ -111,6 +111,23 @@ struct DirEntry {
 using SearchHandle = int32_t;
 inline constexpr SearchHandle kNoSearch = -1;
 
+// An attribute shifted into the mask's high byte is one an entry must have to be listed: with
+// kMustHaveDirectory a search lists directories only.
+inline constexpr uint16_t kMustHaveDirectory = uint16_t{kAttrDirectory} << 8;
+
+// How much of each entry a search finds out.
+enum class FindDetail : uint8_t {
+    kStandard,  // every field of the entry: each listed entry is looked at
+    kNames,     // the name and the attributes directory and hidden, no more (read-only, sizes
+                // and dates are 0): an entry is looked at only where the directory read does
+                // not say whether it is a file or a directory (a link; some file systems)
+    kNamesAsListed,  // as kNames, from the directory's read that the latest search kept
+                     // (keep_listed_names), where it kept one of this directory; else read
+                     // afresh. One read then serves the searches that list a directory at one
+                     // moment (a dialog's directories and its files), and they agree; what the
+                     // read did not say of an entry is looked at afresh.
+};
+
 // Finds the first entry of the current directory (or of the directory the pattern names) that
 // matches the pattern (* and ?, without regard to case; "*.*" matches every name). Normal files
 // always match; hidden, system and directory entries only when mask has their bit. ".." is listed
@@ -120,7 +137,8 @@ inline constexpr SearchHandle kNoSearch = -1;
 // a dot has an empty extension, so "NAME.*" finds NAME. Only regular files and directories are
 // listed (links followed), "." and ".." first and then in the byte order of the names. At most
 // a few searches are open at once; find_first fails when none is free.
-SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry);
+SearchHandle find_first(const char* pattern, uint16_t mask, DirEntry* entry,
+                        FindDetail detail = FindDetail::kStandard);
 // False when there is no further entry; the search is then finished and its handle free
 // (find_close on it does no harm).
 bool find_next(SearchHandle search, DirEntry* entry);
@@ -157,5 +175,15 @@ void fail_allocations(int skip, int count);
 // For tests and benchmarks: how many numbered names ("NAME~1.EXT") have been tried for entries
 // whose plain names look alike, since the program started; the work of naming a directory.
 uint64_t names_tried();
+// For tests and benchmarks: how many times a directory search has asked the host about one of
+// its entries (each look at an entry's kind, sizes and dates, and each check whether it may be
+// written), since the program started.
+uint64_t entry_lookups();
+// For tests and benchmarks: how many times a directory search has read a directory's entries
+// from the host, since the program started.
+uint64_t directory_reads();
+// For tests: with hide on, directory reads say of no entry what kind it is, as some file
+// systems do, so that a search has to look at each one. A fresh kernel shows them again.
+void hide_entry_types(bool hide);
 
 }  // namespace pm

@@ -33,11 +33,7 @@ constexpr size_t kMaxNameBytes = 255;
 bool find_entry(Resolved* where, const std::string& component, std::string* name,
                 std::string* shown) {
     const std::string dir = host_path(where->drive, where->parts);
-    if (const NamedEntry* listed = listed_entry(dir, component)) {
-        *name = listed->host;
-        *shown = listed->shown;
-        return true;
-    }
+    if (listed_entry(dir, component, name, shown)) return true;
     std::string direct = cp850_to_utf8(component);
     std::string path = dir == "/" ? "/" + direct : dir + "/" + direct;
     struct stat st;

@@ -5,6 +5,7 @@
 // directory, see names.cpp), so listings are the same on every run. Only regular files and
 // directories are listed (links followed): a FIFO, socket, device or dangling link could not be
 // opened anyway.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
@@ -26,12 +28,36 @@ constexpr int kMaxSearches = 16;
 // The attributes an entry is listed with only when the search's mask has them; as a mask, it
 // wants every entry.
 constexpr uint8_t kMaskedAttributes = kAttrHidden | kAttrSystem | kAttrDirectory;
+// The entry numbers "." and ".." are listed by, beside those of the directory's table.
+constexpr uint32_t kDotEntry = UINT32_MAX;
+constexpr uint32_t kDotDotEntry = UINT32_MAX - 1;
+
+uint64_t g_entry_lookups = 0;    // for entry_lookups()
+uint64_t g_directory_reads = 0;  // for directory_reads()
+
+// What a search found out about an entry beyond its name and attributes (kStandard only).
+struct EntryFacts {
+    uint16_t creation_date = 0, creation_time = 0;
+    uint16_t access_date = 0, access_time = 0;
+    uint16_t write_date = 0, write_time = 0;
+    uint32_t size = 0;       // bytes of data (UINT32_MAX when larger)
+    uint32_t allocated = 0;  // bytes allocated (UINT32_MAX when larger)
+};
+
+// One listed entry.
+struct Listed {
+    uint32_t entry;      // its place in the search's table of names, or kDotEntry, kDotDotEntry
+    uint32_t name;       // where its shown name begins in the table's text (not for the dots)
+    uint8_t attributes;  // as DirEntry has them
+};
 
 // One search that has entries left to hand out.
 struct Search {
-    SearchHandle handle = kNoSearch;  // the handle given out; kNoSearch when the slot is free
-    std::vector<DirEntry> entries;    // every matching entry, in listing order
-    size_t next = 0;                  // the entry find_next hands out next
+    SearchHandle handle = kNoSearch;         // the handle given out; kNoSearch when the slot is free
+    std::shared_ptr<const NameTable> names;  // the directory's entries and their shown names
+    std::vector<Listed> listed;              // every matching entry, in listing order
+    std::vector<EntryFacts> facts;           // beside listed, at kStandard; empty at kNames
+    size_t next = 0;                         // the entry find_next hands out next
 };
 
 // The table of searches, one instance.
@@ -74,6 +100,7 @@ bool wildcard_match(const char* p, size_t plen, const char* n) {
 // As the old file system saw it, a name without a dot has an empty extension, so "*.*" finds
 // every name and "README.*" finds README too.
 bool name_matches(const std::string& pattern, const char* name) {
+    if (pattern == "*" || pattern == "*.*") return true;
     if (wildcard_match(pattern.data(), pattern.size(), name)) return true;
     size_t len = pattern.size();
     bool any_extension = len >= 2 && pattern[len - 2] == '.' && pattern[len - 1] == '*';
@@ -97,61 +124,91 @@ uint32_t saturate(uint64_t value) {
     return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
-// One listed entry with what orders it.
-struct Found {
-    int rank;          // 0 for ".", 1 for "..", 2 for the rest
-    std::string host;  // the host name
-    DirEntry entry;
+// Whether an entry with these attributes is listed: it has none the mask does not allow and
+// every one the mask's high byte asks for.
+bool wanted(uint8_t attributes, uint16_t mask) {
+    uint8_t allowed = static_cast<uint8_t>(mask), required = static_cast<uint8_t>(mask >> 8);
+    return (attributes & kMaskedAttributes & ~allowed) == 0 && (attributes & required) == required;
+}
+
+// Where an entry is looked at: a name relative to an open directory, or a path (at AT_FDCWD).
+struct Place {
+    int at;
+    const char* name;
 };
 
-bool wanted(uint8_t attributes, uint8_t mask) {
-    return (attributes & kMaskedAttributes & ~mask) == 0;
+// The kind, sizes and dates of an entry, links followed; false when it cannot be looked at.
+bool look_at(Place place, struct statx* sx) {
+    ++g_entry_lookups;
+    return statx(place.at, place.name, 0, STATX_BASIC_STATS | STATX_BTIME, sx) == 0;
 }
 
-// Fills an entry from the host file `name` of the directory `at` (a path, or a name when `at`
-// is an open directory); false when it cannot be looked at, is neither a regular file nor a
-// directory, or has an attribute the mask does not ask for.
-bool describe(int at, const char* name, const std::string& shown, bool dot_entry, uint8_t mask,
-              DirEntry* e) {
-    struct statx sx;
-    if (statx(at, name, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
-    bool directory = S_ISDIR(sx.stx_mode);
-    if (!directory && !S_ISREG(sx.stx_mode)) return false;
-    uint8_t attributes = directory ? kAttrDirectory : 0;
-    if (!dot_entry && shown[0] == '.') attributes |= kAttrHidden;
-    // Whether it is unwanted is known before asking whether it may be written to.
-    if (!wanted(attributes, mask)) return false;
-    *e = DirEntry{};
-    if (faccessat(at, name, W_OK, AT_EACCESS) != 0) attributes |= kAttrReadOnly;
-    e->attributes = attributes;
+bool may_write(Place place) {
+    ++g_entry_lookups;
+    return faccessat(place.at, place.name, W_OK, AT_EACCESS) == 0;
+}
+
+EntryFacts facts_of(const struct statx& sx) {
+    EntryFacts f;
     // The host records a birth time on some file systems only; the last write stands in for it.
     int64_t born = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
-    pack_time(born, &e->creation_date, &e->creation_time);
-    pack_time(sx.stx_atime.tv_sec, &e->access_date, &e->access_time);
-    pack_time(sx.stx_mtime.tv_sec, &e->write_date, &e->write_time);
-    e->size = saturate(sx.stx_size);
-    e->allocated = saturate(sx.stx_blocks * 512);
-    copy_text(e->name, shown.c_str());
+    pack_time(born, &f.creation_date, &f.creation_time);
+    pack_time(sx.stx_atime.tv_sec, &f.access_date, &f.access_time);
+    pack_time(sx.stx_mtime.tv_sec, &f.write_date, &f.write_time);
+    f.size = saturate(sx.stx_size);
+    f.allocated = saturate(sx.stx_blocks * 512);
+    return f;
+}
+
+// What a search is after.
+struct Wanted {
+    uint16_t mask;
+    FindDetail detail;
+};
+
+// The kind of entry a directory read reported, where it tells whether it is listed at all.
+enum class Kind { kFile, kDirectory, kNeither, kUnknown };
+
+Kind kind_of_type(uint8_t type) {
+    switch (type) {
+    case DT_REG: return Kind::kFile;
+    case DT_DIR: return Kind::kDirectory;
+    case DT_LNK:  // followed: only a look tells where it leads
+    case DT_UNKNOWN: return Kind::kUnknown;
+    default: return Kind::kNeither;  // a FIFO, socket or device could not be opened anyway
+    }
+}
+
+// Finds out about one entry as far as the search needs: its attributes, and its facts at
+// kStandard. `hidden` says whether its name makes it hidden, `kind` what the directory read
+// said. False when it is not listed: it cannot be looked at, is neither a regular file nor a
+// directory, or has attributes the mask does not want. An entry is looked at once, and only
+// where the kind is not known or the facts are wanted; whether it may be written is asked only
+// of an entry that is listed.
+bool describe(Place place, Kind kind, bool hidden, const Wanted& want, uint8_t* attributes,
+              EntryFacts* facts) {
+    if (kind == Kind::kNeither) return false;
+    uint8_t base = hidden ? kAttrHidden : 0;
+    // Known to be unwanted, whatever it turns out to be.
+    if (!wanted(base, want.mask & 0xFF) && !wanted(base | kAttrDirectory, want.mask & 0xFF))
+        return false;
+    if (kind != Kind::kUnknown &&
+        !wanted(kind == Kind::kDirectory ? base | kAttrDirectory : base, want.mask))
+        return false;
+    struct statx sx;
+    if (kind == Kind::kUnknown || want.detail == FindDetail::kStandard) {
+        if (!look_at(place, &sx)) return false;
+        if (S_ISDIR(sx.stx_mode)) kind = Kind::kDirectory;
+        else if (S_ISREG(sx.stx_mode)) kind = Kind::kFile;
+        else return false;
+    }
+    *attributes = kind == Kind::kDirectory ? base | kAttrDirectory : base;
+    if (!wanted(*attributes, want.mask)) return false;
+    if (want.detail == FindDetail::kStandard) {
+        if (!may_write(place)) *attributes |= kAttrReadOnly;
+        *facts = facts_of(sx);
+    }
     return true;
-}
-
-bool describe_path(const std::string& path, const std::string& shown, bool dot_entry,
-                   uint8_t mask, DirEntry* e) {
-    return describe(AT_FDCWD, path.c_str(), shown, dot_entry, mask, e);
-}
-
-void add_dot_entries(const Resolved& where, const std::string& pattern, uint8_t mask,
-                     std::vector<Found>* found) {
-    Found f{0, ".", {}};
-    if (name_matches(pattern, ".") &&
-        describe_path(host_path(where.drive, where.parts), ".", true, mask, &f.entry))
-        found->push_back(f);
-    if (where.parts.empty()) return;  // the root has no parent
-    std::vector<std::string> parent(where.parts.begin(), where.parts.end() - 1);
-    Found g{1, "..", {}};
-    if (name_matches(pattern, "..") &&
-        describe_path(host_path(where.drive, parent), "..", true, mask, &g.entry))
-        found->push_back(g);
 }
 
 // An open directory, closed when it goes.
@@ -166,37 +223,129 @@ struct OpenDirectory {
     OpenDirectory& operator=(const OpenDirectory&) = delete;
 };
 
+// Adds an entry the search lists.
+void add_listed(Search* s, uint32_t entry, uint8_t attributes, const EntryFacts& facts,
+                const Wanted& want) {
+    uint32_t name = entry < s->names->size() ? s->names->entries[entry].shown : 0;
+    s->listed.push_back({entry, name, attributes});
+    if (want.detail == FindDetail::kStandard) s->facts.push_back(facts);
+}
+
+// "." in every directory and ".." in every one but the root: directories, so they are looked at
+// only for their facts.
+void add_dot_entries(const Resolved& where, const std::string& pattern, const Wanted& want,
+                     Search* s) {
+    for (uint32_t dot : {kDotEntry, kDotDotEntry}) {
+        const char* name = dot == kDotEntry ? "." : "..";
+        if ((dot == kDotDotEntry && where.parts.empty()) || !name_matches(pattern, name)) continue;
+        // The parent the path names, which a link to a directory does not change.
+        std::vector<std::string> parts(where.parts.begin(),
+                                       where.parts.end() - (dot == kDotEntry ? 0 : 1));
+        std::string path = host_path(where.drive, parts);
+        uint8_t attributes = 0;
+        EntryFacts facts;
+        if (describe(Place{AT_FDCWD, path.c_str()}, Kind::kDirectory, false, want, &attributes,
+                     &facts))
+            add_listed(s, dot, attributes, facts, want);
+    }
+}
+
+// The first eight bytes of a name as one number that orders as the bytes do: a shorter name
+// ends in zeros, which no name holds.
+uint64_t leading_bytes(std::string_view name) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+    return key;
+}
+
+// Puts the listed entries (after "." and "..") in the byte order of their shown names, then of
+// their host names; the facts go with them. Most names differ in their first eight bytes, so
+// they are ordered by those as numbers, and only names that share them are compared whole.
+void put_in_order(Search* s, size_t from) {
+    const NameTable& t = *s->names;
+    struct Key {
+        uint64_t leading;  // the shown name's first eight bytes
+        uint32_t at;       // the entry's place in s->listed
+    };
+    std::vector<Key> order(s->listed.size() - from);
+    for (size_t i = 0; i < order.size(); ++i) {
+        uint32_t at = static_cast<uint32_t>(from + i);
+        order[i] = {leading_bytes(t.shown(s->listed[at].entry)), at};
+    }
+    std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
+        if (a.leading != b.leading) return a.leading < b.leading;
+        uint32_t x = s->listed[a.at].entry, y = s->listed[b.at].entry;
+        int c = std::strcmp(t.shown(x).data(), t.shown(y).data());  // unsigned bytes
+        return c != 0 ? c < 0 : t.host(x) < t.host(y);
+    });
+    std::vector<Listed> listed(s->listed.begin(), s->listed.begin() + static_cast<long>(from));
+    listed.reserve(s->listed.size());
+    for (const Key& k : order) listed.push_back(s->listed[k.at]);
+    s->listed = std::move(listed);
+    if (s->facts.empty()) return;
+    std::vector<EntryFacts> facts(s->facts.begin(), s->facts.begin() + static_cast<long>(from));
+    facts.reserve(s->facts.size());
+    for (const Key& k : order) facts.push_back(s->facts[k.at]);
+    s->facts = std::move(facts);
+}
+
 // Every matching entry in listing order. The entries are looked at relative to the open
-// directory, so that its path is not walked again for each of thousands of names, and they are
-// ordered by their places in the list, not moved about themselves (each holds a name buffer).
-bool list_directory(Resolved* where, const std::string& pattern, uint8_t mask,
-                    std::vector<DirEntry>* listed) {
+// directory, so that its path is not walked again for each of thousands of names.
+bool list_directory(Resolved* where, const std::string& pattern, const Wanted& want,
+                    Search* s) {
     std::string dir = host_path(where->drive, where->parts);
-    std::vector<NamedEntry> names;
-    if (!name_directory(dir, name_room(where), &names)) return false;
-    keep_listing(dir, names);
+    size_t room = name_room(where);
+    if (want.detail == FindDetail::kNamesAsListed) s->names = kept_listing(dir, room);
+    if (!s->names) {
+        auto names = std::make_shared<NameTable>();
+        ++g_directory_reads;
+        if (!name_directory(dir, room, names.get())) return false;
+        s->names = names;
+        keep_listing(dir, room, names);
+    }
     OpenDirectory opened(dir);
     if (opened.fd < 0) return false;
-    std::vector<Found> found;
-    add_dot_entries(*where, pattern, mask, &found);
-    for (const NamedEntry& name : names) {
-        if (!name_matches(pattern, name.shown.c_str())) continue;
-        Found f{2, name.host, {}};
-        if (describe(opened.fd, f.host.c_str(), name.shown, false, mask, &f.entry))
-            found.push_back(std::move(f));
+    add_dot_entries(*where, pattern, want, s);
+    size_t dots = s->listed.size();
+    const NameTable& t = *s->names;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char* shown = t.shown(i).data();
+        if (!name_matches(pattern, shown)) continue;
+        uint8_t attributes = 0;
+        EntryFacts facts;
+        if (describe(Place{opened.fd, t.host(i).data()}, kind_of_type(t.entries[i].type),
+                     shown[0] == '.', want, &attributes, &facts))
+            add_listed(s, static_cast<uint32_t>(i), attributes, facts, want);
     }
-    std::vector<const Found*> order;
-    order.reserve(found.size());
-    for (const Found& f : found) order.push_back(&f);
-    std::sort(order.begin(), order.end(), [](const Found* a, const Found* b) {
-        if (a->rank != b->rank) return a->rank < b->rank;
-        int c = std::strcmp(a->entry.name, b->entry.name);  // unsigned bytes, as strcmp compares
-        return c != 0 ? c < 0 : a->host < b->host;
-    });
-    listed->clear();
-    listed->reserve(order.size());
-    for (const Found* f : order) listed->push_back(f->entry);
+    put_in_order(s, dots);
     return true;
+}
+
+void fill_entry(uint8_t attributes, const EntryFacts& f, const char* name, DirEntry* e) {
+    e->creation_date = f.creation_date;
+    e->creation_time = f.creation_time;
+    e->access_date = f.access_date;
+    e->access_time = f.access_time;
+    e->write_date = f.write_date;
+    e->write_time = f.write_time;
+    e->size = f.size;
+    e->allocated = f.allocated;
+    e->attributes = attributes;
+    copy_text(e->name, name);
+}
+
+// Fills the caller's entry from the search's listed entry k. The names are handed out in an
+// order other than the one they are kept in, so the name after next is fetched from memory
+// while the caller deals with this one.
+void hand_out(const Search& s, size_t k, DirEntry* e) {
+    const Listed& l = s.listed[k];
+    const char* text = s.names->text.data();
+    if (k + 2 < s.listed.size()) __builtin_prefetch(text + s.listed[k + 2].name);
+    const char* name = l.entry == kDotEntry      ? "."
+                       : l.entry == kDotDotEntry ? ".."
+                                                 : text + l.name;
+    fill_entry(l.attributes, s.facts.empty() ? EntryFacts{} : s.facts[k], name, e);
 }
 
 // Splits "C:\DIR\*.TXT" into the directory to search ("C:\DIR\") and the name pattern.
@@ -218,7 +367,7 @@ void reset_searches() {
 
 using namespace kernel;
 
-SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry) {
+SearchHandle find_first(const char* pattern, uint16_t mask, DirEntry* entry, FindDetail detail) {
     if (!pattern || !entry) return kNoSearch;
     std::string dir, name;
     split_pattern(pattern, &dir, &name);
@@ -226,11 +375,12 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry) {
     if (name.empty() || !resolve_path(dir.c_str(), Need::kDirectory, &where)) return kNoSearch;
     Search* slot = searches().free_slot();
     if (!slot) return kNoSearch;
-    std::vector<DirEntry> listed;
-    if (!list_directory(&where, name, mask, &listed) || listed.empty()) return kNoSearch;
+    Search found;
+    if (!list_directory(&where, name, Wanted{mask, detail}, &found) || found.listed.empty())
+        return kNoSearch;
+    *slot = std::move(found);
     searches().take(slot);
-    slot->entries = std::move(listed);
-    *entry = slot->entries[0];
+    hand_out(*slot, 0, entry);
     slot->next = 1;
     return slot->handle;
 }
@@ -238,11 +388,11 @@ SearchHandle find_first(const char* pattern, uint8_t mask, DirEntry* entry) {
 bool find_next(SearchHandle search, DirEntry* entry) {
     Search* s = find_search(search);
     if (!s || !entry) return false;
-    if (s->next >= s->entries.size()) {  // finished: the slot is free for the next search
+    if (s->next >= s->listed.size()) {  // finished: the slot is free for the next search
         *s = Search{};
         return false;
     }
-    *entry = s->entries[s->next++];
+    hand_out(*s, s->next++, entry);
     return true;
 }
 
@@ -254,8 +404,18 @@ bool query_path_entry(const char* path, uint8_t mask, DirEntry* entry) {
     Resolved where;
     if (!entry || !resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return false;
     show_parts(&where);
-    return describe_path(host_path(where.drive, where.parts), where.shown.back(), false, mask,
-                         entry);
+    std::string host = host_path(where.drive, where.parts);
+    uint8_t attributes = 0;
+    EntryFacts facts;
+    if (!describe(Place{AT_FDCWD, host.c_str()}, Kind::kUnknown, where.shown.back()[0] == '.',
+                  Wanted{mask, FindDetail::kStandard}, &attributes, &facts))
+        return false;
+    fill_entry(attributes, facts, where.shown.back().c_str(), entry);
+    return true;
 }
+
+uint64_t entry_lookups() { return g_entry_lookups; }
+
+uint64_t directory_reads() { return g_directory_reads; }
 
 }  // namespace pm

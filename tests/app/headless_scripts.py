@@ -1039,6 +1039,25 @@ def case_a_start_from_the_font_list_draws_as_the_start_that_measured_it(binary):
         shutil.rmtree(cache, ignore_errors=True)
 
 
+def case_open_dialog_lists_a_large_folder(binary):
+    # Every file and directory of a folder of thousands, in both cases, by its own name and in
+    # the dialog's order: without regard to case, names the same but for case in byte order.
+    names = ["%s%04d%s" % (("Report", "report", "_note", "zz")[i % 4], i, ("", ".txt")[i % 3 == 0])
+             for i in range(3000)]
+    files = {name: "x" for name in names}
+    files.update({".profile": "x", "Sub": None, "lower": None, ".cache": None})
+    run = Run(binary, files, ["key Alt+f", "key o", "dump", "key Esc"])
+    try:
+        d = run.dump(0)
+        lists = {w["id"]: w["items"] for w in d["windows"] if w["class"] == "#listbox"}
+        order = lambda items: sorted(items, key=lambda n: (n.lower(), n))
+        expect(lists[102] == order(names + [".profile"]), lists[102][:5])
+        expect(lists[101] == order([".cache", "lower", "Sub"]), lists[101])
+        expect(run.status == 0, run.status)
+    finally:
+        run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -1062,6 +1081,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_a_host_name_that_begins_with_a_dash,
          case_names_too_long_for_a_path,
          case_a_start_from_the_font_list_draws_as_the_start_that_measured_it,
+         case_open_dialog_lists_a_large_folder,
 ]
 
 

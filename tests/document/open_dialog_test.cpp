@@ -4,6 +4,8 @@
 #include "document/open_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -631,6 +633,111 @@ TEST_F(OpenDialogTest, ALongFileListShowsTheWaitPointerAndTakesItAway) {
         EXPECT_EQ(seen.files.size(), static_cast<size_t>(c.files));
         EXPECT_EQ(pm::current_pointer(), c.after);
     }
+}
+
+// ---- what the lists hold, whatever the directory read says --------------------------------
+
+// The lists of a table of folders, as they have always been: directories with ".." below the
+// root, every file (hidden ones too), links taken as what they lead to, and nothing a dangling
+// link, a loop or a FIFO would be; the same where the directory read does not say what each
+// entry is and every entry has to be looked at.
+TEST_F(OpenDialogTest, TheListsOfATableOfFoldersStayTheSame) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> make;
+        Names directories, files;
+    };
+    auto link = [](const std::string& to, const std::string& at) {
+        ASSERT_EQ(symlink(to.c_str(), at.c_str()), 0) << at;
+    };
+    const Case cases[] = {
+        {"files and directories",
+         [this](const std::string& d) {
+             for (const char* f : {"b.txt", "A.TXT", "readme", "Zed.doc", "x.tar.gz"})
+                 WriteFile(d + "/" + f, "x");
+             MakeDirectory(d + "/sub");
+             MakeDirectory(d + "/Docs");
+         },
+         {"..", "Docs", "sub"},
+         {"A.TXT", "b.txt", "readme", "x.tar.gz", "Zed.doc"}},
+        {"hidden files and directories",
+         [this](const std::string& d) {
+             WriteFile(d + "/.profile", "x");
+             WriteFile(d + "/shown.txt", "x");
+             MakeDirectory(d + "/.config");
+             MakeDirectory(d + "/visible");
+         },
+         {"..", ".config", "visible"},
+         {".profile", "shown.txt"}},
+        {"links, dangling links, a loop and a FIFO",
+         [this, link](const std::string& d) {
+             std::string host = HostDir('C') + "/" + d;
+             WriteFile(d + "/file.txt", "x");
+             MakeDirectory(d + "/dir");
+             link("dir", host + "/todir");
+             link("file.txt", host + "/tofile.txt");
+             link("todir", host + "/tolink");
+             link("nowhere", host + "/dangling");
+             link("loop", host + "/loop");
+             ASSERT_EQ(mkfifo((host + "/pipe").c_str(), 0644), 0);
+         },
+         {"..", "dir", "todir", "tolink"},
+         {"file.txt", "tofile.txt"}},
+        {"names that look alike",
+         [this](const std::string& d) {
+             for (const char* f : {"Same.txt", "same.txt", "SAME.TXT"}) WriteFile(d + "/" + f, "x");
+             MakeDirectory(d + "/Twin");
+             MakeDirectory(d + "/twin");
+         },
+         {"..", "Twin", "twin~1"},
+         {"SAME.TXT", "Same~1.txt", "same~2.txt"}},
+        {"only directories",
+         [this](const std::string& d) { MakeDirectory(d + "/only"); },
+         {"..", "only"},
+         {}},
+    };
+    for (bool hidden : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (hidden ? ", kinds not reported" : ""));
+            const std::string dir = std::string("case") + (hidden ? "h" : "r") +
+                                    std::to_string(&c - cases);
+            MakeDirectory(dir);
+            c.make(dir);
+            ASSERT_TRUE(pm::change_directory(("\\" + dir).c_str()));
+            pm::hide_entry_types(hidden);
+            g_openDialog = OpenDialogState{};
+            Seen seen;
+            Run({LookInto(&seen), Esc()});
+            pm::hide_entry_types(false);
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_EQ(seen.directories, c.directories);
+            EXPECT_EQ(seen.files, c.files);
+        }
+    }
+}
+
+// Listing a folder of plain files and directories asks the host nothing about its entries: the
+// directory read says what each one is, and the lists need only their names. One read of the
+// directory fills both lists.
+TEST_F(OpenDialogTest, ListingAsksTheHostNothingAboutPlainEntries) {
+    for (int i = 0; i < 200; ++i) WriteFile("plain/f" + std::to_string(i) + ".txt", "x");
+    for (int i = 0; i < 10; ++i) MakeDirectory("plain/d" + std::to_string(i));
+    ASSERT_TRUE(pm::change_directory("\\plain"));
+    uint64_t before = pm::entry_lookups();
+    uint64_t reads = pm::directory_reads();
+    Seen seen;
+    Run({LookInto(&seen), Esc()});
+    EXPECT_EQ(seen.files.size(), 200u);
+    EXPECT_EQ(seen.directories.size(), 11u);
+    EXPECT_EQ(pm::entry_lookups() - before, 0u);
+    EXPECT_EQ(pm::directory_reads() - reads, 1u) << "one read for both lists";
+    // Each refresh reads the directory once more, and lists what it now holds.
+    reads = pm::directory_reads();
+    Run({[this](pm::Hwnd) { WriteFile("plain/new.txt", "x"); }, OpenTyped("*.*"),
+         LookInto(&seen), Esc()});
+    EXPECT_EQ(seen.files.size(), 201u);
+    EXPECT_EQ(pm::directory_reads() - reads, 2u);
 }
 
 }  // namespace

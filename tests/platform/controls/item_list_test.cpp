@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/base/cp850.h"
 
 namespace {
 
@@ -75,10 +79,59 @@ TEST(ItemListTest, PartitionPointFindsThePlaceInAnOrderedList) {
                  {"99999", 5000}};
     for (const auto& c : cases) {
         const std::string wanted = c.text;
-        EXPECT_EQ(list.partition_point([&](const std::string& item) { return item < wanted; }),
+        EXPECT_EQ(list.partition_point([&](std::string_view item) { return item < wanted; }),
                   c.place)
             << c.text;
     }
+}
+
+// Texts put at their sorted places, in whatever order they come, end up in order without regard
+// to case, texts the same but for case in byte order. Long texts split blocks by their size too.
+TEST(ItemListTest, SortedPlacesGiveTheOrderOfAStableSort) {
+    auto folded = [](std::string_view t) {
+        std::string f(t);
+        for (char& ch : f) ch = static_cast<char>(pm::cp850_fold(static_cast<uint8_t>(ch)));
+        return f;
+    };
+    struct Case {
+        const char* name;
+        size_t count;
+        size_t longest;   // the longest text
+        int order;        // 0 random, 1 ascending, 2 descending
+    };
+    const Case cases[] = {{"short, random", 6000, 6, 0},  {"short, ascending", 6000, 6, 1},
+                          {"short, descending", 3000, 6, 2}, {"long, random", 800, 600, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(11);
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < c.count; ++i) {
+            std::string t(1 + rng() % c.longest, 'a');
+            for (char& ch : t) ch = "aAbB_\x82\x90z"[rng() % 8];   // \x82 e-acute, \x90 its capital
+            texts.push_back(t);
+        }
+        std::vector<std::string> want = texts;
+        std::sort(want.begin(), want.end(), [&](const std::string& a, const std::string& b) {
+            std::string fa = folded(a), fb = folded(b);
+            return fa != fb ? fa < fb : a < b;
+        });
+        if (c.order == 1) texts = want;
+        if (c.order == 2) texts.assign(want.rbegin(), want.rend());
+        pm::ItemList list;
+        for (const std::string& t : texts) list.insert(list.sorted_place(t), t);
+        ASSERT_EQ(list.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(list[i], want[i]) << i;
+    }
+}
+
+TEST(ItemListTest, ATextEndsAtItsFirstNul) {
+    pm::ItemList list;
+    list.insert(0, std::string_view("ab\0cd", 5));
+    list.insert(1, "");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], "ab");
+    EXPECT_EQ(list[0].data()[2], '\0');
+    EXPECT_EQ(list[1], "");
 }
 
 }  // namespace
