@@ -52,18 +52,18 @@ void SetMenusAfterLoad() {
 
 void ShowLoadedDocument() {
     SetMenusAfterLoad();
-    SetViewExtentForDisplay(g_mainView, g_document, g_options, true);
+    SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, true);
     UpdateTitle();
 }
 
 void ShowEmptiedDocument() {
-    SetViewExtent(g_mainView, 0, 0, false);
+    SetViewExtent(g_mainView, g_fontMetrics, 0, 0, false);
     DisableFileCommands();
 }
 
 void ClearCommand() {
     ShowDocumentChange(ClearDocument(g_document));
-    SetViewExtent(g_mainView, 0, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 0, 0, true);
     UpdateTitle();
     Repaint();
 }
@@ -87,7 +87,7 @@ void TopRowTextToHex() {
         LineStartOffset(g_document, static_cast<uint16_t>(g_mainView.vPos)) / 16);
 }
 
-void ShowDisplayExtent() { SetViewExtentForDisplay(g_mainView, g_document, g_options, false); }
+void ShowDisplayExtent() { SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, false); }
 
 void LeaveHex() {
     g_options.displayMode = DM_ASCII;

@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
 #include "core/message_box.h"
 #include "core/settings.h"
@@ -22,7 +23,7 @@ using StateReset = void (*)();
 // Floors from the bottom up; a new record adds its reset here.
 constexpr StateReset kStateResets[] = {
     ResetDocument,   ResetSettings,    ResetMainWindow, ResetMessageBox,
-    ResetOpenDialog, ResetViews,       ResetFonts,      ResetViewColours,
+    ResetOpenDialog, ResetMainView,       ResetFonts,      ResetViewColours,
     ResetFontDialog, ResetSearch,      ResetFindChoices, ResetBanner,
     ResetHelpWindow, ResetAppStrings,
 };

@@ -25,8 +25,6 @@ constexpr uint16_t kDefaultFace = 0, kDefaultSize = 2;
 constexpr int32_t kBannerFontId = 1;
 constexpr char kMark[] = "TM";
 
-int16_t S16(int32_t v) { return static_cast<int16_t>(v); }
-
 // The banner's own line height; a font without one must not divide by zero.
 int16_t Pitch() { return g_banner.lineHeight > 0 ? g_banner.lineHeight : 1; }
 
@@ -34,10 +32,10 @@ void MeasureBannerFont(pm::Hwnd frame) {
     pm::Ps ps = pm::get_ps(frame);
     pm::FontMetrics m;
     pm::gpi_query_font_metrics(ps, &m);
-    g_banner.aveWidth = S16(m.ave_char_width);
-    g_banner.lineHeight = S16(m.max_baseline_ext);
-    g_banner.descender = S16(m.max_descender);
-    g_banner.leading = S16(m.external_leading);
+    g_banner.aveWidth = Wrap16(m.ave_char_width);
+    g_banner.lineHeight = Wrap16(m.max_baseline_ext);
+    g_banner.descender = Wrap16(m.max_descender);
+    g_banner.leading = Wrap16(m.external_leading);
     pm::gpi_query_width_table(ps, 0, 256, g_banner.widths);
     pm::release_ps(ps);
 }
@@ -66,27 +64,27 @@ void MeasureTitle(pm::Hwnd frame) {
 void LayOut() {
     Banner& b = g_banner;
     int16_t L = Pitch();
-    int16_t w = S16(static_cast<int16_t>(b.text.widest));
-    int16_t h = S16(b.text.lineCount * L + b.titleHeight / L + (b.titleHeight % L != 0 ? L : 0));
-    h = S16(h + L + b.descender + 4);
-    int16_t sw = S16(pm::system_value(pm::SysValue::ScreenWidth));
-    int16_t sh = S16(pm::system_value(pm::SysValue::ScreenHeight));
+    int16_t w = Wrap16(static_cast<int16_t>(b.text.widest));
+    int16_t h = Wrap16(b.text.lineCount * L + b.titleHeight / L + (b.titleHeight % L != 0 ? L : 0));
+    h = Wrap16(h + L + b.descender + 4);
+    int16_t sw = Wrap16(pm::system_value(pm::SysValue::ScreenWidth));
+    int16_t sh = Wrap16(pm::system_value(pm::SysValue::ScreenHeight));
     if (w > sw) w = sw;
     if (h > sh) h = sh;
     b.width = w;
     b.height = h;
-    b.x = S16((sw - w) / 2);
-    b.y = S16((sh - h) / 2 + (sh - h) / 4);
+    b.x = Wrap16((sw - w) / 2);
+    b.y = Wrap16((sh - h) / 2 + (sh - h) / 4);
 }
 
 void CreateButton() {
     Banner& b = g_banner;
-    int16_t bw = S16(12 * b.aveWidth);
-    int16_t bx = S16(b.width / 2 - bw / 2 + b.aveWidth);
+    int16_t bw = Wrap16(12 * b.aveWidth);
+    int16_t bx = Wrap16(b.width / 2 - bw / 2 + b.aveWidth);
     const char* text = b.displayTime != 0 ? b.pauseText : b.continueText;
     b.button = pm::create_window(b.frame, pm::kButtonClass, text,
                                  pm::kButtonPush | pm::kButtonDefault, bx, b.lineHeight, bw,
-                                 S16(b.lineHeight + b.descender + 4), b.frame, IDC_BANNERBUTTON);
+                                 Wrap16(b.lineHeight + b.descender + 4), b.frame, IDC_BANNERBUTTON);
 }
 
 void ShowMainFrame() {
@@ -228,13 +226,13 @@ void ShowAbout() {
     Banner& b = g_banner;
     if (b.frame == pm::kNoWindow) return;
     pm::Rect main = pm::window_rect(g_app.mainFrame);
-    int16_t sw = S16(pm::system_value(pm::SysValue::ScreenWidth));
-    int16_t sh = S16(pm::system_value(pm::SysValue::ScreenHeight));
-    int16_t x = S16(main.left), y = S16(main.bottom);
+    int16_t sw = Wrap16(pm::system_value(pm::SysValue::ScreenWidth));
+    int16_t sh = Wrap16(pm::system_value(pm::SysValue::ScreenHeight));
+    int16_t x = Wrap16(main.left), y = Wrap16(main.bottom);
     if (x < 0) x = 0;
-    else if (x + b.width > sw) x = S16(sw - b.width);
+    else if (x + b.width > sw) x = Wrap16(sw - b.width);
     if (y < 0) y = 0;
-    else if (y + b.height > sh) y = S16(sh - b.height);
+    else if (y + b.height > sh) y = Wrap16(sh - b.height);
     b.x = x;
     b.y = y;
     pm::set_window_pos(b.frame, pm::kBehindTop, x, y, b.width, b.height,

@@ -28,13 +28,13 @@ constexpr size_t kNoMoreSize = 256;
 
 VisibleLines MainViewLines() {
     return {FirstVisibleLine(g_mainView, g_document, g_options),
-            LastVisibleLine(g_mainView, g_document, g_options)};
+            LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options)};
 }
 
 // A match found is shown in the middle of the main view.
 int ShowFound(int32_t position) {
     if (position == kNoPosition) return 0;
-    CentreRow(g_mainView, RowHolding(g_document, g_options, static_cast<uint16_t>(position)));
+    CentreRow(g_mainView, g_fontMetrics, RowHolding(g_document, g_options, static_cast<uint16_t>(position)));
     return 1;
 }
 

@@ -93,7 +93,7 @@ int ApplyFont(pm::Hwnd window, uint16_t face, uint16_t size, uint16_t attributes
     g_fontMetrics.fontId = kFontId;
     pm::gpi_set_char_set(ps, kFontId);
     RefreshFontMetrics(ps);
-    SetViewExtentForDisplay(g_mainView, g_document, g_options, false);
+    SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, false);
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, kFontId);
     pm::release_ps(ps);

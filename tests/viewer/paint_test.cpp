@@ -87,7 +87,7 @@ TEST_F(PaintTest, ScrollingOneRowDrawsOnlyTheRowThatComesIn) {
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
     Load(text);
     ASSERT_EQ(RowAt(Baseline(9)), "line 9");
-    ScrollVertically(g_app.mainClient, pm::SB_LINEDOWN, 0, &g_mainView);
+    ScrollVertically(g_app.mainClient, pm::SB_LINEDOWN, 0, g_mainView, g_fontMetrics);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
     EXPECT_EQ(update.bottom, 0);
@@ -188,7 +188,7 @@ TEST_F(PaintTest, HexPairsAlternateColoursAndTheMatchStaysInTheCharacterField) {
 TEST_F(PaintTest, AWideRowRaisesTheHorizontalLimit) {
     Load(std::string(200, 'W') + "\n");
     int16_t fromWidest = g_mainView.hLimit;
-    SetViewExtent(g_mainView, 1, 1, false);   // the widest line as if it were one character
+    SetViewExtent(g_mainView, g_fontMetrics, 1, 1, false);   // the widest line as if it were one character
     EXPECT_LT(g_mainView.hLimit, fromWidest);
     pm::invalidate(g_app.mainClient, nullptr, false);
     RunIdle();
