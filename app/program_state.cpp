@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "core/document.h"
 #include "core/main_view.h"
 #include "core/main_window.h"
@@ -13,7 +14,6 @@
 #include "search/search.h"
 #include "viewer/font_dialog.h"
 #include "viewer/fonts.h"
-#include "viewer/paint.h"
 #include "viewer/scroll.h"
 
 namespace {

@@ -12,6 +12,10 @@
 #include "viewer/paint.h"
 #include "viewer/scroll.h"
 
+ViewColours g_viewColours;
+
+void ResetViewColours() { g_viewColours = ViewColours{}; }
+
 namespace {
 
 // What a key does in the main view.
@@ -55,7 +59,8 @@ void OnCreate(pm::Hwnd window) {
 void OnPaint(pm::Hwnd window) {
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(window, &update);
-    PaintView(ps, update, g_mainView, g_document, g_options);
+    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
+              g_viewColours);
     pm::end_paint(ps);
 }
 

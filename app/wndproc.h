@@ -1,7 +1,13 @@
 // The main client window: the document view inside the main frame.
 #pragma once
 #include "core/document.h"
+#include "viewer/paint.h"
 #include "platform/base/types.h"
+
+// The colours the main view is painted with, read from the system.
+extern ViewColours g_viewColours;
+// The colours unread.
+void ResetViewColours();
 
 pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2);
 void ExecuteCommand(pm::Hwnd window, uint16_t id);

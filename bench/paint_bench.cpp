@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/loader.h"
@@ -179,7 +180,8 @@ struct PaintSetup {
             run.increments.resize(run.text.size());
             std::string scratch = run.text;
             int32_t width = CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()),
-                                           run.increments.data(), g_options.tabInterval);
+                                           run.increments.data(), g_options.tabInterval,
+                                           g_fontMetrics.widths);
             const int32_t bottom = run.y - drawn.below;
             run.cells = pm::intersect(pm::Rect{run.x, bottom, run.x + width, bottom + drawn.below +
                                                                            drawn.above},

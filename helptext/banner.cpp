@@ -95,13 +95,13 @@ void ShowMainFrame() {
 // The title in the title font, centred, and the mark in its small font raised behind it.
 void DrawTitle(pm::Ps ps, const char* text, int32_t n, int32_t y) {
     const Banner& b = g_banner;
-    if (CreateCatalogFont(ps, kBannerFontId, kTitleFace, kTitleSize, kAttrBold) != 0)
+    if (CreateCatalogFont(ps, g_fontCatalog, kBannerFontId, kTitleFace, kTitleSize, kAttrBold) != 0)
         pm::gpi_set_char_set(ps, kBannerFontId);
     int32_t x = b.width / 2 - static_cast<int16_t>(b.titleWidth) / 2;
     if (n > 0) pm::gpi_char_string_at(ps, pm::Point{x, y}, n, text);
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, kBannerFontId);
-    if (CreateCatalogFont(ps, kBannerFontId, kMarkFace, kMarkSize, kAttrBold) != 0)
+    if (CreateCatalogFont(ps, g_fontCatalog, kBannerFontId, kMarkFace, kMarkSize, kAttrBold) != 0)
         pm::gpi_set_char_set(ps, kBannerFontId);
     pm::Point mark = pm::gpi_position(ps);
     mark.y += b.lineHeight / 4;

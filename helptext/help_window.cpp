@@ -129,7 +129,7 @@ void PaintHelp(pm::Ps ps, const pm::Rect& update) {
     pm::gpi_fill_rect(ps, update, g_help.background);
     int32_t fontId = g_fontMetrics.fontId;
     if (fontId != 0 &&
-        CreateCatalogFont(ps, fontId, g_fontMetrics.face, g_fontMetrics.size,
+        CreateCatalogFont(ps, g_fontCatalog, fontId, g_fontMetrics.face, g_fontMetrics.size,
                           g_fontMetrics.attributes) != 0)
         pm::gpi_set_char_set(ps, fontId);
     const ScrollState& v = g_helpView;

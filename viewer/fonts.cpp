@@ -61,11 +61,12 @@ void BuildFontCatalog(pm::Ps ps) {
     for (int face = 0; face < kFaceCount; ++face) CatalogueFace(ps, face);
 }
 
-int32_t CreateCatalogFont(pm::Ps ps, int32_t id, uint16_t face, uint16_t size, uint16_t attributes) {
-    if (face >= kFaceCount || size >= kSizeCount || g_fontCatalog.match[face][size] == 0) return 0;
+int32_t CreateCatalogFont(pm::Ps ps, const FontCatalog& catalog, int32_t id, uint16_t face,
+                          uint16_t size, uint16_t attributes) {
+    if (face >= kFaceCount || size >= kSizeCount || catalog.match[face][size] == 0) return 0;
     pm::FontRequest request;
     request.selection = attributes;
-    request.match = g_fontCatalog.match[face][size];
+    request.match = catalog.match[face][size];
     pm::copy_text(request.face_name, kFaceNames[face]);
     return pm::gpi_create_logical_font(ps, id, request);
 }
@@ -82,7 +83,7 @@ void RefreshFontMetrics(pm::Ps ps) {
 
 int ApplyFont(pm::Hwnd window, uint16_t face, uint16_t size, uint16_t attributes) {
     pm::Ps ps = pm::get_ps(window);
-    if (CreateCatalogFont(ps, kFontId, face, size, attributes) != 2) {
+    if (CreateCatalogFont(ps, g_fontCatalog, kFontId, face, size, attributes) != 2) {
         pm::gpi_delete_set_id(ps, kFontId);
         pm::release_ps(ps);
         return 0;

@@ -42,7 +42,8 @@ void ResetFonts();
 
 void BuildFontCatalog(pm::Ps ps);
 // 0 failed, 1 the platform put a default font in its place, 2 matched.
-int32_t CreateCatalogFont(pm::Ps ps, int32_t id, uint16_t face, uint16_t size, uint16_t attributes);
+int32_t CreateCatalogFont(pm::Ps ps, const FontCatalog& catalog, int32_t id, uint16_t face,
+                          uint16_t size, uint16_t attributes);
 // 1 applied (metrics refreshed, main view given its new extent), 0 not applied.
 int ApplyFont(pm::Hwnd window, uint16_t face, uint16_t size, uint16_t attributes);
 void RefreshFontMetrics(pm::Ps ps);

@@ -64,17 +64,17 @@ TEST_F(FontsTest, CatalogueRules) {
     EXPECT_EQ(g_fontCatalog.match[3][5], 9);
     EXPECT_EQ(g_fontCatalog.match[3][1], 0);
     pm::Ps ps = pm::get_ps(g_app.mainClient);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 1, 2, 0), 0) << "an empty entry never asks the platform";
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 1, 2, 0), 0) << "an empty entry never asks the platform";
     pm::gpi_delete_set_id(ps, 1);
     pm::release_ps(ps);
 }
 
 TEST_F(FontsTest, IndexesOutOfRangeFail) {
     pm::Ps ps = pm::get_ps(g_app.mainClient);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 4, 0, 0), 0);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, static_cast<uint16_t>(-1), 0, 0), 0);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 0, 6, 0), 0);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 2, 3, kAttrBold), 2);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 4, 0, 0), 0);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, static_cast<uint16_t>(-1), 0, 0), 0);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 0, 6, 0), 0);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 2, 3, kAttrBold), 2);
     pm::gpi_delete_set_id(ps, 1);
     pm::release_ps(ps);
 }

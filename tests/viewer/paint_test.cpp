@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/loader.h"
@@ -74,7 +75,8 @@ TEST_F(PaintTest, OnlyTheRowsThatMeetTheAreaAreFormatted) {
     pm::invalidate(g_app.mainClient, &inside, false);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
-    PaintView(ps, update, g_mainView, g_document, g_options);
+    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
+              g_viewColours);
     pm::end_paint(ps);
     EXPECT_EQ(RowAt(Baseline(2)), "third");
     EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), 1u) << "one row, one run";
@@ -93,7 +95,8 @@ TEST_F(PaintTest, ScrollingOneRowDrawsOnlyTheRowThatComesIn) {
     EXPECT_EQ(update.bottom, 0);
     EXPECT_EQ(update.top, kLine) << "only the uncovered row is repainted";
     const size_t before = pm::drawn_runs(g_app.mainClient).size();
-    PaintView(ps, update, g_mainView, g_document, g_options);
+    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
+              g_viewColours);
     pm::end_paint(ps);
     EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), before + 1) << "one row formatted, one run";
     EXPECT_EQ(RowAt(Baseline(9)), "line 10");
@@ -131,14 +134,15 @@ TEST_F(PaintTest, TabsAdvanceToTheNextStop) {
         char text[16];
         pm::copy_text(text, c.text);
         int32_t inc[16];
-        CharIncrements(text, static_cast<uint16_t>(std::strlen(c.text)), inc, g_options.tabInterval);
+        CharIncrements(text, static_cast<uint16_t>(std::strlen(c.text)), inc, g_options.tabInterval,
+                       g_fontMetrics.widths);
         EXPECT_EQ(inc[c.tabAt], c.tabIncrement) << c.text;
         EXPECT_EQ(static_cast<uint8_t>(text[c.tabAt]), 255) << "a TAB is drawn as character 255";
     }
     g_options.tabInterval = 0;   // no tab spacing: a TAB advances one space
     char text[] = "a\t";
     int32_t inc[2];
-    CharIncrements(text, 2, inc, g_options.tabInterval);
+    CharIncrements(text, 2, inc, g_options.tabInterval, g_fontMetrics.widths);
     EXPECT_EQ(inc[1], 5);
 }
 
