@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "app/wndproc.h"
 #include "core/document.h"
+#include "core/current_font.h"
 #include "core/main_view.h"
 #include "core/main_window.h"
 #include "core/message_box.h"
@@ -13,7 +14,6 @@
 #include "search/find_dialog.h"
 #include "search/search.h"
 #include "viewer/font_dialog.h"
-#include "viewer/fonts.h"
 #include "viewer/scroll.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include "app/program_state.h"
 #include "app/settings_store.h"
 #include "app/wndproc.h"
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/message_box.h"
 #include "core/message_text.h"
 #include "core/settings.h"
@@ -61,8 +63,8 @@ void PlaceMainFrame() {
 
 void MeasureDefaultFont() {
     pm::Ps ps = pm::get_ps(g_app.mainFrame);
-    BuildFontCatalog(ps);
-    RefreshFontMetrics(ps);
+    BuildFontCatalog(ps, g_fontCatalog);
+    RefreshFontMetrics(ps, g_fontMetrics);
     pm::release_ps(ps);
 }
 
@@ -165,7 +167,8 @@ int InitApplication(bool bannerWanted) {
 
     // 5. The settings record, and the saved font (its failure leaves the current font).
     ReadSettingsRecord(g_strings.appName, g_strings.optionsKey);
-    ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes);
+    ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes,
+              g_fontCatalog, g_fontMetrics, g_mainView, g_document, g_options);
 
     // 6. The window list, and the commands that need a file. The Line Numbers item says
     // what the view shows from the first paint on, file or no file, so that it never reads

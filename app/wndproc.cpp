@@ -1,7 +1,9 @@
 #include "app/wndproc.h"
 
 #include "app/shell.h"
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/settings.h"
 #include "helptext/banner.h"
 #include "helptext/help_window.h"

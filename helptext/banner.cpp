@@ -1,6 +1,10 @@
 #include "helptext/banner.h"
 
+#include "core/current_font.h"
+#include "core/document.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
+#include "core/settings.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"
 #include "platform/frame/frame.h"
@@ -40,6 +44,12 @@ void MeasureBannerFont(pm::Hwnd frame) {
     pm::release_ps(ps);
 }
 
+// The banner's fonts are made current as any other, the main view measured in them too.
+void ApplyBannerFont(pm::Hwnd frame, uint16_t face, uint16_t size, uint16_t attributes) {
+    ApplyFont(frame, face, size, attributes, g_fontCatalog, g_fontMetrics, g_mainView, g_document,
+              g_options);
+}
+
 // The title and its mark are measured in their own fonts, made current one after the other;
 // start-up applies the saved font afterwards.
 void MeasureTitle(pm::Hwnd frame) {
@@ -49,12 +59,12 @@ void MeasureTitle(pm::Hwnd frame) {
         if (line[0] != kCodeTitle) continue;
         uint16_t n = static_cast<uint16_t>(pm::text_length(line + 1, kMarkupLineSize - 1));
         if (n == 0) return;
-        ApplyFont(frame, kTitleFace, kTitleSize, kAttrBold);
+        ApplyBannerFont(frame, kTitleFace, kTitleSize, kAttrBold);
         g_banner.titleHeight = g_fontMetrics.lineHeight;
         g_banner.titleWidth = TextWidth(line + 1, n, g_fontMetrics.widths);
-        ApplyFont(frame, kMarkFace, kMarkSize, kAttrBold);
+        ApplyBannerFont(frame, kMarkFace, kMarkSize, kAttrBold);
         g_banner.titleWidth += TextWidth(kMark, 2, g_fontMetrics.widths);
-        ApplyFont(frame, kDefaultFace, kDefaultSize, 0);
+        ApplyBannerFont(frame, kDefaultFace, kDefaultSize, 0);
         return;
     }
 }

@@ -1,5 +1,6 @@
 #include "helptext/help_window.h"
 
+#include "core/current_font.h"
 #include "core/main_window.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"

@@ -2,7 +2,9 @@
 // and the Next and Reverse commands that repeat the search.
 #include "search/find_dialog.h"
 
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
 #include "core/message_box.h"
 #include "core/message_text.h"

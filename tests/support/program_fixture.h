@@ -51,6 +51,9 @@ protected:
     std::string root_;         // temporary directory holding c/ and d/ and the profile
 };
 
+// Applies the font to the main view, as the Font dialog's OK does; 1 applied, 0 not.
+int ApplyMainFont(uint16_t face, uint16_t size, uint16_t attributes);
+
 // A menu item's attributes through the main frame's menu bar.
 bool MenuEnabled(uint16_t id);
 bool MenuChecked(uint16_t id);
