@@ -23,6 +23,10 @@ FindChoices g_findChoices = kFirstFindChoices;
 
 void ResetFindChoices() { g_findChoices = kFirstFindChoices; }
 
+SearchState g_search;
+
+void ResetSearch() { g_search = SearchState{}; }
+
 namespace {
 
 constexpr size_t kCannotFindSize = 80;
