@@ -89,7 +89,9 @@ void TopRowTextToHex() {
         LineStartOffset(g_document, static_cast<uint16_t>(g_mainView.vPos)) / 16);
 }
 
-void ShowDisplayExtent() { SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, false); }
+void ShowDisplayExtent() {
+    SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, false);
+}
 
 void LeaveHex() {
     g_options.displayMode = DM_ASCII;

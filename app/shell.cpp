@@ -123,7 +123,8 @@ void LoadCommandLineFile(const char* hostArgument) {
     }
     char path[kCommandLinePath];
     if (ResolvePath(g_app.mainClient, path, sizeof path, file) == kResolvePath &&
-        LoadFile(g_app.mainFrame, path) == LoadStatus::Loaded)
+        LoadFile(g_app.mainFrame, g_app.mainClient, g_document, g_options, path) ==
+            LoadStatus::Loaded)
         return;
     UpdateTitle();
 }

@@ -77,8 +77,12 @@ int16_t LastRow() {
 
 bool RunKeyAction(pm::Hwnd window, KeyAction action, uint16_t code) {
     switch (action) {
-        case KeyAction::ScrollV: ScrollVertically(window, code, 0, g_mainView, g_fontMetrics); return true;
-        case KeyAction::ScrollH: ScrollHorizontally(window, code, 0, g_mainView, g_fontMetrics); return true;
+        case KeyAction::ScrollV:
+            ScrollVertically(window, code, 0, g_mainView, g_fontMetrics);
+            return true;
+        case KeyAction::ScrollH:
+            ScrollHorizontally(window, code, 0, g_mainView, g_fontMetrics);
+            return true;
         case KeyAction::CentreFirst: CentreRow(g_mainView, g_fontMetrics, 0); return true;
         case KeyAction::CentreLast: CentreRow(g_mainView, g_fontMetrics, LastRow()); return true;
         case KeyAction::Help: OpenHelp(); return true;

@@ -136,7 +136,8 @@ struct PaintSetup {
         char in[] = "C:\\PROSE.TXT";
         char path[144];
         if (ResolvePath(g_app.mainClient, path, sizeof path, in) != kResolvePath ||
-            LoadFile(g_app.mainFrame, path) != LoadStatus::Loaded)
+            LoadFile(g_app.mainFrame, g_app.mainClient, g_document, g_options, path) !=
+                LoadStatus::Loaded)
             return Fail("file not loaded");
         pm::run_until_idle();
         SizeClient();

@@ -59,7 +59,8 @@ void OnCreate(pm::Hwnd window) {
     g_helpView.window = window;
     LoadMarkupText(&g_help.text, ID_HELPTEXT, MeasureRule::Help, g_fontMetrics.widths,
                    g_fontMetrics.emInc);
-    g_help.width = Wrap16(static_cast<int16_t>(g_help.text.widest) + 2 * g_fontMetrics.aveCharWidth);
+    g_help.width =
+        Wrap16(static_cast<int16_t>(g_help.text.widest) + 2 * g_fontMetrics.aveCharWidth);
     SetUpScrolling(pm::parent_of(window));
     LoadColours();
 }

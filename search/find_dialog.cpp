@@ -40,7 +40,8 @@ VisibleLines MainViewLines() {
 // A match found is shown in the middle of the main view.
 int ShowFound(int32_t position) {
     if (position == kNoPosition) return 0;
-    CentreRow(g_mainView, g_fontMetrics, RowHolding(g_document, g_options, static_cast<uint16_t>(position)));
+    int16_t row = RowHolding(g_document, g_options, static_cast<uint16_t>(position));
+    CentreRow(g_mainView, g_fontMetrics, row);
     return 1;
 }
 

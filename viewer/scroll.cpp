@@ -170,7 +170,8 @@ uint16_t LastVisibleLine(const ScrollState& v, const FontMetricsCache& font,
                          const Document& document, const DisplayOptions& options) {
     int16_t fit = RowsShown(v, font);
     if (!(options.displayMode & DM_HEX))
-        return static_cast<uint16_t>(std::min<int16_t>(Wrap16(v.vPos + fit), Wrap16(v.rowCount - 1)));
+        return static_cast<uint16_t>(
+            std::min<int16_t>(Wrap16(v.vPos + fit), Wrap16(v.rowCount - 1)));
     // The byte below the rows shown lies past the buffer once they reach its last row; the
     // offset must not wrap to the start of the file then.
     uint32_t below = static_cast<uint32_t>(v.vPos + fit) * 16u;

@@ -373,7 +373,7 @@ TEST_F(SettingsDialogsTest, ParseTabIntervalReadsSignAndDigits) {
 TEST_F(SettingsDialogsTest, ANewIntervalRedrawsTheOpenFileWithoutReindexingIt) {
     g_options.tabInterval = 8;
     std::string path = WriteFile("tabs.txt", "a\tb\n" + std::string(300, 'w') + "\n");
-    ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+    ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
     RunIdle();
     const uint16_t lines = g_document.lineCount;
     const uint16_t widest = g_document.widestLine;

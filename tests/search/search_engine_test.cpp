@@ -203,7 +203,8 @@ TEST_F(SearchEngineTest, FindForwardTriesTheFirstVisibleLineAndNextMovesOn) {
 TEST_F(SearchEngineTest, FindBackwardTriesTheLastVisibleLinesStart) {
     Use(NumberedLines(40, "word "));
     g_mainView.vPos = 5;
-    const uint16_t last = LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options);   // 5 + 10 whole rows
+    // 5 + 10 whole rows
+    const uint16_t last = LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options);
     ASSERT_EQ(last, 15);
     EXPECT_EQ(Find("word", 0), EntryOffset(g_document.lineTable[15]));
     g_mainView.vPos = 5;

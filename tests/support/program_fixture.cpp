@@ -150,6 +150,10 @@ std::vector<UnwritableProfile> ProgramTest::MakeUnwritableProfiles() {
     };
 }
 
+LoadStatus LoadMainFile(const char* path) {
+    return LoadFile(g_app.mainFrame, g_app.mainClient, g_document, g_options, path);
+}
+
 int ApplyMainFont(uint16_t face, uint16_t size, uint16_t attributes) {
     return ApplyFont(g_app.mainClient, face, size, attributes, g_fontCatalog, g_fontMetrics,
                      g_mainView, g_document, g_options);

@@ -64,7 +64,8 @@ TEST_F(FontsTest, CatalogueRules) {
     EXPECT_EQ(g_fontCatalog.match[3][5], 9);
     EXPECT_EQ(g_fontCatalog.match[3][1], 0);
     pm::Ps ps = pm::get_ps(g_app.mainClient);
-    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 1, 2, 0), 0) << "an empty entry never asks the platform";
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 1, 2, 0), 0)
+        << "an empty entry never asks the platform";
     pm::gpi_delete_set_id(ps, 1);
     pm::release_ps(ps);
 }

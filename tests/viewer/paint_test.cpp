@@ -36,7 +36,7 @@ protected:
     }
     void Load(const std::string& bytes) {
         std::string path = WriteFile("view.txt", bytes);
-        ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+        ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
         RunIdle();
     }
     // The runs drawn on the row whose baseline is at y, left to right, joined.
@@ -192,7 +192,8 @@ TEST_F(PaintTest, HexPairsAlternateColoursAndTheMatchStaysInTheCharacterField) {
 TEST_F(PaintTest, AWideRowRaisesTheHorizontalLimit) {
     Load(std::string(200, 'W') + "\n");
     int16_t fromWidest = g_mainView.hLimit;
-    SetViewExtent(g_mainView, g_fontMetrics, 1, 1, false);   // the widest line as if it were one character
+    // The widest line as if it were one character.
+    SetViewExtent(g_mainView, g_fontMetrics, 1, 1, false);
     EXPECT_LT(g_mainView.hLimit, fromWidest);
     pm::invalidate(g_app.mainClient, nullptr, false);
     RunIdle();

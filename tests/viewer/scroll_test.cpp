@@ -196,7 +196,8 @@ int32_t Shaft(pm::Hwnd bar, bool vertical) {
 }
 
 TEST_F(ScrollTest, EachThumbIsAsLongAgainstItsShaftAsTheViewAgainstTheWhole) {
-    SetViewExtent(g_mainView, g_fontMetrics, 100, 100, true);   // 25 of 100 rows; 300 of 410 + 300 pixels across
+    // 25 of 100 rows; 300 of 410 + 300 pixels across.
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 100, true);
     RunIdle();
     pm::Hwnd v = g_mainView.vScroll, h = g_mainView.hScroll;
     EXPECT_EQ(ThumbOnScreen(v, true), Shaft(v, true) * 25 / 100);
@@ -205,7 +206,8 @@ TEST_F(ScrollTest, EachThumbIsAsLongAgainstItsShaftAsTheViewAgainstTheWhole) {
     RunIdle();
     EXPECT_EQ(ThumbOnScreen(v, true),
               std::max(Shaft(v, true) * 10 / 100, pm::screen_rect(v).width()));
-    SetViewExtent(g_mainView, g_fontMetrics, 30000, 100, true);  // a sliver: still as long as the bar is wide
+    // A sliver: still as long as the bar is wide.
+    SetViewExtent(g_mainView, g_fontMetrics, 30000, 100, true);
     RunIdle();
     EXPECT_EQ(ThumbOnScreen(v, true), pm::screen_rect(v).width());
 }
@@ -215,7 +217,7 @@ TEST_F(ScrollTest, LastVisibleLineInHexDisplayAtTheEndOfAFullBuffer) {
     while (text.size() < 70000) text += "a line of text\n";
     std::string path = WriteFile("full.txt", text);
     g_options.displayMode = DM_HEX;
-    ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+    ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
     const uint16_t last = static_cast<uint16_t>(g_document.lineCount - 1);
     g_mainView.vPos = g_mainView.vLimit;   // the rows shown reach the buffer's last row
     EXPECT_EQ(LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options), last);
