@@ -8,6 +8,7 @@
 #include "core/current_font.h"
 #include "core/document.h"
 #include "core/main_view.h"
+#include "core/menu_events.h"
 #include "core/message_box.h"
 #include "core/message_text.h"
 #include "core/settings.h"
@@ -175,8 +176,9 @@ int InitApplication(bool bannerWanted) {
     // what the view shows from the first paint on, file or no file, so that it never reads
     // "off" over numbered rows.
     AddWindowListEntry();
-    DisableFileCommands();
-    CheckMenuItem(IDM_LINENUMBERS, g_options.lineNumbers != 0);
+    ApplyMenuEvent(g_app.menu, MenuEvent::StartUp);
+    ApplyMenuEvent(g_app.menu, g_options.lineNumbers != 0 ? MenuEvent::LineNumbersOn
+                                                          : MenuEvent::LineNumbersOff);
     return 1;
 }
 

@@ -14,5 +14,3 @@ void ExecuteCommand(pm::Hwnd window, uint16_t id);
 // The menus, the view and the title as the document now stands: after a load, the file commands
 // and the display marks, the view from its top, the file's name; after emptying, none of them.
 void ShowDocumentChange(DocumentChange change);
-// The commands that need a file are disabled.
-void DisableFileCommands();

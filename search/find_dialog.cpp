@@ -6,6 +6,7 @@
 #include "core/document.h"
 #include "core/main_view.h"
 #include "core/main_window.h"
+#include "core/menu_events.h"
 #include "core/message_box.h"
 #include "core/message_text.h"
 #include "platform/controls/controls.h"
@@ -69,8 +70,7 @@ void FindCommand(pm::Hwnd dialog) {
         ShowMessage(dialog, message, MK_WARNING);
         return;   // the dialog stays open with the user's entries
     }
-    EnableMenuItem(IDM_NEXT, true);
-    EnableMenuItem(IDM_REVERSE, true);
+    ApplyMenuEvent(g_app.menu, MenuEvent::SearchFound);
     pm::dismiss_dialog(dialog, 1);
 }
 
