@@ -206,7 +206,7 @@ int CreateBanner(bool wanted) {
         return 0;
     }
     MeasureBannerFont(b.frame);
-    LoadMarkupText(&b.text, ID_BANNERTEXT, MeasureRule::Banner, b.widths, 0);
+    LoadMarkupText(b.text, ID_BANNERTEXT, MeasureRule::Banner, b.widths, 0);
     MeasureTitle(b.frame);
     LayOut();
     pm::set_window_pos(b.frame, pm::kBehindTop, b.x, b.y, b.width, b.height,

@@ -57,7 +57,7 @@ void SetUpScrolling(pm::Hwnd frame) {
 
 void OnCreate(pm::Hwnd window) {
     g_helpView.window = window;
-    LoadMarkupText(&g_help.text, ID_HELPTEXT, MeasureRule::Help, g_fontMetrics.widths,
+    LoadMarkupText(g_help.text, ID_HELPTEXT, MeasureRule::Help, g_fontMetrics.widths,
                    g_fontMetrics.emInc);
     g_help.width =
         Wrap16(static_cast<int16_t>(g_help.text.widest) + 2 * g_fontMetrics.aveCharWidth);
@@ -206,7 +206,7 @@ void CloseHelpWindow() {
         g_helpView.window = pm::kNoWindow;
         pm::destroy_window(frame);
     }
-    if (g_help.text.text != nullptr) ReleaseMarkupText(&g_help.text);
+    if (g_help.text.text != nullptr) ReleaseMarkupText(g_help.text);
 }
 
 pm::Result HELPPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
