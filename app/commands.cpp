@@ -4,7 +4,10 @@
 #include "app/settings_dialogs.h"
 #include "app/shell.h"
 #include "app/wndproc.h"
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
+#include "core/menu_events.h"
 #include "core/settings.h"
 #include "document/fileinfo_dialog.h"
 #include "document/loader.h"
@@ -21,49 +24,28 @@
 
 namespace {
 
-// The commands that need a file.
-constexpr uint16_t kFileCommands[] = {IDM_CLEAR, IDM_FILEINFO, IDM_FIND, IDM_NEXT, IDM_REVERSE};
-
 bool FileOpen() { return g_document.path[0] != 0; }
 
 void Repaint() { pm::invalidate(g_app.mainClient, nullptr, false); }
 
-// The file commands, the display commands' marks as the settings say, no match to repeat.
-void SetMenusAfterLoad() {
-    EnableMenuItem(IDM_CLEAR, true);
-    EnableMenuItem(IDM_FILEINFO, true);
-    EnableMenuItem(IDM_FIND, true);
-    EnableMenuItem(IDM_NEXT, false);
-    EnableMenuItem(IDM_REVERSE, false);
-    if (g_options.displayMode & DM_ASCII) {
-        EnableMenuItem(IDM_ASCII, true);
-        CheckMenuItem(IDM_ASCII, true);
-        CheckMenuItem(IDM_HEX, false);
-        EnableMenuItem(IDM_7BIT, true);
-        if (g_options.displayMode & DM_SEVENBIT) CheckMenuItem(IDM_7BIT, true);
-    } else {
-        CheckMenuItem(IDM_ASCII, false);
-        EnableMenuItem(IDM_HEX, true);
-        CheckMenuItem(IDM_HEX, true);
-        EnableMenuItem(IDM_7BIT, false);
-        CheckMenuItem(IDM_7BIT, false);
-    }
-}
+void ShowMenuEvent(MenuEvent event) { ApplyMenuEvent(g_app.menu, event); }
 
+// The file commands, the display commands' marks as the settings say, no match to repeat.
 void ShowLoadedDocument() {
-    SetMenusAfterLoad();
-    SetViewExtentForDisplay(g_mainView, g_document, g_options, true);
+    ShowMenuEvent(LoadMenuEvent(g_options.displayMode));
+    SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, true);
     UpdateTitle();
 }
 
-void ShowEmptiedDocument() {
-    SetViewExtent(g_mainView, 0, 0, false);
-    DisableFileCommands();
+// No file commands and nothing to show; the Clear command also brings the view to its top.
+void ShowEmptiedDocument(bool fromTop) {
+    SetViewExtent(g_mainView, g_fontMetrics, 0, 0, fromTop);
+    ShowMenuEvent(MenuEvent::Emptied);
 }
 
 void ClearCommand() {
-    ShowDocumentChange(ClearDocument(g_document));
-    SetViewExtent(g_mainView, 0, 0, true);
+    ClearDocument(g_document);
+    ShowEmptiedDocument(true);
     UpdateTitle();
     Repaint();
 }
@@ -71,7 +53,7 @@ void ClearCommand() {
 void LineNumbersCommand() {
     bool on = g_options.lineNumbers == 0;
     g_options.lineNumbers = on ? 1 : 0;
-    CheckMenuItem(IDM_LINENUMBERS, on);
+    ShowMenuEvent(on ? MenuEvent::LineNumbersOn : MenuEvent::LineNumbersOff);
     if (FileOpen()) Repaint();
 }
 
@@ -87,7 +69,9 @@ void TopRowTextToHex() {
         LineStartOffset(g_document, static_cast<uint16_t>(g_mainView.vPos)) / 16);
 }
 
-void ShowDisplayExtent() { SetViewExtentForDisplay(g_mainView, g_document, g_options, false); }
+void ShowDisplayExtent() {
+    SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, false);
+}
 
 void LeaveHex() {
     g_options.displayMode = DM_ASCII;
@@ -95,23 +79,22 @@ void LeaveHex() {
     ShowDisplayExtent();
 }
 
+// From hex display the top row is converted; in text display only the marks change, and 7-bit
+// stripping stays as it was.
 void AsciiCommand() {
-    if (g_options.displayMode & DM_HEX) {
-        g_options.displayMode = DM_ASCII;
-        CheckMenuItem(IDM_HEX, false);
-        TopRowHexToText();
-        ShowDisplayExtent();
+    if (!(g_options.displayMode & DM_HEX)) {
+        ShowMenuEvent(MenuEvent::AsciiInText);
+        return;
     }
-    CheckMenuItem(IDM_ASCII, true);
-    EnableMenuItem(IDM_7BIT, true);
+    LeaveHex();
+    ShowMenuEvent(MenuEvent::AsciiFromHex);
 }
 
 void SevenBitCommand() {
     bool on = (g_options.displayMode & DM_SEVENBIT) == 0;
     g_options.displayMode = static_cast<uint16_t>(on ? g_options.displayMode | DM_SEVENBIT
                                                      : g_options.displayMode & ~DM_SEVENBIT);
-    EnableMenuItem(IDM_HEX, !on);
-    CheckMenuItem(IDM_7BIT, on);
+    ShowMenuEvent(on ? MenuEvent::SevenBitOn : MenuEvent::SevenBitOff);
     if (FileOpen()) Repaint();
 }
 
@@ -119,28 +102,22 @@ void HexCommand() {
     if (g_options.displayMode & DM_HEX) {
         // Back to text; ASCII stays unchecked and 7 Bit disabled until ASCII Display is chosen.
         LeaveHex();
-        CheckMenuItem(IDM_HEX, false);
+        ShowMenuEvent(MenuEvent::HexLeave);
         return;
     }
     g_options.displayMode = DM_HEX;
     TopRowTextToHex();
     ShowDisplayExtent();
-    CheckMenuItem(IDM_HEX, true);
-    CheckMenuItem(IDM_ASCII, false);
-    EnableMenuItem(IDM_7BIT, false);
+    ShowMenuEvent(MenuEvent::HexEnter);
 }
 
 void ExitCommand() { pm::send(g_app.mainClient, pm::Msg::Close); }
 
 }  // namespace
 
-void DisableFileCommands() {
-    for (uint16_t id : kFileCommands) EnableMenuItem(id, false);
-}
-
 void ShowDocumentChange(DocumentChange change) {
     if (change == DocumentChange::Loaded) ShowLoadedDocument();
-    else ShowEmptiedDocument();
+    else ShowEmptiedDocument(false);
 }
 
 void ExecuteCommand(pm::Hwnd window, uint16_t id) {

@@ -1,7 +1,10 @@
 #include "app/program_state.h"
 
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "core/document.h"
+#include "core/current_font.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
 #include "core/message_box.h"
 #include "core/settings.h"
@@ -11,8 +14,6 @@
 #include "search/find_dialog.h"
 #include "search/search.h"
 #include "viewer/font_dialog.h"
-#include "viewer/fonts.h"
-#include "viewer/paint.h"
 #include "viewer/scroll.h"
 
 namespace {
@@ -22,7 +23,7 @@ using StateReset = void (*)();
 // Floors from the bottom up; a new record adds its reset here.
 constexpr StateReset kStateResets[] = {
     ResetDocument,   ResetSettings,    ResetMainWindow, ResetMessageBox,
-    ResetOpenDialog, ResetViews,       ResetFonts,      ResetViewColours,
+    ResetOpenDialog, ResetMainView,       ResetFonts,      ResetViewColours,
     ResetFontDialog, ResetSearch,      ResetFindChoices, ResetBanner,
     ResetHelpWindow, ResetAppStrings,
 };

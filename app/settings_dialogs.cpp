@@ -2,6 +2,7 @@
 
 #include "app/settings_store.h"
 #include "app/shell.h"
+#include "core/current_font.h"
 #include "core/message_box.h"
 #include "core/settings.h"
 #include "platform/base/text.h"
@@ -31,7 +32,7 @@ void AppendString(char (&text)[kTextSize], uint16_t id) {
 void ShowFontGroup(pm::Hwnd dialog) {
     char text[kTextSize];
     // The description's bound leaves room for its NUL within the buffer.
-    DescribeFont(text, kTextSize - 1);
+    DescribeFont(text, kTextSize - 1, g_fontMetrics);
     pm::set_dialog_item_text(dialog, IDC_SAVEFONTTEXT, text);
 }
 

@@ -5,7 +5,10 @@
 #include "app/program_state.h"
 #include "app/settings_store.h"
 #include "app/wndproc.h"
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
+#include "core/menu_events.h"
 #include "core/message_box.h"
 #include "core/message_text.h"
 #include "core/settings.h"
@@ -61,8 +64,8 @@ void PlaceMainFrame() {
 
 void MeasureDefaultFont() {
     pm::Ps ps = pm::get_ps(g_app.mainFrame);
-    BuildFontCatalog(ps);
-    RefreshFontMetrics(ps);
+    BuildFontCatalog(ps, g_fontCatalog);
+    RefreshFontMetrics(ps, g_fontMetrics);
     pm::release_ps(ps);
 }
 
@@ -121,7 +124,8 @@ void LoadCommandLineFile(const char* hostArgument) {
     }
     char path[kCommandLinePath];
     if (ResolvePath(g_app.mainClient, path, sizeof path, file) == kResolvePath &&
-        LoadFile(g_app.mainFrame, path) == LoadStatus::Loaded)
+        LoadFile(g_app.mainFrame, g_app.mainClient, g_document, g_options, path) ==
+            LoadStatus::Loaded)
         return;
     UpdateTitle();
 }
@@ -165,14 +169,16 @@ int InitApplication(bool bannerWanted) {
 
     // 5. The settings record, and the saved font (its failure leaves the current font).
     ReadSettingsRecord(g_strings.appName, g_strings.optionsKey);
-    ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes);
+    ApplyFont(g_app.mainClient, g_options.fontFace, g_options.fontSize, g_options.fontAttributes,
+              g_fontCatalog, g_fontMetrics, g_mainView, g_document, g_options);
 
     // 6. The window list, and the commands that need a file. The Line Numbers item says
     // what the view shows from the first paint on, file or no file, so that it never reads
     // "off" over numbered rows.
     AddWindowListEntry();
-    DisableFileCommands();
-    CheckMenuItem(IDM_LINENUMBERS, g_options.lineNumbers != 0);
+    ApplyMenuEvent(g_app.menu, MenuEvent::StartUp);
+    ApplyMenuEvent(g_app.menu, g_options.lineNumbers != 0 ? MenuEvent::LineNumbersOn
+                                                          : MenuEvent::LineNumbersOff);
     return 1;
 }
 

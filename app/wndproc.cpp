@@ -1,7 +1,9 @@
 #include "app/wndproc.h"
 
 #include "app/shell.h"
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/settings.h"
 #include "helptext/banner.h"
 #include "helptext/help_window.h"
@@ -11,6 +13,10 @@
 #include "platform/window/window.h"
 #include "viewer/paint.h"
 #include "viewer/scroll.h"
+
+ViewColours g_viewColours;
+
+void ResetViewColours() { g_viewColours = ViewColours{}; }
 
 namespace {
 
@@ -55,7 +61,8 @@ void OnCreate(pm::Hwnd window) {
 void OnPaint(pm::Hwnd window) {
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(window, &update);
-    PaintView(ps, update, g_mainView, g_document, g_options);
+    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
+              g_viewColours);
     pm::end_paint(ps);
 }
 
@@ -70,10 +77,14 @@ int16_t LastRow() {
 
 bool RunKeyAction(pm::Hwnd window, KeyAction action, uint16_t code) {
     switch (action) {
-        case KeyAction::ScrollV: ScrollVertically(window, code, 0, &g_mainView); return true;
-        case KeyAction::ScrollH: ScrollHorizontally(window, code, 0, &g_mainView); return true;
-        case KeyAction::CentreFirst: CentreRow(g_mainView, 0); return true;
-        case KeyAction::CentreLast: CentreRow(g_mainView, LastRow()); return true;
+        case KeyAction::ScrollV:
+            ScrollVertically(window, code, 0, g_mainView, g_fontMetrics);
+            return true;
+        case KeyAction::ScrollH:
+            ScrollHorizontally(window, code, 0, g_mainView, g_fontMetrics);
+            return true;
+        case KeyAction::CentreFirst: CentreRow(g_mainView, g_fontMetrics, 0); return true;
+        case KeyAction::CentreLast: CentreRow(g_mainView, g_fontMetrics, LastRow()); return true;
         case KeyAction::Help: OpenHelp(); return true;
         case KeyAction::Default: return false;
     }
@@ -118,7 +129,7 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
         case pm::Msg::Create: OnCreate(window); return 0;
         case pm::Msg::Size:
             ResizeView(window, static_cast<int16_t>(pm::param_low(p2)),
-                       static_cast<int16_t>(pm::param_high(p2)), &g_mainView);
+                       static_cast<int16_t>(pm::param_high(p2)), g_mainView, g_fontMetrics);
             return 0;
         case pm::Msg::CalcValidRects: return pm::kValidLeftTop;
         case pm::Msg::Activate:
@@ -132,11 +143,11 @@ pm::Result WNDPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
         case pm::Msg::SysColorChange: ReadColours(); return 0;
         case pm::Msg::VScroll:
             ScrollVertically(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
-                             &g_mainView);
+                             g_mainView, g_fontMetrics);
             return 0;
         case pm::Msg::HScroll:
             ScrollHorizontally(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
-                               &g_mainView);
+                               g_mainView, g_fontMetrics);
             return 0;
         case pm::Msg::MinMaxFrame: OnMinMax(p1); return 0;
         case pm::Msg::EraseBackground: return 1;

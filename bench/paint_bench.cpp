@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/loader.h"
@@ -135,7 +136,8 @@ struct PaintSetup {
         char in[] = "C:\\PROSE.TXT";
         char path[144];
         if (ResolvePath(g_app.mainClient, path, sizeof path, in) != kResolvePath ||
-            LoadFile(g_app.mainFrame, path) != LoadStatus::Loaded)
+            LoadFile(g_app.mainFrame, g_app.mainClient, g_document, g_options, path) !=
+                LoadStatus::Loaded)
             return Fail("file not loaded");
         pm::run_until_idle();
         SizeClient();
@@ -179,7 +181,8 @@ struct PaintSetup {
             run.increments.resize(run.text.size());
             std::string scratch = run.text;
             int32_t width = CharIncrements(scratch.data(), static_cast<uint16_t>(scratch.size()),
-                                           run.increments.data(), g_options.tabInterval);
+                                           run.increments.data(), g_options.tabInterval,
+                                           g_fontMetrics.widths);
             const int32_t bottom = run.y - drawn.below;
             run.cells = pm::intersect(pm::Rect{run.x, bottom, run.x + width, bottom + drawn.below +
                                                                            drawn.above},

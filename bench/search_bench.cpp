@@ -257,7 +257,7 @@ bool CheckCase(const SearchCase& c) {
     const int32_t bySearch = SearchFromTheView(Typed(c));
     g_mainView.vPos = c.direction == 1 ? 0 : static_cast<int16_t>(g_document.lineCount - 1);
     const VisibleLines view{FirstVisibleLine(g_mainView, g_document, g_options),
-                            LastVisibleLine(g_mainView, g_document, g_options)};
+                            LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options)};
     const uint32_t from = EntryOffset(g_document.lineTable[c.direction == 1 ? view.first : view.last]);
     const int32_t byReference = ReferenceScan(g_search, g_document, static_cast<uint16_t>(from), true);
     const int32_t byStrcasestr = c.caseFlag == 0 ? baseline.StrcasestrOffset() : byBaseline;

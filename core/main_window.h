@@ -1,5 +1,5 @@
-// The main window's handles for the whole run, and its menu bar's item attributes: what every
-// feature may reach of the main window without knowing the application shell.
+// The main window's handles for the whole run: what every feature may reach of the main window
+// without knowing the application shell.
 #pragma once
 #include <cstdint>
 
@@ -23,7 +23,3 @@ void ResetMainWindow();
 // Sent to the main client when the document changed: p1 = make_param(DocumentChange, 0). The
 // main window alone brings its menus, title and view up to date, whichever feature changed it.
 inline constexpr pm::MsgId UM_DOCUMENTCHANGED = pm::Msg::User + 1;
-
-// Sets a menu item's attributes through the main frame's menu bar, searching the submenus.
-void EnableMenuItem(uint16_t id, bool enabled);
-void CheckMenuItem(uint16_t id, bool checked);

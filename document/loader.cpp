@@ -40,11 +40,11 @@ LoadStatus AllocationFailed(Document& document, pm::FileHandle file) {
 
 // The main window learns of the change before any message shows, so that a repaint under the
 // box finds the view as consistent as the document.
-void TellMainWindow(LoadStatus status) {
+void TellMainWindow(pm::Hwnd mainWindow, LoadStatus status) {
     if (status == LoadStatus::CannotOpen) return;
     DocumentChange change = status == LoadStatus::Loaded ? DocumentChange::Loaded
                                                           : DocumentChange::Emptied;
-    pm::send(g_app.mainClient, UM_DOCUMENTCHANGED, pm::make_param(static_cast<uint16_t>(change), 0));
+    pm::send(mainWindow, UM_DOCUMENTCHANGED, pm::make_param(static_cast<uint16_t>(change), 0));
 }
 
 }  // namespace
@@ -95,12 +95,13 @@ DocumentChange ClearDocument(Document& document) {
     return DocumentChange::Emptied;
 }
 
-LoadStatus LoadFile(pm::Hwnd owner, const char* path) {
+LoadStatus LoadFile(pm::Hwnd owner, pm::Hwnd mainWindow, Document& document,
+                    const DisplayOptions& options, const char* path) {
     // The path as given: emptying the document must not take the message's file name with it.
     char shown[kPathSize];
     pm::copy_text(shown, path);
-    LoadStatus status = LoadDocument(g_document, g_options, path);
-    TellMainWindow(status);
+    LoadStatus status = LoadDocument(document, options, path);
+    TellMainWindow(mainWindow, status);
     if (status == LoadStatus::CannotOpen) Report(owner, IDS_CANNOTOPEN, shown, MK_ERROR);
     if (status == LoadStatus::NoMemory) Report(owner, IDS_NOMEMORY, shown, MK_NOMEMORY);
     return status;

@@ -1,6 +1,6 @@
 // Loading a file into a document, and emptying it. The engine only changes the record and says
-// what happened; LoadFile binds the one document and tells the main window, whose menus, title
-// and view follow.
+// what happened; LoadFile also tells the main window, whose menus, title and view follow, and
+// shows what failed.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +22,7 @@ LoadStatus LoadDocument(Document& document, const DisplayOptions& options, const
 // is to show: an empty document.
 DocumentChange ClearDocument(Document& document);
 
-// Loads path into the one document and tells the main window what changed; a failure is shown
-// over owner ("Cannot open ", "Cannot allocate memory for ").
-LoadStatus LoadFile(pm::Hwnd owner, const char* path);
+// Loads path into document and sends mainWindow UM_DOCUMENTCHANGED when its data changed; a
+// failure is shown over owner ("Cannot open ", "Cannot allocate memory for ").
+LoadStatus LoadFile(pm::Hwnd owner, pm::Hwnd mainWindow, Document& document,
+                    const DisplayOptions& options, const char* path);

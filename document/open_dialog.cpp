@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "core/document.h"
+#include "core/main_window.h"
 #include "core/message_box.h"
 #include "core/message_text.h"
+#include "core/settings.h"
 #include "document/loader.h"
 #include "document/resolve.h"
 #include "platform/base/text.h"
@@ -68,7 +70,8 @@ int LoadResolved(pm::Hwnd dialog) {
         ShowMessage(dialog, message, MK_ERROR);
         return 0;
     }
-    return LoadFile(dialog, path) == LoadStatus::Loaded ? 1 : 0;
+    LoadStatus status = LoadFile(dialog, g_app.mainClient, g_document, g_options, path);
+    return status == LoadStatus::Loaded ? 1 : 0;
 }
 
 // ---- initialisation -------------------------------------------------------------------------

@@ -1,6 +1,10 @@
 #include "helptext/banner.h"
 
+#include "core/current_font.h"
+#include "core/document.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
+#include "core/settings.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"
 #include "platform/frame/frame.h"
@@ -25,8 +29,6 @@ constexpr uint16_t kDefaultFace = 0, kDefaultSize = 2;
 constexpr int32_t kBannerFontId = 1;
 constexpr char kMark[] = "TM";
 
-int16_t S16(int32_t v) { return static_cast<int16_t>(v); }
-
 // The banner's own line height; a font without one must not divide by zero.
 int16_t Pitch() { return g_banner.lineHeight > 0 ? g_banner.lineHeight : 1; }
 
@@ -34,12 +36,18 @@ void MeasureBannerFont(pm::Hwnd frame) {
     pm::Ps ps = pm::get_ps(frame);
     pm::FontMetrics m;
     pm::gpi_query_font_metrics(ps, &m);
-    g_banner.aveWidth = S16(m.ave_char_width);
-    g_banner.lineHeight = S16(m.max_baseline_ext);
-    g_banner.descender = S16(m.max_descender);
-    g_banner.leading = S16(m.external_leading);
+    g_banner.aveWidth = Wrap16(m.ave_char_width);
+    g_banner.lineHeight = Wrap16(m.max_baseline_ext);
+    g_banner.descender = Wrap16(m.max_descender);
+    g_banner.leading = Wrap16(m.external_leading);
     pm::gpi_query_width_table(ps, 0, 256, g_banner.widths);
     pm::release_ps(ps);
+}
+
+// The banner's fonts are made current as any other, the main view measured in them too.
+void ApplyBannerFont(pm::Hwnd frame, uint16_t face, uint16_t size, uint16_t attributes) {
+    ApplyFont(frame, face, size, attributes, g_fontCatalog, g_fontMetrics, g_mainView, g_document,
+              g_options);
 }
 
 // The title and its mark are measured in their own fonts, made current one after the other;
@@ -51,12 +59,12 @@ void MeasureTitle(pm::Hwnd frame) {
         if (line[0] != kCodeTitle) continue;
         uint16_t n = static_cast<uint16_t>(pm::text_length(line + 1, kMarkupLineSize - 1));
         if (n == 0) return;
-        ApplyFont(frame, kTitleFace, kTitleSize, kAttrBold);
+        ApplyBannerFont(frame, kTitleFace, kTitleSize, kAttrBold);
         g_banner.titleHeight = g_fontMetrics.lineHeight;
         g_banner.titleWidth = TextWidth(line + 1, n, g_fontMetrics.widths);
-        ApplyFont(frame, kMarkFace, kMarkSize, kAttrBold);
+        ApplyBannerFont(frame, kMarkFace, kMarkSize, kAttrBold);
         g_banner.titleWidth += TextWidth(kMark, 2, g_fontMetrics.widths);
-        ApplyFont(frame, kDefaultFace, kDefaultSize, 0);
+        ApplyBannerFont(frame, kDefaultFace, kDefaultSize, 0);
         return;
     }
 }
@@ -66,27 +74,27 @@ void MeasureTitle(pm::Hwnd frame) {
 void LayOut() {
     Banner& b = g_banner;
     int16_t L = Pitch();
-    int16_t w = S16(static_cast<int16_t>(b.text.widest));
-    int16_t h = S16(b.text.lineCount * L + b.titleHeight / L + (b.titleHeight % L != 0 ? L : 0));
-    h = S16(h + L + b.descender + 4);
-    int16_t sw = S16(pm::system_value(pm::SysValue::ScreenWidth));
-    int16_t sh = S16(pm::system_value(pm::SysValue::ScreenHeight));
+    int16_t w = Wrap16(static_cast<int16_t>(b.text.widest));
+    int16_t h = Wrap16(b.text.lineCount * L + b.titleHeight / L + (b.titleHeight % L != 0 ? L : 0));
+    h = Wrap16(h + L + b.descender + 4);
+    int16_t sw = Wrap16(pm::system_value(pm::SysValue::ScreenWidth));
+    int16_t sh = Wrap16(pm::system_value(pm::SysValue::ScreenHeight));
     if (w > sw) w = sw;
     if (h > sh) h = sh;
     b.width = w;
     b.height = h;
-    b.x = S16((sw - w) / 2);
-    b.y = S16((sh - h) / 2 + (sh - h) / 4);
+    b.x = Wrap16((sw - w) / 2);
+    b.y = Wrap16((sh - h) / 2 + (sh - h) / 4);
 }
 
 void CreateButton() {
     Banner& b = g_banner;
-    int16_t bw = S16(12 * b.aveWidth);
-    int16_t bx = S16(b.width / 2 - bw / 2 + b.aveWidth);
+    int16_t bw = Wrap16(12 * b.aveWidth);
+    int16_t bx = Wrap16(b.width / 2 - bw / 2 + b.aveWidth);
     const char* text = b.displayTime != 0 ? b.pauseText : b.continueText;
     b.button = pm::create_window(b.frame, pm::kButtonClass, text,
                                  pm::kButtonPush | pm::kButtonDefault, bx, b.lineHeight, bw,
-                                 S16(b.lineHeight + b.descender + 4), b.frame, IDC_BANNERBUTTON);
+                                 Wrap16(b.lineHeight + b.descender + 4), b.frame, IDC_BANNERBUTTON);
 }
 
 void ShowMainFrame() {
@@ -97,13 +105,13 @@ void ShowMainFrame() {
 // The title in the title font, centred, and the mark in its small font raised behind it.
 void DrawTitle(pm::Ps ps, const char* text, int32_t n, int32_t y) {
     const Banner& b = g_banner;
-    if (CreateCatalogFont(ps, kBannerFontId, kTitleFace, kTitleSize, kAttrBold) != 0)
+    if (CreateCatalogFont(ps, g_fontCatalog, kBannerFontId, kTitleFace, kTitleSize, kAttrBold) != 0)
         pm::gpi_set_char_set(ps, kBannerFontId);
     int32_t x = b.width / 2 - static_cast<int16_t>(b.titleWidth) / 2;
     if (n > 0) pm::gpi_char_string_at(ps, pm::Point{x, y}, n, text);
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, kBannerFontId);
-    if (CreateCatalogFont(ps, kBannerFontId, kMarkFace, kMarkSize, kAttrBold) != 0)
+    if (CreateCatalogFont(ps, g_fontCatalog, kBannerFontId, kMarkFace, kMarkSize, kAttrBold) != 0)
         pm::gpi_set_char_set(ps, kBannerFontId);
     pm::Point mark = pm::gpi_position(ps);
     mark.y += b.lineHeight / 4;
@@ -198,7 +206,7 @@ int CreateBanner(bool wanted) {
         return 0;
     }
     MeasureBannerFont(b.frame);
-    LoadMarkupText(&b.text, ID_BANNERTEXT, MeasureRule::Banner, b.widths, 0);
+    LoadMarkupText(b.text, ID_BANNERTEXT, MeasureRule::Banner, b.widths, 0);
     MeasureTitle(b.frame);
     LayOut();
     pm::set_window_pos(b.frame, pm::kBehindTop, b.x, b.y, b.width, b.height,
@@ -228,13 +236,13 @@ void ShowAbout() {
     Banner& b = g_banner;
     if (b.frame == pm::kNoWindow) return;
     pm::Rect main = pm::window_rect(g_app.mainFrame);
-    int16_t sw = S16(pm::system_value(pm::SysValue::ScreenWidth));
-    int16_t sh = S16(pm::system_value(pm::SysValue::ScreenHeight));
-    int16_t x = S16(main.left), y = S16(main.bottom);
+    int16_t sw = Wrap16(pm::system_value(pm::SysValue::ScreenWidth));
+    int16_t sh = Wrap16(pm::system_value(pm::SysValue::ScreenHeight));
+    int16_t x = Wrap16(main.left), y = Wrap16(main.bottom);
     if (x < 0) x = 0;
-    else if (x + b.width > sw) x = S16(sw - b.width);
+    else if (x + b.width > sw) x = Wrap16(sw - b.width);
     if (y < 0) y = 0;
-    else if (y + b.height > sh) y = S16(sh - b.height);
+    else if (y + b.height > sh) y = Wrap16(sh - b.height);
     b.x = x;
     b.y = y;
     pm::set_window_pos(b.frame, pm::kBehindTop, x, y, b.width, b.height,

@@ -1,5 +1,6 @@
 #include "helptext/help_window.h"
 
+#include "core/current_font.h"
 #include "core/main_window.h"
 #include "platform/base/text.h"
 #include "platform/controls/controls.h"
@@ -14,16 +15,18 @@
 #include "viewer/scroll.h"
 
 HelpView g_help;
+ScrollState g_helpView;
 
-void ResetHelpWindow() { g_help = HelpView{}; }
+void ResetHelpWindow() {
+    g_help = HelpView{};
+    g_helpView = ScrollState{};
+}
 
 namespace {
 
 constexpr size_t kStringSize = 80;
 constexpr uint32_t kHelpFrameFlags =
     pm::kFrameTitleBar | pm::kFrameSysMenu | pm::kFrameSizeBorder | pm::kFrameVertScroll;
-
-int16_t S16(int32_t v) { return static_cast<int16_t>(v); }
 
 // Rows are one line height high; a cache that was never filled must not divide by zero.
 int16_t LineHeight() { return g_fontMetrics.lineHeight > 0 ? g_fontMetrics.lineHeight : 1; }
@@ -38,12 +41,12 @@ void LoadColours() {
 // height last recorded.
 void SetUpScrolling(pm::Hwnd frame) {
     ScrollState& v = g_helpView;
-    v.rowCount = S16(g_help.text.lineCount);
+    v.rowCount = Wrap16(g_help.text.lineCount);
     v.widestRow = 0;
     v.hScroll = pm::kNoWindow;
     v.hPos = v.hLimit = 0;
     v.vScroll = pm::child_by_id(frame, pm::kFidVertScroll);
-    int16_t limit = S16(v.rowCount - v.clientHeight / LineHeight());
+    int16_t limit = Wrap16(v.rowCount - v.clientHeight / LineHeight());
     v.vLimit = limit < 0 ? 0 : limit;
     v.vPos = 0;
     if (v.vScroll == pm::kNoWindow) return;
@@ -54,9 +57,10 @@ void SetUpScrolling(pm::Hwnd frame) {
 
 void OnCreate(pm::Hwnd window) {
     g_helpView.window = window;
-    LoadMarkupText(&g_help.text, ID_HELPTEXT, MeasureRule::Help, g_fontMetrics.widths,
+    LoadMarkupText(g_help.text, ID_HELPTEXT, MeasureRule::Help, g_fontMetrics.widths,
                    g_fontMetrics.emInc);
-    g_help.width = S16(static_cast<int16_t>(g_help.text.widest) + 2 * g_fontMetrics.aveCharWidth);
+    g_help.width =
+        Wrap16(static_cast<int16_t>(g_help.text.widest) + 2 * g_fontMetrics.aveCharWidth);
     SetUpScrolling(pm::parent_of(window));
     LoadColours();
 }
@@ -65,14 +69,14 @@ void OnCreate(pm::Hwnd window) {
 // kept on the screen at the top and right only.
 void PlaceHelpFrame() {
     pm::Rect main = pm::window_rect(g_app.mainFrame);
-    int16_t sw = S16(pm::system_value(pm::SysValue::ScreenWidth));
-    int16_t sh = S16(pm::system_value(pm::SysValue::ScreenHeight));
+    int16_t sw = Wrap16(pm::system_value(pm::SysValue::ScreenWidth));
+    int16_t sh = Wrap16(pm::system_value(pm::SysValue::ScreenHeight));
     int16_t w = g_help.width;
-    int16_t h = S16(15 * g_fontMetrics.lineHeight + g_fontMetrics.maxDescender);
-    int16_t y = S16(main.bottom + main.height() + 2 * g_fontMetrics.lineHeight - h);
-    int16_t x = S16(main.left + main.width() + 2 * g_fontMetrics.aveCharWidth - w);
-    if (y + h > sh) y = S16(sh - h);
-    if (x + w > sw) x = S16(sw - w);
+    int16_t h = Wrap16(15 * g_fontMetrics.lineHeight + g_fontMetrics.maxDescender);
+    int16_t y = Wrap16(main.bottom + main.height() + 2 * g_fontMetrics.lineHeight - h);
+    int16_t x = Wrap16(main.left + main.width() + 2 * g_fontMetrics.aveCharWidth - w);
+    if (y + h > sh) y = Wrap16(sh - h);
+    if (x + w > sw) x = Wrap16(sw - w);
     g_help.x = x;
     g_help.y = y;
     g_help.height = h;
@@ -127,14 +131,14 @@ void PaintHelp(pm::Ps ps, const pm::Rect& update) {
     pm::gpi_fill_rect(ps, update, g_help.background);
     int32_t fontId = g_fontMetrics.fontId;
     if (fontId != 0 &&
-        CreateCatalogFont(ps, fontId, g_fontMetrics.face, g_fontMetrics.size,
+        CreateCatalogFont(ps, g_fontCatalog, fontId, g_fontMetrics.face, g_fontMetrics.size,
                           g_fontMetrics.attributes) != 0)
         pm::gpi_set_char_set(ps, fontId);
     const ScrollState& v = g_helpView;
     int16_t L = LineHeight();
-    int16_t first = S16((v.clientHeight - update.top) / L + v.vPos);
+    int16_t first = Wrap16((v.clientHeight - update.top) / L + v.vPos);
     if (first < 0) first = 0;
-    int16_t end = S16((v.clientHeight - update.bottom) / L + v.vPos + 1);
+    int16_t end = Wrap16((v.clientHeight - update.bottom) / L + v.vPos + 1);
     if (end > v.rowCount) end = v.rowCount;
     int32_t y = v.clientHeight - (first - v.vPos + 1) * L + g_fontMetrics.maxDescender;
     char line[kMarkupLineSize];
@@ -202,7 +206,7 @@ void CloseHelpWindow() {
         g_helpView.window = pm::kNoWindow;
         pm::destroy_window(frame);
     }
-    if (g_help.text.text != nullptr) ReleaseMarkupText(&g_help.text);
+    if (g_help.text.text != nullptr) ReleaseMarkupText(g_help.text);
 }
 
 pm::Result HELPPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
@@ -210,7 +214,7 @@ pm::Result HELPPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) 
         case pm::Msg::Create: OnCreate(window); return 0;
         case pm::Msg::Size:
             ResizeView(window, static_cast<int16_t>(pm::param_low(p2)),
-                       static_cast<int16_t>(pm::param_high(p2)), &g_helpView);
+                       static_cast<int16_t>(pm::param_high(p2)), g_helpView, g_fontMetrics);
             return 0;
         case pm::Msg::CalcValidRects: return pm::kValidLeftTop;
         case pm::Msg::Activate:
@@ -221,7 +225,7 @@ pm::Result HELPPROC(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) 
         case pm::Msg::SysColorChange: LoadColours(); return 0;
         case pm::Msg::VScroll:
             ScrollVertically(window, pm::param_high(p2), static_cast<int16_t>(pm::param_low(p2)),
-                             &g_helpView);
+                             g_helpView, g_fontMetrics);
             return 0;
         case pm::Msg::EraseBackground: return 1;
         case pm::Msg::Char: return OnChar(window, msg, p1, p2);

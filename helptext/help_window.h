@@ -3,10 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/main_view.h"
 #include "helptext/markup.h"
 #include "platform/base/types.h"
 
-// Held for the whole run; the help view's scroll state is g_helpView (viewer/scroll.h).
+// Held for the whole run; the help view's scroll state is g_helpView.
 struct HelpView {
     pm::Hwnd frame;        // the help window's frame; none while no help window exists
     pm::Hwnd client;       // its client window (HELPPROC)
@@ -20,7 +21,9 @@ struct HelpView {
     pm::Rgb highlight;     // the system's help highlight colour: titles, subjects, key names
 };
 extern HelpView g_help;
-// No help window and no text.
+// Where the help view stands over the help text; its window is the client.
+extern ScrollState g_helpView;
+// No help window, no text, the help view at its start.
 void ResetHelpWindow();
 
 // 1 when the window is open (made now or only activated), 0 when it cannot be made.

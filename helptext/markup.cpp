@@ -51,14 +51,14 @@ int32_t MeasureLine(const MarkupText& m, uint32_t start, uint32_t end, uint16_t 
 
 // Records each line where its CR (or its 255th counted byte) is reached. The count runs on from
 // the CR that ended the line before, so a later line's count takes in that line's CR and LF.
-void ScanLines(MarkupText* m, MeasureRule rule, const int32_t* widths, int16_t emInc) {
+void ScanLines(MarkupText& m, MeasureRule rule, const int32_t* widths, int16_t emInc) {
     uint32_t pos = 0, start = 0;
     uint16_t lines = 0, count = 0;
     int32_t widest = 0;
-    while (pos < m->size && lines < kMarkupMaxLines) {
-        if (m->text[pos] == kCr || count == kMarkupLineLimit) {
-            m->lineStarts[lines++] = m->text + (start < m->size ? start : m->size);
-            int32_t measure = MeasureLine(*m, start, pos, count, rule, widths, emInc);
+    while (pos < m.size && lines < kMarkupMaxLines) {
+        if (m.text[pos] == kCr || count == kMarkupLineLimit) {
+            m.lineStarts[lines++] = m.text + (start < m.size ? start : m.size);
+            int32_t measure = MeasureLine(m, start, pos, count, rule, widths, emInc);
             if (measure > widest) widest = measure;
             start = pos + 2;
             count = 0;
@@ -66,20 +66,20 @@ void ScanLines(MarkupText* m, MeasureRule rule, const int32_t* widths, int16_t e
         ++pos;
         ++count;
     }
-    m->lineCount = lines;
-    m->widest = widest;
+    m.lineCount = lines;
+    m.widest = widest;
 }
 
 }  // namespace
 
-int LoadMarkupText(MarkupText* markup, uint16_t id, MeasureRule rule, const int32_t* widths,
+int LoadMarkupText(MarkupText& markup, uint16_t id, MeasureRule rule, const int32_t* widths,
                    int16_t emInc) {
-    if (markup->text != nullptr) return 1;
+    if (markup.text != nullptr) return 1;
     size_t size = 0;
     const void* data = pm::find_user_resource(RT_TEXT, id, &size);
     if (data == nullptr) return 0;
-    markup->text = static_cast<const char*>(data);
-    markup->size = static_cast<uint16_t>(size);
+    markup.text = static_cast<const char*>(data);
+    markup.size = static_cast<uint16_t>(size);
     ScanLines(markup, rule, widths, emInc);
     return 1;
 }
@@ -97,9 +97,9 @@ void CopyMarkupLine(const MarkupText& markup, uint16_t i, char (&buffer)[kMarkup
     buffer[n] = 0;
 }
 
-void ReleaseMarkupText(MarkupText* markup) {
-    markup->text = nullptr;
-    markup->size = 0;
-    markup->lineCount = 0;
-    markup->widest = 0;
+void ReleaseMarkupText(MarkupText& markup) {
+    markup.text = nullptr;
+    markup.size = 0;
+    markup.lineCount = 0;
+    markup.widest = 0;
 }

@@ -32,10 +32,10 @@ enum class MeasureRule : uint8_t { Help, Banner };
 // Loads resource id of the text type into an empty instance and measures its lines with widths
 // (and, for the help rule, the em increment of the key rows' column). An instance that already
 // holds a text is left as it is. Returns 1; 0 only when the resource is missing.
-int LoadMarkupText(MarkupText* markup, uint16_t id, MeasureRule rule, const int32_t* widths,
+int LoadMarkupText(MarkupText& markup, uint16_t id, MeasureRule rule, const int32_t* widths,
                    int16_t emInc);
 // Copies line i without its CR, at most 255 bytes and never past the text's end, NUL-terminated.
 // A line the instance does not have gives an empty string.
 void CopyMarkupLine(const MarkupText& markup, uint16_t i, char (&buffer)[kMarkupLineSize]);
 // Lets the text go: the instance is empty again and its next load starts afresh.
-void ReleaseMarkupText(MarkupText* markup);
+void ReleaseMarkupText(MarkupText& markup);

@@ -2,8 +2,11 @@
 // and the Next and Reverse commands that repeat the search.
 #include "search/find_dialog.h"
 
+#include "core/current_font.h"
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
+#include "core/menu_events.h"
 #include "core/message_box.h"
 #include "core/message_text.h"
 #include "platform/controls/controls.h"
@@ -21,6 +24,10 @@ FindChoices g_findChoices = kFirstFindChoices;
 
 void ResetFindChoices() { g_findChoices = kFirstFindChoices; }
 
+SearchState g_search;
+
+void ResetSearch() { g_search = SearchState{}; }
+
 namespace {
 
 constexpr size_t kCannotFindSize = 80;
@@ -28,13 +35,14 @@ constexpr size_t kNoMoreSize = 256;
 
 VisibleLines MainViewLines() {
     return {FirstVisibleLine(g_mainView, g_document, g_options),
-            LastVisibleLine(g_mainView, g_document, g_options)};
+            LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options)};
 }
 
 // A match found is shown in the middle of the main view.
 int ShowFound(int32_t position) {
     if (position == kNoPosition) return 0;
-    CentreRow(g_mainView, RowHolding(g_document, g_options, static_cast<uint16_t>(position)));
+    int16_t row = RowHolding(g_document, g_options, static_cast<uint16_t>(position));
+    CentreRow(g_mainView, g_fontMetrics, row);
     return 1;
 }
 
@@ -62,8 +70,7 @@ void FindCommand(pm::Hwnd dialog) {
         ShowMessage(dialog, message, MK_WARNING);
         return;   // the dialog stays open with the user's entries
     }
-    EnableMenuItem(IDM_NEXT, true);
-    EnableMenuItem(IDM_REVERSE, true);
+    ApplyMenuEvent(g_app.menu, MenuEvent::SearchFound);
     pm::dismiss_dialog(dialog, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/types.h"
+#include "search/search.h"
 
 // The most characters the user may type; the remembered text keeps 31 of them.
 inline constexpr int32_t kFindTextLimit = 32;
@@ -19,6 +20,10 @@ struct FindChoices {
 extern FindChoices g_findChoices;
 // No phrase, Forward, Match, as at program start.
 void ResetFindChoices();
+// The one search of the run: replaced by each Find, its direction flipped by Reverse.
+extern SearchState g_search;
+// No phrase.
+void ResetSearch();
 
 // The Find dialog's procedure (template 6), run modally over the main client window.
 pm::Result FINDDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);

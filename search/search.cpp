@@ -8,10 +8,6 @@
 #include "resources/ids.h"
 #include "search/scan.h"
 
-SearchState g_search;
-
-void ResetSearch() { g_search = SearchState{}; }
-
 namespace {
 
 // The start of the line the search begins on, or kNoPosition when there is nothing to search.

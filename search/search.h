@@ -10,16 +10,13 @@
 
 inline constexpr size_t kPatternSize = 256;   // the phrase with its NUL
 
-// The one search of the run: replaced by each Find, its direction flipped by Reverse.
+// A search: the phrase, which way it goes and whether case matters.
 struct SearchState {
     char pattern[kPatternSize];   // the phrase; held with a-z turned into A-Z when case is ignored
     uint16_t patternLength;       // characters of the phrase, the NUL not counted
     uint16_t direction;           // 1 forward, 0 backward
     uint16_t caseFlag;            // 1 match case exactly, 0 ignore case
 };
-extern SearchState g_search;
-// No phrase.
-void ResetSearch();
 
 // How RunSearch chooses where to begin.
 inline constexpr uint16_t kStartFromView = 3;    // the first (forward) or last visible line

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/current_font.h"
+#include "core/document.h"
+#include "core/main_view.h"
 #include "core/main_window.h"
 #include "core/message_box.h"
 #include "core/settings.h"
@@ -94,7 +97,8 @@ void OnFontOk(pm::Hwnd dialog) {
     if (pm::dialog_button_checked(dialog, IDC_FONTBOLD)) attributes |= kAttrBold;
     g_fontDialog.chosenAttributes = attributes;
     const FontDialogState& c = g_fontDialog;
-    if (ApplyFont(g_app.mainClient, c.chosenFace, c.chosenSize, attributes) == 1) {
+    if (ApplyFont(g_app.mainClient, c.chosenFace, c.chosenSize, attributes, g_fontCatalog,
+                  g_fontMetrics, g_mainView, g_document, g_options) == 1) {
         g_options.fontFace = g_fontDialog.chosenFace;
         g_options.fontSize = g_fontDialog.chosenSize;
         g_options.fontAttributes = attributes;

@@ -11,14 +11,6 @@ const char* const kFaceNames[kFaceCount] = {"System Proportional", "Courier", "H
 const char* const kSizeLabels[kSizeCount] = {" 8", "10", "12", "14", "18", "24"};
 const uint16_t kNominalSizes[kSizeCount] = {80, 100, 120, 140, 180, 240};
 
-FontCatalog g_fontCatalog;
-FontMetricsCache g_fontMetrics;
-
-void ResetFonts() {
-    g_fontCatalog = FontCatalog{};
-    g_fontMetrics = FontMetricsCache{};
-}
-
 namespace {
 
 // The old enumeration record was 208 bytes, and its buffer one memory block; a face with more
@@ -31,7 +23,7 @@ bool IsUsable(const pm::FontMetrics& m, int32_t resX, int32_t resY) {
            m.y_device_res == static_cast<uint16_t>(resY) && (m.definition_flags & 0x0001) == 0;
 }
 
-void CatalogueFace(pm::Ps ps, int face) {
+void CatalogueFace(pm::Ps ps, int face, FontCatalog& catalog) {
     int32_t count = pm::gpi_query_fonts(ps, kFaceNames[face], nullptr, 0);
     if (count <= 0) return;
     int32_t resX = pm::gpi_font_resolution_x(ps);
@@ -46,7 +38,7 @@ void CatalogueFace(pm::Ps ps, int face) {
         if (!IsUsable(records[i], resX, resY)) continue;
         for (int j = 0; j < kSizeCount; ++j) {
             if (records[i].nominal_point_size == kNominalSizes[j]) {
-                g_fontCatalog.match[face][j] = records[i].match;
+                catalog.match[face][j] = records[i].match;
                 break;
             }
         }
@@ -56,55 +48,58 @@ void CatalogueFace(pm::Ps ps, int face) {
 
 }  // namespace
 
-void BuildFontCatalog(pm::Ps ps) {
+void BuildFontCatalog(pm::Ps ps, FontCatalog& catalog) {
     pm::gpi_set_char_set(ps, 0);
-    for (int face = 0; face < kFaceCount; ++face) CatalogueFace(ps, face);
+    for (int face = 0; face < kFaceCount; ++face) CatalogueFace(ps, face, catalog);
 }
 
-int32_t CreateCatalogFont(pm::Ps ps, int32_t id, uint16_t face, uint16_t size, uint16_t attributes) {
-    if (face >= kFaceCount || size >= kSizeCount || g_fontCatalog.match[face][size] == 0) return 0;
+int32_t CreateCatalogFont(pm::Ps ps, const FontCatalog& catalog, int32_t id, uint16_t face,
+                          uint16_t size, uint16_t attributes) {
+    if (face >= kFaceCount || size >= kSizeCount || catalog.match[face][size] == 0) return 0;
     pm::FontRequest request;
     request.selection = attributes;
-    request.match = g_fontCatalog.match[face][size];
+    request.match = catalog.match[face][size];
     pm::copy_text(request.face_name, kFaceNames[face]);
     return pm::gpi_create_logical_font(ps, id, request);
 }
 
-void RefreshFontMetrics(pm::Ps ps) {
+void RefreshFontMetrics(pm::Ps ps, FontMetricsCache& font) {
     pm::FontMetrics m;
     pm::gpi_query_font_metrics(ps, &m);
-    g_fontMetrics.aveCharWidth = static_cast<int16_t>(m.ave_char_width);
-    g_fontMetrics.emInc = static_cast<int16_t>(m.em_inc);
-    g_fontMetrics.lineHeight = static_cast<int16_t>(m.max_baseline_ext);
-    g_fontMetrics.maxDescender = static_cast<int16_t>(m.max_descender);
-    pm::gpi_query_width_table(ps, 0, 256, g_fontMetrics.widths);
+    font.aveCharWidth = static_cast<int16_t>(m.ave_char_width);
+    font.emInc = static_cast<int16_t>(m.em_inc);
+    font.lineHeight = static_cast<int16_t>(m.max_baseline_ext);
+    font.maxDescender = static_cast<int16_t>(m.max_descender);
+    pm::gpi_query_width_table(ps, 0, 256, font.widths);
 }
 
-int ApplyFont(pm::Hwnd window, uint16_t face, uint16_t size, uint16_t attributes) {
+int ApplyFont(pm::Hwnd window, uint16_t face, uint16_t size, uint16_t attributes,
+              const FontCatalog& catalog, FontMetricsCache& font, ScrollState& view,
+              const Document& document, const DisplayOptions& options) {
     pm::Ps ps = pm::get_ps(window);
-    if (CreateCatalogFont(ps, kFontId, face, size, attributes) != 2) {
+    if (CreateCatalogFont(ps, catalog, kFontId, face, size, attributes) != 2) {
         pm::gpi_delete_set_id(ps, kFontId);
         pm::release_ps(ps);
         return 0;
     }
-    g_fontMetrics.face = face;
-    g_fontMetrics.size = size;
-    g_fontMetrics.attributes = attributes;
-    g_fontMetrics.fontId = kFontId;
+    font.face = face;
+    font.size = size;
+    font.attributes = attributes;
+    font.fontId = kFontId;
     pm::gpi_set_char_set(ps, kFontId);
-    RefreshFontMetrics(ps);
-    SetViewExtentForDisplay(g_mainView, g_document, g_options, false);
+    RefreshFontMetrics(ps, font);
+    SetViewExtentForDisplay(view, font, document, options, false);
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, kFontId);
     pm::release_ps(ps);
     return 1;
 }
 
-void DescribeFont(char* buffer, size_t n) {
+void DescribeFont(char* buffer, size_t n, const FontMetricsCache& font) {
     // Each piece adds at most what the bound leaves, so the buffer holds at most n characters.
-    pm::copy_text(buffer, n + 1, kSizeLabels[g_fontMetrics.size < kSizeCount ? g_fontMetrics.size : 0]);
+    pm::copy_text(buffer, n + 1, kSizeLabels[font.size < kSizeCount ? font.size : 0]);
     pm::append_text(buffer, n + 1, " pt ");
-    pm::append_text(buffer, n + 1, kFaceNames[g_fontMetrics.face < kFaceCount ? g_fontMetrics.face : 0]);
-    if (g_fontMetrics.attributes & kAttrBold) pm::append_text(buffer, n + 1, " Bold");
-    if (g_fontMetrics.attributes & kAttrItalic) pm::append_text(buffer, n + 1, " Italic");
+    pm::append_text(buffer, n + 1, kFaceNames[font.face < kFaceCount ? font.face : 0]);
+    if (font.attributes & kAttrBold) pm::append_text(buffer, n + 1, " Bold");
+    if (font.attributes & kAttrItalic) pm::append_text(buffer, n + 1, " Italic");
 }

@@ -3,50 +3,41 @@
 #include <cstdint>
 
 #include "core/document.h"
+#include "core/main_view.h"
 #include "core/settings.h"
 #include "platform/base/types.h"
+#include "viewer/fonts.h"
 
-// One record per view: the main view's and the help view's. All arithmetic is 16-bit signed.
-struct ScrollState {
-    pm::Hwnd window;          // the view's window: repainted when the extent or the top row
-                              // changes outside a scroll
-    int16_t clientWidth;      // pixels, as last reported by a size notification
-    int16_t clientHeight;     // pixels
-    pm::Hwnd hScroll;         // the frame's horizontal scroll bar; none for the help view
-    pm::Hwnd vScroll;         // the frame's vertical scroll bar
-    int16_t hLimit;           // largest horizontal position, pixels
-    int16_t hPos;             // how far the content is moved to the left, pixels
-    int16_t vLimit;           // largest vertical position, rows
-    int16_t vPos;             // the content row shown at the top
-    int16_t rowCount;         // rows of the content
-    int16_t widestRow;        // characters
-};
+// A result of the views' 16-bit signed arithmetic: the low 16 bits of value.
+inline int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
 
-extern ScrollState g_mainView;
-extern ScrollState g_helpView;
-// Both views without windows, extent or position.
-void ResetViews();
 // Scroll codes that only the keyboard sends to the horizontal operation.
 inline constexpr uint16_t SB_RIGHTEND = 19;
 inline constexpr uint16_t SB_LEFTEDGE = 20;
 
+// Every operation measures rows and columns with the current font, which follows the view.
+
 // The view's content becomes rows high and widest characters across; with reset it is shown
 // from its top left corner.
-void SetViewExtent(ScrollState& view, int16_t rows, int16_t widest, bool reset);
+void SetViewExtent(ScrollState& view, const FontMetricsCache& font, int16_t rows, int16_t widest,
+                   bool reset);
 // The extent of the document's view for the display the options give: data size / 16 + 1 rows
 // of 100 characters in hex display, otherwise the document's lines and widest line.
-void SetViewExtentForDisplay(ScrollState& view, const Document& document,
-                             const DisplayOptions& options, bool reset);
-void ResizeView(pm::Hwnd window, int16_t width, int16_t height, ScrollState* view);
+void SetViewExtentForDisplay(ScrollState& view, const FontMetricsCache& font,
+                             const Document& document, const DisplayOptions& options, bool reset);
+void ResizeView(pm::Hwnd window, int16_t width, int16_t height, ScrollState& view,
+                const FontMetricsCache& font);
 // The horizontal bar's range, thumb size (the client's width of the whole) and enabled state.
-void ShowHorizontalRange(const ScrollState& v);
-void ScrollVertically(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState* view);
-void ScrollHorizontally(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState* view);
+void ShowHorizontalRange(const ScrollState& view);
+void ScrollVertically(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState& view,
+                      const FontMetricsCache& font);
+void ScrollHorizontally(pm::Hwnd window, uint16_t code, int16_t slider, ScrollState& view,
+                        const FontMetricsCache& font);
 // Puts row in the middle of the view (or the view at its top when the row lies in its upper half).
-void CentreRow(ScrollState& view, int16_t row);
+void CentreRow(ScrollState& view, const FontMetricsCache& font, int16_t row);
 // The first and the last document line the view shows (in hex display: the lines that start
 // at or after its first and below its last row's bytes).
 uint16_t FirstVisibleLine(const ScrollState& view, const Document& document,
                           const DisplayOptions& options);
-uint16_t LastVisibleLine(const ScrollState& view, const Document& document,
-                         const DisplayOptions& options);
+uint16_t LastVisibleLine(const ScrollState& view, const FontMetricsCache& font,
+                         const Document& document, const DisplayOptions& options);

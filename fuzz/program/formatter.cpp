@@ -126,7 +126,8 @@ void CheckIncrements(const std::string& part) {
     text.push_back(0);
     std::vector<int32_t> increments(text.size() + 1, -1);
     const int32_t total = CharIncrements(text.data(), static_cast<uint16_t>(part.size()),
-                                         increments.data(), g_options.tabInterval);
+                                         increments.data(), g_options.tabInterval,
+                                         g_fontMetrics.widths);
     const int32_t spacing = g_options.tabInterval * g_fontMetrics.widths[kSpace];
     int32_t sum = 0;
     for (size_t k = 0; k < part.size(); ++k) {

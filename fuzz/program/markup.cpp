@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     char* block = new char[text.empty() ? 1 : text.size()];
     if (!text.empty()) std::memcpy(block, text.data(), text.size());
     pm::register_user_resource(RT_TEXT, kFuzzTextId, block, text.size());
-    ReleaseMarkupText(&g_markup);
-    FUZZ_CHECK(LoadMarkupText(&g_markup, kFuzzTextId, rule, g_widths, emInc) == 1,
+    ReleaseMarkupText(g_markup);
+    FUZZ_CHECK(LoadMarkupText(g_markup, kFuzzTextId, rule, g_widths, emInc) == 1,
                "a text that is there loads");
     const ModelText model = ModelOf(text, rule, emInc);
     FUZZ_CHECK(g_markup.size == text.size(), "the text keeps its size");
@@ -110,12 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     static MarkupText kept;
     kept = g_markup;
-    FUZZ_CHECK(LoadMarkupText(&g_markup, kFuzzTextId, rule, g_widths, emInc) == 1 &&
+    FUZZ_CHECK(LoadMarkupText(g_markup, kFuzzTextId, rule, g_widths, emInc) == 1 &&
                    kept.text == g_markup.text && kept.lineCount == g_markup.lineCount &&
                    kept.widest == g_markup.widest &&
                    std::memcmp(kept.lineStarts, g_markup.lineStarts, sizeof kept.lineStarts) == 0,
                "a text already loaded stays as it is");
-    ReleaseMarkupText(&g_markup);
+    ReleaseMarkupText(g_markup);
     FUZZ_CHECK(g_markup.text == nullptr && g_markup.lineCount == 0, "a released text is empty");
     pm::register_user_resource(RT_TEXT, kFuzzTextId, nullptr, 0);
     delete[] block;

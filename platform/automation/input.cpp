@@ -17,9 +17,7 @@ bool headless_in_use() {
 
 bool named(Hwnd window, const std::string& name) {
     if (name == class_of(window)) return true;
-    std::string text(window_text_length(window) + 1, '\0');
-    text.resize(window_text(window, text.data(), text.size()));
-    return text == name;
+    return text_of(window) == name;
 }
 
 // The control in window or below it, parents first.

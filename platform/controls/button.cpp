@@ -32,17 +32,6 @@ bool drawn_pressed(const ButtonData& d) { return d.press.inside; }
 ButtonData* button_data(Hwnd window) { return static_cast<ButtonData*>(window_data(window)); }
 uint32_t button_kind(Hwnd window) { return style_of(window) & kButtonKindMask; }
 
-std::string text_of(Hwnd window) {
-    std::string text(window_text_length(window) + 1, '\0');
-    text.resize(window_text(window, text.data(), text.size()));
-    return text;
-}
-
-Hwnd listener_of(Hwnd window) {
-    Hwnd owner = owner_of(window);
-    return owner != kNoWindow ? owner : parent_of(window);
-}
-
 // ---- clicks ---------------------------------------------------------------------------------
 
 void send_command(Hwnd window, ButtonData*) {

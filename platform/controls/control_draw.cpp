@@ -140,12 +140,10 @@ void draw_focus_outline(Ps ps, const Rect& r, Rgb colour) {
     }
 }
 
-namespace {
 Hwnd listener_of(Hwnd control) {
     Hwnd owner = owner_of(control);
     return owner != kNoWindow ? owner : parent_of(control);
 }
-}  // namespace
 
 void notify_owner(Hwnd control, uint16_t code) {
     Hwnd to = listener_of(control);

@@ -47,6 +47,8 @@ void draw_triangle(Ps ps, const Rect& r, int direction, Rgb colour);
 // A dotted outline, the mark of the focus.
 void draw_focus_outline(Ps ps, const Rect& r, Rgb colour);
 
+// The window a control tells what happened: its owner, or its parent when it has none.
+Hwnd listener_of(Hwnd control);
 // Msg::Control to the owner (or the parent): make_param(id, code), p2 = the control.
 void notify_owner(Hwnd control, uint16_t code);
 // Hands a message the control does not use to its owner (or as the window system would).

@@ -31,12 +31,6 @@ struct EntryData {
 
 EntryData* entry_data(Hwnd window) { return static_cast<EntryData*>(window_data(window)); }
 
-std::string text_of(Hwnd window) {
-    std::string text(window_text_length(window) + 1, '\0');
-    text.resize(window_text(window, text.data(), text.size()));
-    return text;
-}
-
 // ---- geometry -------------------------------------------------------------------------------
 
 Rect text_area(Hwnd window) {

@@ -9,6 +9,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
+#include "platform/window/record_proc.h"
 
 namespace pm {
 
@@ -349,7 +350,7 @@ Result on_set_thumb_size(Hwnd bar, ScrollBarData* d, Param p1) {
     return 1;
 }
 
-Result on_create(Hwnd bar) {
+Result on_create(Hwnd bar, Param) {
     auto* d = new (std::nothrow) ScrollBarData;
     if (d == nullptr) return 1;
     d->vertical = (style_of(bar) & kScrollVertical) != 0;
@@ -357,22 +358,13 @@ Result on_create(Hwnd bar) {
     return 0;
 }
 
-void on_destroy(Hwnd bar) {
-    ScrollBarData* d = bar_data(bar);
+void on_destroy(Hwnd bar, ScrollBarData*) {
     stop_timer(bar, kRepeatTimer);
     if (capture_window() == bar) set_capture(kNoWindow);
-    set_window_data(bar, nullptr);
-    delete d;
 }
 
-}  // namespace
-
-Result scroll_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
-    ScrollBarData* d = bar_data(bar);
-    if (d == nullptr && msg != Msg::Create) return default_window_proc(bar, msg, p1, p2);
+Result bar_message(Hwnd bar, ScrollBarData* d, MsgId msg, Param p1, Param p2) {
     switch (msg) {
-    case Msg::Create: return on_create(bar);
-    case Msg::Destroy: on_destroy(bar); return 0;
     case Msg::Paint: paint_bar(bar, d); return 0;
     case Msg::Button1Down: on_button_down(bar, d, mouse_point(p1)); return 1;
     case Msg::Button1DblClk: on_button_down(bar, d, mouse_point(p1)); return 1;
@@ -399,6 +391,14 @@ Result scroll_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
     case ScrollMsg::SetThumbSize: return on_set_thumb_size(bar, d, p1);
     default: return default_window_proc(bar, msg, p1, p2);
     }
+}
+
+constexpr RecordProc<ScrollBarData> kBarProc{bar_data, on_create, on_destroy, bar_message};
+
+}  // namespace
+
+Result scroll_bar_proc(Hwnd bar, MsgId msg, Param p1, Param p2) {
+    return record_window_proc(kBarProc, bar, msg, p1, p2);
 }
 
 void scroll_bar_dump(Hwnd bar, std::string& out) {

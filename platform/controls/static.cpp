@@ -28,13 +28,6 @@ StaticData* static_data(Hwnd window) { return static_cast<StaticData*>(window_da
 
 uint32_t static_kind(Hwnd window) { return style_of(window) & kStaticKindMask; }
 
-std::string text_of(Hwnd window) {
-    std::string text(window_text_length(window) + 1, '\0');
-    size_t n = window_text(window, text.data(), text.size());
-    text.resize(n);
-    return text;
-}
-
 // The text as the control shows it: its mnemonic taken out only when its style asks for one.
 void shown_text(Hwnd window, MnemonicText* out) {
     std::string raw = text_of(window);

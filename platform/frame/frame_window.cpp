@@ -9,6 +9,7 @@
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
+#include "platform/window/record_proc.h"
 
 namespace pm {
 
@@ -207,14 +208,10 @@ Result on_create(Hwnd frame, Param p1) {
     return 0;
 }
 
-void on_destroy(Hwnd frame) {
-    FrameData* f = frame_data(frame);
-    if (f == nullptr) return;
+void on_destroy(Hwnd frame, FrameData* f) {
     if (f->track.active) frame_end_track(frame, false);
     frame_destroy_icon(frame);
     if (f->in_task_list && frame_memory().task_list.removed) frame_memory().task_list.removed(frame);
-    set_window_data(frame, nullptr);
-    delete f;
 }
 
 Result to_client(FrameData* f, MsgId msg, Param p1, Param p2) {
@@ -303,14 +300,8 @@ Result on_mouse(Hwnd frame, FrameData* f, MsgId msg, Param p1) {
     return 1;
 }
 
-}  // namespace
-
-Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2) {
-    FrameData* f = frame_data(frame);
-    if (f == nullptr && msg != Msg::Create) return default_window_proc(frame, msg, p1, p2);
+Result frame_message(Hwnd frame, FrameData* f, MsgId msg, Param p1, Param p2) {
     switch (msg) {
-    case Msg::Create: return on_create(frame, p1);
-    case Msg::Destroy: on_destroy(frame); return 0;
     case Msg::Size: on_size(frame); return 0;
     case Msg::Paint: paint_frame(frame, f); return 0;
     case Msg::Command: return on_command(frame, f, p1, p2);
@@ -338,6 +329,14 @@ Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2) {
     case Msg::Wheel: on_wheel(frame, p1, p2); return 0;
     default: return default_window_proc(frame, msg, p1, p2);
     }
+}
+
+constexpr RecordProc<FrameData> kFrameProc{frame_data, on_create, on_destroy, frame_message};
+
+}  // namespace
+
+Result frame_proc(Hwnd frame, MsgId msg, Param p1, Param p2) {
+    return record_window_proc(kFrameProc, frame, msg, p1, p2);
 }
 
 FrameData* frame_data(Hwnd window) {

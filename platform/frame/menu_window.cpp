@@ -7,6 +7,7 @@
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/gpi.h"
 #include "platform/window/internal.h"
+#include "platform/window/record_proc.h"
 
 namespace pm {
 
@@ -167,24 +168,14 @@ Result on_create(Hwnd menu, Param p1) {
     return 0;
 }
 
-void on_destroy(Hwnd menu) {
-    MenuData* d = menu_data(menu);
-    if (d == nullptr) return;
+void on_destroy(Hwnd menu, MenuData* d) {
     menu_close_pulldown(d);
     if (menu_in_use() == menu) menu_in_use() = kNoWindow;
     if (capture_window() == menu) set_capture(kNoWindow);
-    set_window_data(menu, nullptr);
-    delete d;
 }
 
-}  // namespace
-
-Result menu_proc(Hwnd menu, MsgId msg, Param p1, Param p2) {
-    MenuData* d = menu_data(menu);
-    if (d == nullptr && msg != Msg::Create) return default_window_proc(menu, msg, p1, p2);
+Result menu_message(Hwnd menu, MenuData* d, MsgId msg, Param p1, Param p2) {
     switch (msg) {
-    case Msg::Create: return on_create(menu, p1);
-    case Msg::Destroy: on_destroy(menu); return 0;
     case Msg::Paint: menu_paint(menu, d); return 0;
     case Msg::Size: d->laid_out = false; invalidate(menu, nullptr, false); return 0;
     case Msg::Button1Down: on_button_down(menu, d, mouse_point(p1)); return 1;
@@ -199,6 +190,14 @@ Result menu_proc(Hwnd menu, MsgId msg, Param p1, Param p2) {
     case MenuMsg::QueryItemAttr: return on_query_attr(d, p1, p2);
     default: return default_window_proc(menu, msg, p1, p2);
     }
+}
+
+constexpr RecordProc<MenuData> kMenuProc{menu_data, on_create, on_destroy, menu_message};
+
+}  // namespace
+
+Result menu_proc(Hwnd menu, MsgId msg, Param p1, Param p2) {
+    return record_window_proc(kMenuProc, menu, msg, p1, p2);
 }
 
 void menu_invalidate(Hwnd menu, MenuData* d) {

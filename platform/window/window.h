@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -125,6 +126,8 @@ Hwnd window_from_point(Point screen);
 bool set_window_text(Hwnd window, const char* text);
 size_t window_text(Hwnd window, char* out, size_t size);
 size_t window_text_length(Hwnd window);
+// The window's whole text.
+std::string text_of(Hwnd window);
 
 bool show_window(Hwnd window, bool show);
 bool is_visible(Hwnd window);        // it and all its ancestors are visible

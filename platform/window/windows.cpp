@@ -323,6 +323,12 @@ size_t window_text_length(Hwnd window) {
     return rec ? rec->text.size() : 0;
 }
 
+std::string text_of(Hwnd window) {
+    std::string text(window_text_length(window) + 1, '\0');
+    text.resize(window_text(window, text.data(), text.size()));
+    return text;
+}
+
 bool show_window(Hwnd window, bool show) {
     WindowRecord* rec = find_window(window);
     if (!rec || window == kDesktop) return false;

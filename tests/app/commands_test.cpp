@@ -30,7 +30,7 @@ protected:
     }
     void Load(const std::string& bytes) {
         std::string path = WriteFile("file.txt", bytes);
-        ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+        ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
     }
     pm::Result Key(uint16_t vkey, uint16_t modifiers = 0, bool up = false) {
         uint16_t flags = static_cast<uint16_t>(pm::kKeyVirtual | modifiers | (up ? pm::kKeyUp : 0));

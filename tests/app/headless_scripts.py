@@ -14,7 +14,22 @@ import sys
 import tempfile
 import zlib
 
-IDM = dict(CLEAR=12, LINENUMBERS=31, ASCII=32, SEVENBIT=33, HEX=34, FIND=40, NEXT=41, REVERSE=42)
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def read_ids(*headers):
+    """The ids the headers define (NAME = number), by name."""
+    ids = {}
+    for header in headers:
+        with open(os.path.join(ROOT, header)) as f:
+            ids.update((name, int(value)) for name, value in
+                       re.findall(r"\b([A-Za-z_]\w*)\s*=\s*(\d+)\s*[,;]", f.read()))
+    return ids
+
+
+# The menu's commands, the dialogs and their controls as the program names them; OK and Cancel
+# as the platform's dialogs do.
+ID = read_ids("resources/ids.h", "platform/dialog/dialog.h")
 
 
 # As a Run's profile: a directory stands where the profile should be.
@@ -22,7 +37,8 @@ PROFILE_DIRECTORY = object()
 
 
 class Run:
-    """One start of the program: a drive C of our own, a profile, a script, the dumps."""
+    """One start of the program: a drive C of our own, a profile, a script, the dumps. Used as
+    a context manager, which lets its directory go however the case ends."""
 
     def __init__(self, binary, files, script, args=("-js",), file=None, profile=None,
                  more_env=None, cwd=None):
@@ -30,6 +46,13 @@ class Run:
         {C} stands for drive C's host directory. The program starts in drive C's directory, or
         in its folder cwd."""
         self.dir = tempfile.mkdtemp(prefix="pagrel-script-")
+        try:
+            self.start(binary, files, script, args, file, profile, more_env, cwd)
+        except BaseException:   # a start that fails lets its directory go too
+            self.close()
+            raise
+
+    def start(self, binary, files, script, args, file, profile, more_env, cwd):
         self.profile = os.path.join(self.dir, "OS2.INI")
         if profile is PROFILE_DIRECTORY:
             os.mkdir(self.profile)
@@ -84,6 +107,13 @@ class Run:
 
     def close(self):
         shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
 
 
 class Screen:
@@ -206,8 +236,8 @@ LINES100 = "".join("line %d\n" % i for i in range(100))
 
 
 def case_title_snapshot_and_thumb(binary):
-    run = Run(binary, {"notes.txt": LINES100}, ["dump", "key Ctrl+End", "dump"], file="notes.txt")
-    try:
+    with Run(binary, {"notes.txt": LINES100}, ["dump", "key Ctrl+End", "dump"],
+             file="notes.txt") as run:
         d0, d1 = run.dump(0), run.dump(1)
         expect(d0["windowList"][0].startswith("Pagrel - C:\\"), d0["windowList"])
         expect(d0["windowList"][0].endswith("NOTES.TXT"), d0["windowList"])
@@ -218,16 +248,13 @@ def case_title_snapshot_and_thumb(binary):
         bar = scrollbar(d1, True)
         expect(bar["max"] == 100 - v and bar["thumb"] == bar["max"], bar)
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
 
 
 def case_keys(binary):
     wide = "W" * 200 + "\n"     # one row: lines are cut for length after 215 bytes
-    run = Run(binary, {"f.txt": wide + LINES100},
-              ["key Down", "key Down", "dump", "key Shift+Up", "dump", "key End", "dump",
-               "key Home", "dump", "key Ctrl+Home", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": wide + LINES100},
+             ["key Down", "key Down", "dump", "key Shift+Up", "dump", "key End", "dump",
+              "key Home", "dump", "key Ctrl+Home", "dump"], file="f.txt") as run:
         expect(rows(run.dump(0))[0] == "line 1", rows(run.dump(0))[0])
         expect(rows(run.dump(1))[0] == "line 0", "Shift+Up scrolls like Up")
         d2 = run.dump(2)
@@ -236,30 +263,25 @@ def case_keys(binary):
         expect(h["thumb"] == h["max"] and h["max"] > 0, h)
         expect(scrollbar(run.dump(3), False)["thumb"] == 0, "Home")
         expect(rows(run.dump(4))[0].startswith("WWW"), "Ctrl+Home")
-    finally:
-        run.close()
 
 
 def case_hex_ctrl_end(binary):
-    run = Run(binary, {"b.bin": "x" * 32}, ["key Alt+o", "key h", "key Ctrl+End", "dump"],
-              file="b.bin")
-    try:
+    with Run(binary, {"b.bin": "x" * 32}, ["key Alt+o", "key h", "key Ctrl+End", "dump"],
+             file="b.bin") as run:
         r = rows(run.dump(0))
         expect(r[0].startswith("0000:0000"), r[:1])
         expect(r[2].startswith("0000:0020") and r[2].endswith("." * 16), r[:3])
-    finally:
-        run.close()
 
 
 def case_display_menus(binary):
-    run = Run(binary, {"f.txt": LINES100},
-              ["key Alt+o", "key h", "dump", "key Alt+o", "key h", "dump", "key Alt+o", "key a",
-               "dump", "key Alt+o", "key b", "dump", "key Alt+o", "key a", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100},
+             ["key Alt+o", "key h", "dump", "key Alt+o", "key h", "dump", "key Alt+o", "key a",
+              "dump", "key Alt+o", "key b", "dump", "key Alt+o", "key a", "dump"],
+             file="f.txt") as run:
         def state(i):
             m = menu_items(run.dump(i))
-            return (m[IDM["ASCII"]]["checked"], m[IDM["HEX"]]["checked"], m[IDM["HEX"]]["enabled"],
-                    m[IDM["SEVENBIT"]]["checked"], m[IDM["SEVENBIT"]]["enabled"])
+            return (m[ID["IDM_ASCII"]]["checked"], m[ID["IDM_HEX"]]["checked"], m[ID["IDM_HEX"]]["enabled"],
+                    m[ID["IDM_7BIT"]]["checked"], m[ID["IDM_7BIT"]]["enabled"])
         expect(state(0) == (False, True, True, False, False), ("hex", state(0)))
         expect(rows(run.dump(0))[0].startswith("0000:0000"), "hex rows")
         expect(state(1) == (False, False, True, False, False), ("hex twice", state(1)))
@@ -267,50 +289,35 @@ def case_display_menus(binary):
         expect(state(2) == (True, False, True, False, True), ("ascii", state(2)))
         expect(state(3) == (True, False, False, True, True), ("7 bit disables hex", state(3)))
         expect(state(4) == (True, False, False, True, True), ("ascii keeps 7 bit", state(4)))
-    finally:
-        run.close()
 
 
 def case_top_row_conversions(binary):
     text = "".join(chr(ord("a") + i) * 9 + "\n" for i in range(6)) + LINES100
-    run = Run(binary, {"f.txt": text},
-              ["key Alt+o", "key h", "key Down", "key Down", "dump", "key Alt+o", "key a", "dump"],
-              file="f.txt")
-    try:
+    with Run(binary, {"f.txt": text},
+             ["key Alt+o", "key h", "key Down", "key Down", "dump", "key Alt+o", "key a", "dump"],
+             file="f.txt") as run:
         expect(rows(run.dump(0))[0].startswith("0000:0020"), rows(run.dump(0))[0])
         expect(rows(run.dump(1))[0] == "e" * 9, ("hex row 2 gives line 4", rows(run.dump(1))[0]))
-    finally:
-        run.close()
-    run = Run(binary, {"f.txt": "x" * 99 + "\n" + LINES100},
-              ["key Down", "key Alt+o", "key h", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": "x" * 99 + "\n" + LINES100},
+             ["key Down", "key Alt+o", "key h", "dump"], file="f.txt") as run:
         expect(rows(run.dump(0))[0].startswith("0000:0060"), ("offset 100 gives row 6",
                                                              rows(run.dump(0))[0]))
-    finally:
-        run.close()
 
 
 def case_no_file_options(binary):
-    run = Run(binary, {}, ["key Alt+o", "key l", "key Alt+o", "key b", "dump"])
-    try:
+    with Run(binary, {}, ["key Alt+o", "key l", "key Alt+o", "key b", "dump"]) as run:
         m = menu_items(run.dump(0))
-        expect(m[IDM["LINENUMBERS"]]["checked"] and m[IDM["SEVENBIT"]]["checked"], "checked")
-        expect(not m[IDM["HEX"]]["enabled"], "7 Bit disables Hex")
-        expect(not m[IDM["CLEAR"]]["enabled"] and not m[IDM["FIND"]]["enabled"], "no file")
+        expect(m[ID["IDM_LINENUMBERS"]]["checked"] and m[ID["IDM_7BIT"]]["checked"], "checked")
+        expect(not m[ID["IDM_HEX"]]["enabled"], "7 Bit disables Hex")
+        expect(not m[ID["IDM_CLEAR"]]["enabled"] and not m[ID["IDM_FIND"]]["enabled"], "no file")
         expect(run.dump(0)["windowList"] == ["Pagrel (untitled)"], run.dump(0)["windowList"])
-    finally:
-        run.close()
 
 
 def case_menus_by_mouse(binary):
-    run = Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt") as run:
         d = run.dump(0)
         ox, oy = menu_title_point(d, "Options")
-    finally:
-        run.close()
-    run = Run(binary, {"f.txt": LINES100}, ["click %d %d" % (ox, oy), "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["click %d %d" % (ox, oy), "dump"], file="f.txt") as run:
         d = run.dump(0)
         pulldown = [w for w in d["windows"] if w["class"] == "#pulldown" and w["visible"]
                     and any(r["text"].replace("~", "").startswith("Hex") for r in w["drawn"])]
@@ -318,40 +325,26 @@ def case_menus_by_mouse(binary):
         w = pulldown[0]
         run_hex = [r for r in w["drawn"] if r["text"].replace("~", "").startswith("Hex")][0]
         hx, hy = w["rect"][0] + run_hex["x"] + 5, w["rect"][1] + run_hex["y"] + 3
-    finally:
-        run.close()
-    run = Run(binary, {"f.txt": LINES100},
-              ["click %d %d" % (ox, oy), "click %d %d" % (hx, hy), "dump"], file="f.txt")
-    try:
-        expect(menu_items(run.dump(0))[IDM["HEX"]]["checked"], "Hex Display chosen by mouse")
+    with Run(binary, {"f.txt": LINES100},
+             ["click %d %d" % (ox, oy), "click %d %d" % (hx, hy), "dump"], file="f.txt") as run:
+        expect(menu_items(run.dump(0))[ID["IDM_HEX"]]["checked"], "Hex Display chosen by mouse")
         expect(rows(run.dump(0))[0].startswith("0000:0000"), "hex rows")
-    finally:
-        run.close()
 
 
 def case_minimise_and_exit(binary):
-    run = Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["key Alt+x", "key x", "dump"], file="f.txt") as run:
         expect(run.status == 0, ("Exit ends the program with status 0", run.status, run.stderr))
         expect(not os.path.exists(run.dumps[0]), "nothing runs after Exit")
-    finally:
-        run.close()
-    run = Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["dump"], file="f.txt") as run:
         d = run.dump(0)
         f = frame(d)
         mm = [w for w in d["windows"] if w["class"] == "#minmax"][0]
         x, y, w, h = mm["rect"]
-    finally:
-        run.close()
-    run = Run(binary, {"f.txt": LINES100}, ["click %d %d" % (x + w // 4, y + h // 2), "dump"],
-              file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["click %d %d" % (x + w // 4, y + h // 2), "dump"],
+             file="f.txt") as run:
         f = frame(run.dump(0))
         expect(not f["visible"], "minimised: the frame is hidden behind its icon")
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
 
 
 def message_box(d):
@@ -370,21 +363,17 @@ def case_message_box_for_a_missing_file(binary):
             steps.append(close)
         else:
             # A click on OK, at the place the first dump shows it.
-            probe = Run(binary, {}, ["dump"], file="missing.txt")
-            try:
+            with Run(binary, {}, ["dump"], file="missing.txt") as probe:
                 box = message_box(probe.dump(0))
-                ok = control(probe.dump(0), box, 1)
+                ok = control(probe.dump(0), box, ID["kDialogOk"])
                 x, y, w, h = ok["rect"]
                 steps.append("click %d %d" % (x + w // 2, y + h // 2))
-            finally:
-                probe.close()
         steps += ["dump", "key Alt+o", "key l", "dump"]
-        run = Run(binary, {}, steps, file="missing.txt")
-        try:
+        with Run(binary, {}, steps, file="missing.txt") as run:
             d0 = run.dump(0)
             box = message_box(d0)
             expect(box is not None, "the message box is up")
-            text = control(d0, box, 111)["text"]
+            text = control(d0, box, ID["IDC_MESSAGETEXT"])["text"]
             expect(text == "Cannot open C:\\MISSING.TXT", text)
             main = frame(d0)
             expect(not main["enabled"], "the main frame is disabled under the box")
@@ -396,51 +385,44 @@ def case_message_box_for_a_missing_file(binary):
             expect(message_box(d1) is None, (close, "closes the box"))
             expect(frame(d1)["enabled"], "the main frame is enabled again")
             expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
-            expect(menu_items(run.dump(2))[IDM["LINENUMBERS"]]["checked"], "the menus work again")
+            expect(menu_items(run.dump(2))[ID["IDM_LINENUMBERS"]]["checked"], "the menus work again")
             expect(run.status == 0, run.status)
-        finally:
-            run.close()
 
 
 def case_close_from_the_system_menu(binary):
-    run = Run(binary, {"f.txt": LINES100}, ["key Alt+F4", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["key Alt+F4", "dump"], file="f.txt") as run:
         expect(run.status == 0, ("Close ends the program with status 0", run.status))
         expect(not os.path.exists(run.dumps[0]), "nothing runs after Close")
-    finally:
-        run.close()
 
 
 def case_open_dialog_types_a_name(binary):
-    run = Run(binary, {"b.txt": "bee\n", "a.txt": "ay\n"},
-              ["key Alt+f", "key o", "dump", "type a.txt", "key Enter", "dump"])
-    try:
+    with Run(binary, {"b.txt": "bee\n", "a.txt": "ay\n"},
+             ["key Alt+f", "key o", "dump", "type a.txt", "key Enter", "dump"]) as run:
         d0 = run.dump(0)
         box = message_box(d0)
-        expect(box is not None and box["id"] == 3, "the Open File dialog is up")
-        expect(control(d0, box, 100)["text"] == "*.*", control(d0, box, 100))
-        expect(control(d0, box, 103)["text"] == "C:\\", control(d0, box, 103))
+        expect(box is not None and box["id"] == ID["IDD_OPEN"], "the Open File dialog is up")
+        expect(control(d0, box, ID["IDC_OPENNAME"])["text"] == "*.*",
+               control(d0, box, ID["IDC_OPENNAME"]))
+        expect(control(d0, box, ID["IDC_OPENCURDIR"])["text"] == "C:\\",
+               control(d0, box, ID["IDC_OPENCURDIR"]))
         d1 = run.dump(1)
         expect(message_box(d1) is None, "the dialog closed after the load")
         expect(d1["windowList"] == ["Pagrel - C:\\A.TXT"], d1["windowList"])
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
 
 
 def case_find_next_and_no_more(binary):
     text = LINES100[:LINES100.index("line 50")] + "the needle here\n" + LINES100 + "a needle\n"
-    run = Run(binary, {"f.txt": text},
-              ["key F7", "dump", "type needle", "key Enter", "dump", "key F8", "dump",
-               "key F8", "dump", "key Enter", "key F9", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": text},
+             ["key F7", "dump", "type needle", "key Enter", "dump", "key F8", "dump",
+              "key F8", "dump", "key Enter", "key F9", "dump"], file="f.txt") as run:
         d0 = run.dump(0)
         box = message_box(d0)
-        expect(box is not None and box["id"] == 6, "F7 opens the Find dialog")
-        expect(not menu_items(d0)[IDM["NEXT"]]["enabled"], "Next is disabled before a Find")
+        expect(box is not None and box["id"] == ID["IDD_FIND"], "F7 opens the Find dialog")
+        expect(not menu_items(d0)[ID["IDM_NEXT"]]["enabled"], "Next is disabled before a Find")
         d1 = run.dump(1)
         expect(message_box(d1) is None, "OK closes the dialog")
-        expect(menu_items(d1)[IDM["NEXT"]]["enabled"] and menu_items(d1)[IDM["REVERSE"]]["enabled"],
+        expect(menu_items(d1)[ID["IDM_NEXT"]]["enabled"] and menu_items(d1)[ID["IDM_REVERSE"]]["enabled"],
                "a successful Find enables Next and Reverse")
         v = visible_rows(d1, d1)
         expect(rows(d1)[v // 2] == "the needle here", ("the match's line is centred", rows(d1)[:v]))
@@ -448,14 +430,12 @@ def case_find_next_and_no_more(binary):
         expect("a needle" in rows(d2), ("F8 finds the next one", rows(d2)))
         d3 = run.dump(3)
         box = message_box(d3)
-        expect(box is not None and control(d3, box, 111)["text"] == "No more to find",
+        expect(box is not None and control(d3, box, ID["IDC_MESSAGETEXT"])["text"] == "No more to find",
                "F8 on the last match")
         expect("a needle" in rows(d3), "the view stays on the last match")
         d4 = run.dump(4)
         expect(message_box(d4) is None, "Enter closes the box")
         expect(rows(d4)[v // 2] == "the needle here", ("F9 goes back", rows(d4)[:v]))
-    finally:
-        run.close()
 
 
 def frame_of_client(d, cls):
@@ -464,8 +444,8 @@ def frame_of_client(d, cls):
 
 
 def case_banner_then_main_window(binary):
-    run = Run(binary, {}, ["dump", "wait 2100", "dump", "key F1", "dump", "key Esc", "dump"], args=())
-    try:
+    with Run(binary, {}, ["dump", "wait 2100", "dump", "key F1", "dump", "key Esc", "dump"],
+             args=()) as run:
         d0, d1 = run.dump(0), run.dump(1)
         banner, main = frame_of_client(d0, "Introducing Pagrel"), frame_of_client(d0, "Pagrel")
         expect(banner["visible"] and not main["visible"], "the banner stands in for the main frame")
@@ -479,8 +459,6 @@ def case_banner_then_main_window(binary):
         expect(help_frame["visible"] and help_frame["text"] == "Pagrel Help", "F1 opens the help window")
         expect(not windows(run.dump(3), "Pagrel Help"), "Esc closes it")
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
 
 DROP_FILES = {"notes.txt": "some notes\n", "\u00e4rger.txt": "umlaut\n", "back\\slash.txt": "b\n",
               "sub": None, "b.txt": "bee\n"}
@@ -488,16 +466,15 @@ DROP_FILES = {"notes.txt": "some notes\n", "\u00e4rger.txt": "umlaut\n", "back\\
 
 def message_text(d):
     box = message_box(d)
-    return control(d, box, 111)["text"] if box else None
+    return control(d, box, ID["IDC_MESSAGETEXT"])["text"] if box else None
 
 
 def case_a_dropped_file_opens_as_one_named_on_the_command_line(binary):
     # The same host path named on the command line and dropped: the same title, the same message.
     for name in ("notes.txt", "\u00e4rger.txt", "back\\slash.txt", "missing.txt", "sub", "sub/"):
         path = "{C}/" + name
-        named = Run(binary, DROP_FILES, ["dump", "key Enter", "dump"], file=path)
-        dropped = Run(binary, DROP_FILES, ["drop " + path, "dump", "key Enter", "dump"])
-        try:
+        with (Run(binary, DROP_FILES, ["dump", "key Enter", "dump"], file=path) as named,
+              Run(binary, DROP_FILES, ["drop " + path, "dump", "key Enter", "dump"]) as dropped):
             # Before the load the command line's title is not set yet; after it, both are.
             for i in (0, 1):
                 a, b = named.dump(i), dropped.dump(i)
@@ -505,15 +482,9 @@ def case_a_dropped_file_opens_as_one_named_on_the_command_line(binary):
             a, b = named.dump(1), dropped.dump(1)
             expect(a["windowList"] == b["windowList"], (name, a["windowList"], b["windowList"]))
             expect(dropped.status == 0, dropped.status)
-        finally:
-            named.close()
-            dropped.close()
-    run = Run(binary, DROP_FILES, ["drop {C}/notes.txt", "dump"])
-    try:
+    with Run(binary, DROP_FILES, ["drop {C}/notes.txt", "dump"]) as run:
         expect(run.dump(0)["windowList"] == ["Pagrel - C:\\NOTES.TXT"], run.dump(0)["windowList"])
         expect(rows(run.dump(0))[0] == "some notes", rows(run.dump(0)))
-    finally:
-        run.close()
 
 
 def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
@@ -521,8 +492,7 @@ def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
              "key F1", "drop {C}/notes.txt", "dump",            # the help window is no dialog
              "key Alt+f", "key o", "drop {C}/b.txt", "dump", "key Esc", "dump",
              "drop {C}/missing.txt", "drop {C}/b.txt", "dump", "key Enter", "dump"]
-    run = Run(binary, DROP_FILES, steps)
-    try:
+    with Run(binary, DROP_FILES, steps) as run:
         expect(run.dump(0)["windowList"] == ["Pagrel - C:\\B.TXT"], run.dump(0)["windowList"])
         expect(rows(run.dump(0))[0] == "bee", rows(run.dump(0)))
         d1 = run.dump(1)
@@ -530,7 +500,7 @@ def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
         expect(d1["windowList"] == ["Pagrel - C:\\NOTES.TXT"],
                ("a drop with help up", d1["windowList"]))
         d2 = run.dump(2)
-        expect(message_box(d2) is not None and message_box(d2)["id"] == 3,
+        expect(message_box(d2) is not None and message_box(d2)["id"] == ID["IDD_OPEN"],
                "the Open File dialog is up")
         expect(d2["windowList"] == ["Pagrel - C:\\NOTES.TXT"],
                ("no load under the dialog", d2["windowList"]))
@@ -545,8 +515,6 @@ def case_a_drop_replaces_the_file_and_waits_for_no_dialog(binary):
                ("no load under the message box", d5["windowList"]))
         expect(rows(d5)[0] == "some notes", ("the failed load leaves the file on show", rows(d5)))
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
 
 
 def options_record(tab=8, numbers=0, mode=1, face=0, size=2):
@@ -557,21 +525,15 @@ def options_record(tab=8, numbers=0, mode=1, face=0, size=2):
 
 def case_line_numbers_mark_from_the_stored_record(binary):
     profile = "[Pagrel]\nOptions=hex:%s\n" % options_record(numbers=1)
-    run = Run(binary, {"f.txt": LINES100}, ["dump", "key Alt+o", "key l", "dump"], file="f.txt",
-              profile=profile)
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["dump", "key Alt+o", "key l", "dump"], file="f.txt",
+             profile=profile) as run:
         d0, d1 = run.dump(0), run.dump(1)
-        expect(menu_items(d0)[IDM["LINENUMBERS"]]["checked"], "checked from the stored record")
+        expect(menu_items(d0)[ID["IDM_LINENUMBERS"]]["checked"], "checked from the stored record")
         expect(rows(d0)[0].split() == ["1", "line", "0"], ("numbered rows", rows(d0)[:2]))
-        expect(not menu_items(d1)[IDM["LINENUMBERS"]]["checked"], "the first command unchecks")
+        expect(not menu_items(d1)[ID["IDM_LINENUMBERS"]]["checked"], "the first command unchecks")
         expect(rows(d1)[0] == "line 0", ("no numbers after it", rows(d1)[:2]))
-    finally:
-        run.close()
-    run = Run(binary, {}, ["dump"], profile=profile)
-    try:
-        expect(menu_items(run.dump(0))[IDM["LINENUMBERS"]]["checked"], "checked without a file")
-    finally:
-        run.close()
+    with Run(binary, {}, ["dump"], profile=profile) as run:
+        expect(menu_items(run.dump(0))[ID["IDM_LINENUMBERS"]]["checked"], "checked without a file")
 
 
 def case_hand_edited_profile_keeps_its_settings(binary):
@@ -580,27 +542,23 @@ def case_hand_edited_profile_keeps_its_settings(binary):
     profile = ("\ufeff; my settings\r\n[PM_ControlPanel]\r\nLogoDisplayTime = 0\r\n"
                "[Pagrel]   \r\nColour = blue\r\nOptions = hex:%s \r\nnot a setting\r\n"
                % options_record(tab=4, numbers=1))
-    run = Run(binary, {"f.txt": "a\tb\n"}, ["dump"], file="f.txt", profile=profile, args=())
-    try:
+    with Run(binary, {"f.txt": "a\tb\n"}, ["dump"], file="f.txt", profile=profile, args=()) as run:
         d = run.dump(0)
         expect(not windows(d, "Introducing Pagrel") or
                not frame_of_client(d, "Introducing Pagrel")["visible"], "no banner: logo time 0")
-        expect(menu_items(d)[IDM["LINENUMBERS"]]["checked"], "the stored line numbers")
+        expect(menu_items(d)[ID["IDM_LINENUMBERS"]]["checked"], "the stored line numbers")
         expect(rows(d)[0].split() == ["1", "a", "b"], ("numbered rows", rows(d)[:1]))
         expect(run.profile_bytes() == profile.encode(), ("the file is left as it was",
                                                           run.profile_bytes()))
         expect(run.status == 0, (run.status, run.stderr))
-    finally:
-        run.close()
 
 def case_error_box_at_start_up_over_the_banner(binary):
     for close in ("key Enter", "key Esc"):
-        run = Run(binary, {}, ["wait 100", "dump", "snapshot", "wait 2100", "dump", close, "dump"],
-                  args=(), file="nope.txt")
-        try:
+        with Run(binary, {}, ["wait 100", "dump", "snapshot", "wait 2100", "dump", close, "dump"],
+                 args=(), file="nope.txt") as run:
             d0 = run.dump(0)
             box = message_box(d0)
-            expect(box is not None and control(d0, box, 111)["text"] == "Cannot open C:\\NOPE.TXT",
+            expect(box is not None and control(d0, box, ID["IDC_MESSAGETEXT"])["text"] == "Cannot open C:\\NOPE.TXT",
                    "the box is up while the banner counts")
             banner = frame_of_client(d0, "Introducing Pagrel")
             expect(banner["visible"], "the banner shows")
@@ -616,15 +574,13 @@ def case_error_box_at_start_up_over_the_banner(binary):
             main = frame_of_client(d1, "Pagrel")
             expect(main["visible"] and not main["enabled"], "the main frame shows, disabled")
             expect(d1["active"] == box["handle"], ("the box is active", d1["active"], box["handle"]))
-            expect(d1["focus"] == control(d1, box, 1)["handle"], "its OK button has the keys")
+            expect(d1["focus"] == control(d1, box, ID["kDialogOk"])["handle"], "its OK button has the keys")
             d2 = run.dump(2)
             expect(message_box(d2) is None, (close, "closes the box"))
             main = frame_of_client(d2, "Pagrel")
             expect(main["enabled"] and d2["active"] == main["handle"], "the main frame is active")
             expect(d2["windowList"] == ["Pagrel (untitled)"], d2["windowList"])
             expect(run.status == 0, run.status)
-        finally:
-            run.close()
 
 
 def menu_window(d, kind):
@@ -637,31 +593,24 @@ def middle(rect):
 
 
 def case_esc_from_a_pull_down_opened_by_the_mouse(binary):
-    probe = Run(binary, {"f.txt": LINES100}, ["dump", "snapshot"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["dump", "snapshot"], file="f.txt") as probe:
         d = probe.dump(0)
         sx, sy = middle(menu_window(d, "system")["rect"])
         fx, fy = menu_title_point(d, "File")
         title_box = [fx - 3, fy - 1, 8, 4]
         idle_title = probe.snapshot(0).colours(title_box)
-    finally:
-        probe.close()
     # The menu bar keeps File visibly selected: its title takes the selection colour.
-    run = Run(binary, {"f.txt": LINES100}, ["click %d %d" % (fx, fy), "key Esc", "dump", "snapshot"],
-              file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["click %d %d" % (fx, fy), "key Esc", "dump", "snapshot"],
+             file="f.txt") as run:
         bar = menu_window(run.dump(0), "bar")
         expect(bar.get("menuOpen") is False and bar.get("menuSelected") == 0, ("File stays selected", bar))
         title = run.snapshot(0).colours(title_box)
         selection = max(title, key=title.get)
         expect(selection not in idle_title, ("File is drawn selected", selection, idle_title))
-    finally:
-        run.close()
     # The system menu does the same, until Esc ends menu mode and the keys go to the view again.
-    run = Run(binary, {"f.txt": LINES100},
-              ["click %d %d" % (sx, sy), "key Esc", "dump", "snapshot", "key Esc", "dump", "snapshot",
-               "key Down", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100},
+             ["click %d %d" % (sx, sy), "key Esc", "dump", "snapshot", "key Esc", "dump", "snapshot",
+              "key Down", "dump"], file="f.txt") as run:
         d0, d1 = run.dump(0), run.dump(1)
         sys_menu = menu_window(d0, "system")
         expect(sys_menu.get("menuOpen") is False and sys_menu.get("menuSelected") == 0,
@@ -673,8 +622,6 @@ def case_esc_from_a_pull_down_opened_by_the_mouse(binary):
         expect("menuSelected" not in menu_window(d1, "system"), "a second Esc ends menu mode")
         expect(run.snapshot(1).colours(button).get(selection, 0) == 0, "and the button is plain again")
         expect(rows(run.dump(2))[0] == "line 1", ("Down scrolls the view", rows(run.dump(2))[:1]))
-    finally:
-        run.close()
 
 
 def entry_text(d, dialog_id, control_id):
@@ -685,78 +632,65 @@ def entry_text(d, dialog_id, control_id):
 
 def case_retyping_after_an_error_replaces_the_text(binary):
     # Find: the box after a search that finds nothing, then Tab away and back.
-    run = Run(binary, {"f.txt": LINES100},
-              ["key F7", "type nomatch", "key Enter", "dump", "key Enter", "type abc", "dump",
-               "key Tab", "key Shift+Tab", "type z", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100},
+             ["key F7", "type nomatch", "key Enter", "dump", "key Enter", "type abc", "dump",
+              "key Tab", "key Shift+Tab", "type z", "dump"], file="f.txt") as run:
         d0 = run.dump(0)
-        box = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] != 6]
-        expect(box and control(d0, box[0], 111)["text"] == "Cannot find nomatch", "Cannot find")
-        expect(entry_text(run.dump(1), 6, 106) == "abc", ("typing replaces the text", entry_text(run.dump(1), 6, 106)))
-        expect(entry_text(run.dump(2), 6, 106) == "z", ("and again after Tab", entry_text(run.dump(2), 6, 106)))
-    finally:
-        run.close()
+        box = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] != ID["IDD_FIND"]]
+        expect(box and control(d0, box[0], ID["IDC_MESSAGETEXT"])["text"] == "Cannot find nomatch", "Cannot find")
+        expect(entry_text(run.dump(1), ID["IDD_FIND"], ID["IDC_FINDTEXT"]) == "abc",
+               ("typing replaces the text",
+                entry_text(run.dump(1), ID["IDD_FIND"], ID["IDC_FINDTEXT"])))
+        expect(entry_text(run.dump(2), ID["IDD_FIND"], ID["IDC_FINDTEXT"]) == "z",
+               ("and again after Tab",
+                entry_text(run.dump(2), ID["IDD_FIND"], ID["IDC_FINDTEXT"])))
     # Open: the name typed and opened by Enter, and by a click on the Open button.
-    probe = Run(binary, {}, ["key Alt+f", "key o", "dump"])
-    try:
+    with Run(binary, {}, ["key Alt+f", "key o", "dump"]) as probe:
         d = probe.dump(0)
         dialog = [w for w in d["windows"] if w["class"] == "#dialog" and w["visible"]][0]
-        open_button = middle(control(d, dialog, 1)["rect"])
-    finally:
-        probe.close()
+        open_button = middle(control(d, dialog, ID["kDialogOk"])["rect"])
     for opening in ("key Enter", "click %d %d" % open_button):
-        run = Run(binary, {}, ["key Alt+f", "key o", "type nope.txt", opening, "dump", "key Enter",
-                               "type abc", "dump"])
-        try:
+        with Run(binary, {}, ["key Alt+f", "key o", "type nope.txt", opening, "dump", "key Enter",
+                              "type abc", "dump"]) as run:
             d0 = run.dump(0)
-            box = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] != 3]
-            expect(box and control(d0, box[0], 111)["text"] == "Cannot open C:\\NOPE.TXT", (opening, "Cannot open"))
-            expect(entry_text(run.dump(1), 3, 100) == "abc", (opening, entry_text(run.dump(1), 3, 100)))
-        finally:
-            run.close()
+            box = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"] and w["id"] != ID["IDD_OPEN"]]
+            expect(box and control(d0, box[0], ID["IDC_MESSAGETEXT"])["text"] == "Cannot open C:\\NOPE.TXT", (opening, "Cannot open"))
+            expect(entry_text(run.dump(1), ID["IDD_OPEN"], ID["IDC_OPENNAME"]) == "abc",
+                   (opening, entry_text(run.dump(1), ID["IDD_OPEN"], ID["IDC_OPENNAME"])))
 
 def case_find_shows_a_tilde_as_typed(binary):
-    run = Run(binary, {"f.txt": LINES100}, ["key F7", "type a~b", "key Enter", "dump"],
-              file="f.txt")
-    try:
+    with Run(binary, {"f.txt": LINES100}, ["key F7", "type a~b", "key Enter", "dump"],
+             file="f.txt") as run:
         d0 = run.dump(0)
         boxes = [w for w in d0["windows"] if w["class"] == "#dialog" and w["visible"]
-                 and w["id"] in (8, 10)]
+                 and w["id"] in (ID["IDD_MESSAGESHORT"], ID["IDD_MESSAGELONG"])]
         expect(boxes, "a phrase that is not there brings a message box over the Find dialog")
-        text = control(d0, boxes[0], 111)
+        text = control(d0, boxes[0], ID["IDC_MESSAGETEXT"])
         expect(text["text"] == "Cannot find a~b", text["text"])
         drawn = "".join(r["text"] for r in text["drawn"])
         expect(drawn == "Cannot find a~b", ("the box shows the ~ it was given", text["drawn"]))
-    finally:
-        run.close()
 
 
 def case_a_host_path_no_drive_holds(binary):
     # The drive map holds only the run's own directory: "/etc/hostname" lies outside it.
-    run = Run(binary, {}, ["dump", "key Enter", "dump"], file="/etc/hostname")
-    try:
+    with Run(binary, {}, ["dump", "key Enter", "dump"], file="/etc/hostname") as run:
         d0 = run.dump(0)
         box = message_box(d0)
         expect(box is not None, "a message says the path cannot be opened")
-        text = control(d0, box, 111)["text"]
+        text = control(d0, box, ID["IDC_MESSAGETEXT"])["text"]
         expect(text == "Cannot open /etc/hostname", text)
         d1 = run.dump(1)
         expect(message_box(d1) is None, "Enter closes the box")
         expect(d1["windowList"] == ["Pagrel (untitled)"], d1["windowList"])
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
     # "/js" is a host path as well, never the option: the banner shows.
-    run = Run(binary, {}, ["dump"], args=(), file="/js")
-    try:
+    with Run(binary, {}, ["dump"], args=(), file="/js") as run:
         d0 = run.dump(0)
         banner = frame_of_client(d0, "Introducing Pagrel")
         expect(banner["visible"], "the banner is up")
-        texts = [control(d0, b, 111)["text"] for b in d0["windows"]
+        texts = [control(d0, b, ID["IDC_MESSAGETEXT"])["text"] for b in d0["windows"]
                  if b["class"] == "#dialog" and b["visible"]]
         expect(texts == ["Cannot open /js"], texts)
-    finally:
-        run.close()
 
 
 TWINS = {"LOWER.TXT": "upper\n", "lower.txt": "lower\n", "\u4e2d\u6587.txt": "zh\n",
@@ -770,24 +704,20 @@ def case_names_that_stand_for_two_files_by_argument(binary):
              ("\u00bf\u00bf.txt", "real", "\u00bf\u00bf.TXT"),
              ("back\\slash.txt", "backslash", "BACK\u00bfSLASH.TXT")]
     for arg, row, name in cases:
-        run = Run(binary, TWINS, ["dump"], file=arg)
-        try:
+        with Run(binary, TWINS, ["dump"], file=arg) as run:
             d0 = run.dump(0)
             expect(message_box(d0) is None, (arg, "opens without a message"))
             expect(rows(d0)[0] == row, (arg, rows(d0)[:1]))
             expect(d0["windowList"] == ["Pagrel - C:\\" + name], (arg, d0["windowList"]))
-        finally:
-            run.close()
 
 
 def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
     steps = ["key Alt+f", "key o", "dump"]
     for name in ("lower~1.txt", "\u00bf\u00bf~2.txt", "LOWER.TXT", "\u00bf\u00bf.txt"):
         steps += ["type " + name, "key Enter", "dump", "key Alt+f", "key o"]
-    run = Run(binary, TWINS, steps + ["key Esc"])
-    try:
+    with Run(binary, TWINS, steps + ["key Esc"]) as run:
         d0 = run.dump(0)
-        files = [w for w in d0["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+        files = [w for w in d0["windows"] if w["class"] == "#listbox" and w["id"] == ID["IDC_OPENFILES"]][0]
         listed = sorted(r["text"] for r in files["drawn"])
         expect(listed == sorted(["LOWER.TXT", "lower~1.txt", "\u00bf\u00bf.txt", "\u00bf\u00bf~1.txt",
                                  "\u00bf\u00bf~2.txt", "back\u00bfslash.txt"]), listed)
@@ -795,39 +725,36 @@ def case_names_that_stand_for_two_files_in_the_open_dialog(binary):
             d = run.dump(i + 1)
             expect(rows(d)[0] == row, (i, rows(d)[:1], d["windowList"]))
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
 
 
 def case_clicks_on_controls_by_their_id(binary):
     # The Find dialog driven by its controls' ids: Backward, then OK; reopened, it remembers.
-    run = Run(binary, {"f.txt": "the needle\n" + LINES100},
-              ["key F7", "type needle", "click-id #dialog 108",
-               "click-id #dialog 1", "dump", "key F7", "dump", "click-id #dialog 999",
-               "click-id #dialog 2", "dump"], file="f.txt")
-    try:
+    with Run(binary, {"f.txt": "the needle\n" + LINES100},
+             ["key F7", "type needle", "click-id #dialog %d" % ID["IDC_BACKWARD"],
+              "click-id #dialog %d" % ID["kDialogOk"], "dump", "key F7", "dump",
+              "click-id #dialog 999", "click-id #dialog %d" % ID["kDialogCancel"], "dump"],
+             file="f.txt") as run:
         d0 = run.dump(0)
         expect(message_box(d0) is None, "OK, clicked by its id, closed the dialog")
-        expect(menu_items(d0)[IDM["NEXT"]]["enabled"], "the search back from the view found it")
+        expect(menu_items(d0)[ID["IDM_NEXT"]]["enabled"], "the search back from the view found it")
         d1 = run.dump(1)
         box = message_box(d1)
-        expect(box is not None and box["id"] == 6, "F7 opens the Find dialog again")
-        expect(control(d1, box, 108)["checked"] and not control(d1, box, 107)["checked"],
+        expect(box is not None and box["id"] == ID["IDD_FIND"],
+               "F7 opens the Find dialog again")
+        expect(control(d1, box, ID["IDC_BACKWARD"])["checked"] and
+               not control(d1, box, ID["IDC_FORWARD"])["checked"],
                "Backward, clicked by its id, is remembered")
         expect(message_box(run.dump(2)) is None, "Cancel, clicked by its id, closes it")
         expect("no window \"#dialog\" shows a control 999" in run.stderr, run.stderr)
-    finally:
-        run.close()
 
 
 def case_hex_rows_listed_once_after_scrolling(binary):
     # Each row of the hex view, read from the dump's runs in the order they are listed, gives
     # the row once, after scrolling by a page and by a row either way.
     data = bytes(0x41 + (i * 7 + i // 26) % 26 for i in range(4096))
-    run = Run(binary, {"b.bin": data},
-              ["key Alt+o", "key h", "key PgDn", "dump", "key PgDn", "key Down", "dump",
-               "key Up", "dump", "key PgUp", "dump"], file="b.bin")
-    try:
+    with Run(binary, {"b.bin": data},
+             ["key Alt+o", "key h", "key PgDn", "dump", "key PgDn", "key Down", "dump",
+              "key Up", "dump", "key PgUp", "dump"], file="b.bin") as run:
         def expected(offset):
             part = data[offset:offset + 16]
             field = "%04X:%04X" % (offset >> 16, offset & 0xFFFF)
@@ -845,8 +772,6 @@ def case_hex_rows_listed_once_after_scrolling(binary):
             expect(first > 0, (i, "scrolled", listed[0]))
             want = [expected(first + 16 * k) for k in range(len(listed))]
             expect(listed == want, (i, listed, want))
-    finally:
-        run.close()
 
 
 
@@ -854,18 +779,16 @@ def case_hex_rows_listed_once_after_scrolling(binary):
 def case_files_that_say_they_are_empty(binary):
     # /proc says its files are empty: they show what they hold, and File Statistics the size
     # the system gives.
-    run = Run(binary, {}, ["dump", "key Alt+f", "key f", "dump", "key Enter"],
-              file="/proc/self/status", more_env={"PAGREL_DRIVES": "C={C};P=/proc"})
-    try:
+    with Run(binary, {}, ["dump", "key Alt+f", "key f", "dump", "key Enter"],
+             file="/proc/self/status", more_env={"PAGREL_DRIVES": "C={C};P=/proc"}) as run:
         d0 = run.dump(0)
         expect(message_box(d0) is None, "opens without a message")
         expect(rows(d0)[0].startswith("Name:"), rows(d0)[:1])
         d1 = run.dump(1)
         box = message_box(d1)
-        expect(box is not None and box["id"] == 102, "File Statistics shows")
-        expect(control(d1, box, 112)["text"] == "0", control(d1, box, 112)["text"])
-    finally:
-        run.close()
+        expect(box is not None and box["id"] == ID["IDD_FILEINFO"], "File Statistics shows")
+        expect(control(d1, box, ID["IDC_FILESIZE"])["text"] == "0",
+               control(d1, box, ID["IDC_FILESIZE"])["text"])
 
 
 def case_a_save_that_cannot_write_says_so(binary):
@@ -874,16 +797,16 @@ def case_a_save_that_cannot_write_says_so(binary):
     # gets one line more.
     steps = ["dump", "key Alt+o", "key Up", "key Enter", "dump", "key Enter", "dump", "key Enter",
              "dump"]
-    run = Run(binary, {}, steps, profile=PROFILE_DIRECTORY)
-    try:
+    with Run(binary, {}, steps, profile=PROFILE_DIRECTORY) as run:
         said = "pagrel: Cannot save settings in %s (not a file)\n" % run.profile
         expect(message_box(run.dump(0)) is None, "no box at start-up")
         d1 = run.dump(1)
         save = message_box(d1)
-        expect(save is not None and save["id"] == 119, "Save... opens the Save dialog")
+        expect(save is not None and save["id"] == ID["IDD_SAVESETTINGS"], "Save... opens the Save dialog")
         d2 = run.dump(2)
         boxes = [w for w in d2["windows"] if w["class"] == "#dialog" and w["visible"]]
-        texts = [control(d2, b, 111)["text"] for b in boxes if b["id"] in (8, 10)]
+        texts = [control(d2, b, ID["IDC_MESSAGETEXT"])["text"] for b in boxes
+                 if b["id"] in (ID["IDD_MESSAGESHORT"], ID["IDD_MESSAGELONG"])]
         expect(texts == ["Cannot save settings in %s (not a file)" % run.profile],
                ("the message box names the profile and the reason", texts))
         expect(message_box(run.dump(3)) is None, "OK closes the box and the Save dialog")
@@ -891,8 +814,6 @@ def case_a_save_that_cannot_write_says_so(binary):
         expect(os.path.isdir(run.profile) and os.listdir(run.profile) == [],
                "nothing is written")
         expect(run.status == 0, (run.status, run.stderr))
-    finally:
-        run.close()
 
 
 def case_help_and_version_need_no_display(binary):
@@ -907,12 +828,9 @@ def case_help_and_version_need_no_display(binary):
         expect(proc.stderr == b"", (arg, proc.stderr))
     version = subprocess.run([binary, "--version"], env=env, capture_output=True).stdout.decode()
     expect(re.fullmatch(r"pagrel \d+\.\d+\.\d+\n", version), version)
-    run = Run(binary, {}, ["dump"], args=("-js", "--help"))
-    try:
+    with Run(binary, {}, ["dump"], args=("-js", "--help")) as run:
         expect(run.dump(0)["windowList"] == ["Pagrel (untitled)"], run.dump(0)["windowList"])
         expect(run.status == 0, run.status)
-    finally:
-        run.close()
     # No display at all: one line, prefixed, and status 2.
     proc = subprocess.run([binary], env=env, capture_output=True, timeout=20)
     lines = proc.stderr.decode().splitlines()
@@ -927,7 +845,7 @@ def title_and_message(run):
     the first row of the view."""
     d0 = run.dump(0)
     box = message_box(d0)
-    text = control(d0, box, 111)["text"] if box else None
+    text = control(d0, box, ID["IDC_MESSAGETEXT"])["text"] if box else None
     return d0["windowList"], text, (rows(d0)[:1] or [None])[0]
 
 
@@ -941,14 +859,11 @@ def case_a_host_name_like_a_drive_prefix(binary):
              ("C:\\cx\\x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain"),
              ("c:x.txt", ["Pagrel - C:\\cx\\X.TXT"], None, "plain")]
     for arg, title, message, row in cases:
-        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
-        try:
+        with Run(binary, files, ["dump"], file=arg, cwd="cx") as run:
             seen = title_and_message(run)
             expect(seen[0] == title and seen[1] == message, (arg, seen))
             if row:
                 expect(seen[2] == row, (arg, seen))
-        finally:
-            run.close()
 
 
 
@@ -961,12 +876,9 @@ def case_a_host_name_that_begins_with_a_dash(binary):
              # Only what begins with '-' itself is an option, whatever files the folder holds.
              ("-js", "Pagrel (untitled)", None)]
     for arg, title, row in cases:
-        run = Run(binary, files, ["dump"], file=arg, cwd="cx")
-        try:
+        with Run(binary, files, ["dump"], file=arg, cwd="cx") as run:
             seen = title_and_message(run)
             expect(seen == ([title], None, row), (arg, seen))
-        finally:
-            run.close()
 
 
 
@@ -978,42 +890,30 @@ def case_names_too_long_for_a_path(binary):
     # From the shell: a long name opens by the short name its folder shows it by.
     for arg, row, shown in [("e" * 251 + ".txt", "255", "E" * 131 + "~1.TXT"),
                             ("./" + "a" * 146 + ".txt", "150", "A" * 131 + "~1.TXT")]:
-        run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
-        try:
+        with Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx") as run:
             message, first = title_and_message(run)[1:]
             expect(message is None and first == row, (arg[:8], message, first))
             title = frame_of_client(run.dump(0), "Pagrel")["text"]   # cut before the end
             expect(title.startswith("Pagrel - ") and title.endswith(shown[-40:]), title)
-        finally:
-            run.close()
     # A path too long for the program is refused as it was given, not cut into another name.
     arg = "./" + "z" * 200 + ".txt"
-    run = Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx")
-    try:
+    with Run(binary, LONG_NAMES, ["dump"], file=arg, cwd="cx") as run:
         expect(title_and_message(run)[1] == "Cannot open " + arg, title_and_message(run)[1])
-    finally:
-        run.close()
     # In the Open dialog: every listed name fits, and opens its own file from the list or typed.
-    probe = Run(binary, LONG_NAMES, ["key Alt+f", "key o", "dump", "key Esc"], cwd="cx")
-    try:
-        files = [w for w in probe.dump(0)["windows"] if w["class"] == "#listbox" and w["id"] == 102][0]
+    with Run(binary, LONG_NAMES, ["key Alt+f", "key o", "dump", "key Esc"], cwd="cx") as probe:
+        files = [w for w in probe.dump(0)["windows"] if w["class"] == "#listbox" and w["id"] == ID["IDC_OPENFILES"]][0]
         x, y = files["rect"][:2]
         # The rows show what fits of each name; the items are the names themselves.
         runs = {r["text"][0]: r for r in files["drawn"]}
         listed = sorted(files["items"])
-    finally:
-        probe.close()
     expect(listed == [c * 131 + "~1.txt" for c in "abe"], listed)   # beside "C:\\cx\\"
     b = runs["b"]
     steps = ["key Alt+f", "key o", "dblclick %d %d" % (x + b["x"] + 10, y + b["y"] + 6), "dump",
              "key Alt+f", "key o", "type " + listed[0], "key Enter", "dump"]
-    run = Run(binary, LONG_NAMES, steps, cwd="cx")
-    try:
+    with Run(binary, LONG_NAMES, steps, cwd="cx") as run:
         for i, row in enumerate(["144", "150"]):
             d = run.dump(i)
             expect(message_box(d) is None and rows(d)[:1] == [row], (i, rows(d)[:1], d["windowList"]))
-    finally:
-        run.close()
 
 
 def case_a_start_from_the_font_list_draws_as_the_start_that_measured_it(binary):

@@ -27,7 +27,7 @@ protected:
     void UseEveryFeature() {
         StartProgram();
         std::string path = WriteFile("a.txt", "alpha\nbeta\n");
-        ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+        ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
         ASSERT_EQ(FindInMainView("beta", 1, 1), 1);
         pm::copy_text(g_findChoices.text, "beta");
         g_findChoices.direction = 0;

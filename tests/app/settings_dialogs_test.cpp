@@ -99,7 +99,7 @@ TEST_F(SettingsDialogsTest, SaveDescribesTheLiveSettingsWithEveryGroupChecked) {
          {"24 pt Tms Rmn Italic", "Tab Spacing (30)", "Line Numbering (off)", "Hex Display"}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(ApplyFont(g_app.mainClient, c.face, c.size, c.attributes), 1);
+        ASSERT_EQ(ApplyMainFont(c.face, c.size, c.attributes), 1);
         g_options.tabInterval = c.tab;
         g_options.lineNumbers = c.lineNumbers;
         g_options.displayMode = c.mode;
@@ -116,7 +116,7 @@ TEST_F(SettingsDialogsTest, SaveDescribesTheLiveSettingsWithEveryGroupChecked) {
 // After a first start OS2.INI holds the defaults; only the tab interval goes in, the changed
 // font, line numbering and display stay as stored.
 TEST_F(SettingsDialogsTest, SavingOnlyTheTabGroupStoresTheNewIntervalAndKeepsTheRest) {
-    ASSERT_EQ(ApplyFont(g_app.mainClient, 2, 4, kAttrBold), 1);
+    ASSERT_EQ(ApplyMainFont(2, 4, kAttrBold), 1);
     g_options.fontFace = 2;
     g_options.fontSize = 4;
     g_options.fontAttributes = kAttrBold;
@@ -373,7 +373,7 @@ TEST_F(SettingsDialogsTest, ParseTabIntervalReadsSignAndDigits) {
 TEST_F(SettingsDialogsTest, ANewIntervalRedrawsTheOpenFileWithoutReindexingIt) {
     g_options.tabInterval = 8;
     std::string path = WriteFile("tabs.txt", "a\tb\n" + std::string(300, 'w') + "\n");
-    ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+    ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
     RunIdle();
     const uint16_t lines = g_document.lineCount;
     const uint16_t widest = g_document.widestLine;

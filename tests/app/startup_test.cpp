@@ -163,7 +163,7 @@ TEST_F(StartupTest, TitlesAndTheWindowList) {
     // A path too long for the title keeps its end, the file name.
     std::string dir(100, 'D');
     std::string path = WriteFile(dir + "/NAME.TXT", "text\n");
-    ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+    ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
     pm::window_text(g_app.titleBar, title, sizeof title);
     std::string shown = title;
     EXPECT_LE(shown.size(), 79u);
@@ -195,7 +195,7 @@ TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
               pm::ProfileStatus::kWritten);
     StartProgram();
     if (c.withFile) {
-        ASSERT_EQ(LoadFile(g_app.mainFrame, WriteFile("F.TXT", "a\n").c_str()), LoadStatus::Loaded);
+        ASSERT_EQ(LoadMainFile(WriteFile("F.TXT", "a\n").c_str()), LoadStatus::Loaded);
     }
     EXPECT_EQ(g_options.lineNumbers, c.stored);
     EXPECT_EQ(MenuChecked(IDM_LINENUMBERS), c.stored == 1);

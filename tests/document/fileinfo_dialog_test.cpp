@@ -78,7 +78,7 @@ protected:
     }
     std::string Load(const std::string& rel, const std::string& bytes) {
         std::string path = WriteFile(rel, bytes);
-        EXPECT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+        EXPECT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
         return HostDir('C') + "/" + rel;
     }
     static void SetLastWrite(const std::string& host, int year, int month, int day, int hour,
@@ -190,7 +190,7 @@ TEST_F(FileInfoTest, TheOpenedFileIsLookedUpExactlyNeverAsAPattern) {
     };
     for (const Case& c : cases) {
         int loaded = 0;
-        CaptureMessages([&] { loaded = LoadFile(g_app.mainFrame, c.path) == LoadStatus::Loaded; });
+        CaptureMessages([&] { loaded = LoadMainFile(c.path) == LoadStatus::Loaded; });
         ASSERT_EQ(loaded, 1) << c.path;
         EXPECT_EQ(Fields()[1], c.size) << c.path;
     }

@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "core/document.h"
+#include "core/main_window.h"
 #include "core/settings.h"
 #include "document/loader.h"
 #include "platform/kernel/kernel.h"
@@ -34,7 +35,7 @@ protected:
     int Load(const std::string& path, std::vector<ShownMessage>* shown = nullptr) {
         int result = -1;
         auto messages = CaptureMessages(
-            [&] { result = LoadFile(g_app.mainFrame, path.c_str()) == LoadStatus::Loaded; });
+            [&] { result = LoadMainFile(path.c_str()) == LoadStatus::Loaded; });
         if (shown) *shown = messages;
         return result;
     }
@@ -112,6 +113,36 @@ TEST_F(LoaderTest, LoadingInHexDisplay) {
     EXPECT_FALSE(MenuEnabled(IDM_7BIT));
     EXPECT_FALSE(MenuChecked(IDM_7BIT));
     EXPECT_FALSE(MenuChecked(IDM_ASCII));
+}
+
+// The changes a window was told of with UM_DOCUMENTCHANGED, in order.
+std::vector<uint16_t> g_toldChanges;
+
+pm::Result ListeningProc(pm::Hwnd window, pm::MsgId msg, pm::Param p1, pm::Param p2) {
+    if (msg == UM_DOCUMENTCHANGED) g_toldChanges.push_back(pm::param_low(p1));
+    return pm::default_window_proc(window, msg, p1, p2);
+}
+
+// The load fills the record it is given and tells the window it is given; the main window and
+// the one document hear nothing of it.
+TEST_F(LoaderTest, LoadFileTellsTheWindowItIsGiven) {
+    ASSERT_TRUE(pm::register_class("LoaderListener", ListeningProc));
+    pm::Hwnd listener = pm::create_window(pm::kDesktop, "LoaderListener", "", 0, 0, 0, 10, 10,
+                                          pm::kNoWindow, 0);
+    ASSERT_NE(listener, pm::kNoWindow);
+    g_toldChanges.clear();
+    Document other{};
+    std::string path = WriteFile("other.txt", "one\ntwo\n");
+    EXPECT_EQ(LoadFile(g_app.mainFrame, listener, other, g_options, path.c_str()),
+              LoadStatus::Loaded);
+    EXPECT_EQ(other.lineCount, 2);
+    EXPECT_EQ(g_toldChanges, std::vector<uint16_t>{static_cast<uint16_t>(DocumentChange::Loaded)});
+    EXPECT_EQ(g_document.buffer, nullptr);
+    EXPECT_FALSE(MenuEnabled(IDM_CLEAR)) << "the main window was not told";
+    CaptureMessages([&] { LoadFile(g_app.mainFrame, listener, other, g_options, "C:\\NOPE.TXT"); });
+    EXPECT_EQ(g_toldChanges.size(), 1u) << "a file that does not open changes no data";
+    ClearDocument(other);
+    pm::destroy_window(listener);
 }
 
 TEST_F(LoaderTest, AMissingFileKeepsThePreviousOneOnShow) {

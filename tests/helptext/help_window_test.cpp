@@ -201,7 +201,7 @@ TEST_F(HelpWindowTest, ClosesWithTheMainWindow) {
 TEST_F(HelpWindowTest, AFontChangeShowsAtTheNextPaintWithTheWidthKept) {
     PressF1();
     int32_t width = pm::window_rect(g_help.frame).width();
-    ASSERT_EQ(ApplyFont(g_app.mainClient, 1, 1, 0), 1);
+    ASSERT_EQ(ApplyMainFont(1, 1, 0), 1);
     pm::invalidate(g_help.client, nullptr, false);
     RunIdle();
     EXPECT_EQ(pm::window_rect(g_help.frame).width(), width);

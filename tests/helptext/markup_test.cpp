@@ -34,8 +34,8 @@ protected:
         data_ = std::make_unique<char[]>(bytes.size() ? bytes.size() : 1);
         std::memcpy(data_.get(), bytes.data(), bytes.size());
         pm::register_user_resource(RT_TEXT, kTestId, data_.get(), bytes.size());
-        ReleaseMarkupText(markup_.get());
-        EXPECT_EQ(LoadMarkupText(markup_.get(), kTestId, rule, widths_, kEm), 1);
+        ReleaseMarkupText(*markup_);
+        EXPECT_EQ(LoadMarkupText(*markup_, kTestId, rule, widths_, kEm), 1);
         return *markup_;
     }
     std::string Line(uint16_t i) {
@@ -126,19 +126,19 @@ TEST_F(MarkupTest, ALoadedTextStaysUntilItIsReleased) {
     MarkupText& m = Load("LAbc\r\n", MeasureRule::Help);
     std::string other = "L\r\nL\r\n";
     pm::register_user_resource(RT_TEXT, kTestId, other.data(), other.size());
-    EXPECT_EQ(LoadMarkupText(&m, kTestId, MeasureRule::Help, widths_, kEm), 1);
+    EXPECT_EQ(LoadMarkupText(m, kTestId, MeasureRule::Help, widths_, kEm), 1);
     EXPECT_EQ(m.lineCount, 1);
     EXPECT_EQ(m.widest, 32);
-    ReleaseMarkupText(&m);
+    ReleaseMarkupText(m);
     EXPECT_EQ(m.text, nullptr);
     EXPECT_EQ(m.lineCount, 0);
-    EXPECT_EQ(LoadMarkupText(&m, kTestId, MeasureRule::Help, widths_, kEm), 1);
+    EXPECT_EQ(LoadMarkupText(m, kTestId, MeasureRule::Help, widths_, kEm), 1);
     EXPECT_EQ(m.lineCount, 2);
 }
 
 TEST_F(MarkupTest, AMissingResourceLeavesTheTextEmpty) {
     MarkupText m{};
-    EXPECT_EQ(LoadMarkupText(&m, 999, MeasureRule::Help, widths_, kEm), 0);
+    EXPECT_EQ(LoadMarkupText(m, 999, MeasureRule::Help, widths_, kEm), 0);
     EXPECT_EQ(m.text, nullptr);
     char buffer[kMarkupLineSize];
     CopyMarkupLine(m, 0, buffer);
@@ -162,8 +162,8 @@ protected:
         RegisterResources();
     }
     MarkupText& LoadProgramText(uint16_t id, MeasureRule rule) {
-        ReleaseMarkupText(markup_.get());
-        EXPECT_EQ(LoadMarkupText(markup_.get(), id, rule, widths_, kEm), 1);
+        ReleaseMarkupText(*markup_);
+        EXPECT_EQ(LoadMarkupText(*markup_, id, rule, widths_, kEm), 1);
         return *markup_;
     }
 };

@@ -79,7 +79,7 @@ protected:
     }
     void Load(const std::string& bytes) {
         std::string path = WriteFile("find.txt", bytes);
-        ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+        ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
         RunIdle();
     }
     // Opens the Find dialog with F7 and runs the steps while it (and what it opens) is up.

@@ -40,7 +40,7 @@ protected:
     }
     void Use(std::string_view bytes) {
         LoadTestDocument(bytes);
-        SetViewExtentForDisplay(g_mainView, g_document, g_options, true);
+        SetViewExtentForDisplay(g_mainView, g_fontMetrics, g_document, g_options, true);
     }
     // The match offset after a Find, or kNone.
     int32_t Find(const std::string& pattern, uint16_t direction = 1, uint16_t caseFlag = 1) {
@@ -203,7 +203,8 @@ TEST_F(SearchEngineTest, FindForwardTriesTheFirstVisibleLineAndNextMovesOn) {
 TEST_F(SearchEngineTest, FindBackwardTriesTheLastVisibleLinesStart) {
     Use(NumberedLines(40, "word "));
     g_mainView.vPos = 5;
-    const uint16_t last = LastVisibleLine(g_mainView, g_document, g_options);   // 5 + 10 whole rows
+    // 5 + 10 whole rows
+    const uint16_t last = LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options);
     ASSERT_EQ(last, 15);
     EXPECT_EQ(Find("word", 0), EntryOffset(g_document.lineTable[15]));
     g_mainView.vPos = 5;

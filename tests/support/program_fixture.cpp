@@ -20,6 +20,7 @@
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "resources/resources.h"
+#include "viewer/fonts.h"
 
 void ProgramTest::SetUp() {
     char pattern[] = "/tmp/pagrel-test-XXXXXX";
@@ -147,6 +148,15 @@ std::vector<UnwritableProfile> ProgramTest::MakeUnwritableProfiles() {
         {file + "/OS2.INI", " (no such directory)"},
         {link, " (no such directory)"},
     };
+}
+
+LoadStatus LoadMainFile(const char* path) {
+    return LoadFile(g_app.mainFrame, g_app.mainClient, g_document, g_options, path);
+}
+
+int ApplyMainFont(uint16_t face, uint16_t size, uint16_t attributes) {
+    return ApplyFont(g_app.mainClient, face, size, attributes, g_fontCatalog, g_fontMetrics,
+                     g_mainView, g_document, g_options);
 }
 
 bool MenuEnabled(uint16_t id) {

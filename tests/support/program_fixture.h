@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/loader.h"
 #include "platform/base/types.h"
 
 // A message box that was up, as the capture saw it before it pressed Enter.
@@ -50,6 +51,11 @@ protected:
 
     std::string root_;         // temporary directory holding c/ and d/ and the profile
 };
+
+// Loads the file at path into the one document as start-up does, messages over the main frame.
+LoadStatus LoadMainFile(const char* path);
+// Applies the font to the main view, as the Font dialog's OK does; 1 applied, 0 not.
+int ApplyMainFont(uint16_t face, uint16_t size, uint16_t attributes);
 
 // A menu item's attributes through the main frame's menu bar.
 bool MenuEnabled(uint16_t id);

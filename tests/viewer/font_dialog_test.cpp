@@ -93,7 +93,7 @@ TEST_F(FontDialogTest, OpeningSelectsTheCurrentFontAndItsAttributes) {
         {3, 3, kAttrBold, "14"},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(ApplyFont(g_app.mainClient, c.face, c.size, c.attributes), 1);
+        ASSERT_EQ(ApplyMainFont(c.face, c.size, c.attributes), 1);
         FontDialogSeen seen;
         Open({[&](pm::Hwnd d) { seen = Look(d); }, Press(pm::kDialogCancel)});
         EXPECT_EQ(seen.face, c.face) << c.label;
@@ -105,7 +105,7 @@ TEST_F(FontDialogTest, OpeningSelectsTheCurrentFontAndItsAttributes) {
 }
 
 TEST_F(FontDialogTest, WhenTheCurrentFaceLacksTheCurrentSizeItsFirstSizeIsSelected) {
-    ASSERT_EQ(ApplyFont(g_app.mainClient, 1, 2, 0), 1);
+    ASSERT_EQ(ApplyMainFont(1, 2, 0), 1);
     KeepSizes(1, {1, 4});
     FontDialogSeen seen;
     Open({[&](pm::Hwnd d) { seen = Look(d); }, Press(pm::kDialogCancel)});
@@ -118,7 +118,7 @@ TEST_F(FontDialogTest, WhenTheCurrentFaceLacksTheCurrentSizeItsFirstSizeIsSelect
 // From Helv 12: Courier has 12 and keeps it; Tms Rmn lacks it and gets its first size; back on
 // Courier, which lacks the 10 that Tms Rmn chose, the first size again.
 TEST_F(FontDialogTest, ChoosingAnotherFaceRefillsTheSizesAndKeepsTheSizeWhereItCan) {
-    ASSERT_EQ(ApplyFont(g_app.mainClient, 2, 2, 0), 1);
+    ASSERT_EQ(ApplyMainFont(2, 2, 0), 1);
     KeepSizes(1, {0, 2, 4});
     KeepSizes(3, {1, 3});
     std::vector<FontDialogSeen> seen(3);
@@ -151,7 +151,7 @@ TEST_F(FontDialogTest, OkWithBoldAndItalicStoresAttributes0x21) {
 }
 
 TEST_F(FontDialogTest, CancelAfterChangingEverythingChangesNothing) {
-    ASSERT_EQ(ApplyFont(g_app.mainClient, 0, 2, 0), 1);
+    ASSERT_EQ(ApplyMainFont(0, 2, 0), 1);
     DisplayOptions before = g_options;
     FontMetricsCache fontBefore = g_fontMetrics;
     Open({[](pm::Hwnd d) { SelectFace(d, 3); },
@@ -185,7 +185,7 @@ TEST_F(FontDialogTest, NothingToApplyBringsTheMessageAndKeepsTheDialogOpen) {
          }},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(ApplyFont(g_app.mainClient, 0, 2, 0), 1);
+        ASSERT_EQ(ApplyMainFont(0, 2, 0), 1);
         KeepSizes(3, {});
         std::string message;
         const pm::Icon* icon = nullptr;

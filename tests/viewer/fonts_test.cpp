@@ -26,7 +26,7 @@ protected:
         pm::set_test_font_list(entries, count);
         g_fontCatalog = FontCatalog{};
         pm::Ps ps = pm::get_ps(g_app.mainFrame);
-        BuildFontCatalog(ps);
+        BuildFontCatalog(ps, g_fontCatalog);
         pm::release_ps(ps);
     }
 };
@@ -64,17 +64,18 @@ TEST_F(FontsTest, CatalogueRules) {
     EXPECT_EQ(g_fontCatalog.match[3][5], 9);
     EXPECT_EQ(g_fontCatalog.match[3][1], 0);
     pm::Ps ps = pm::get_ps(g_app.mainClient);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 1, 2, 0), 0) << "an empty entry never asks the platform";
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 1, 2, 0), 0)
+        << "an empty entry never asks the platform";
     pm::gpi_delete_set_id(ps, 1);
     pm::release_ps(ps);
 }
 
 TEST_F(FontsTest, IndexesOutOfRangeFail) {
     pm::Ps ps = pm::get_ps(g_app.mainClient);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 4, 0, 0), 0);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, static_cast<uint16_t>(-1), 0, 0), 0);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 0, 6, 0), 0);
-    EXPECT_EQ(CreateCatalogFont(ps, 1, 2, 3, kAttrBold), 2);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 4, 0, 0), 0);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, static_cast<uint16_t>(-1), 0, 0), 0);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 0, 6, 0), 0);
+    EXPECT_EQ(CreateCatalogFont(ps, g_fontCatalog, 1, 2, 3, kAttrBold), 2);
     pm::gpi_delete_set_id(ps, 1);
     pm::release_ps(ps);
 }
@@ -86,7 +87,7 @@ TEST_F(FontsTest, ASubstitutedFontIsNotApplied) {
     FontMetricsCache before = g_fontMetrics;
     Rebuild(entries, 1);
     ASSERT_NE(g_fontCatalog.match[2][3], 0);
-    EXPECT_EQ(ApplyFont(g_app.mainClient, 2, 3, 0), 0);
+    EXPECT_EQ(ApplyMainFont(2, 3, 0), 0);
     EXPECT_EQ(g_fontMetrics.face, before.face);
     EXPECT_EQ(g_fontMetrics.size, before.size);
     EXPECT_EQ(g_fontMetrics.lineHeight, before.lineHeight);
@@ -94,7 +95,7 @@ TEST_F(FontsTest, ASubstitutedFontIsNotApplied) {
 }
 
 TEST_F(FontsTest, ApplyingAFontMeasuresItAndGivesTheViewItsExtent) {
-    ASSERT_EQ(ApplyFont(g_app.mainClient, 1, 4, kAttrBold), 1);   // Courier 18 bold
+    ASSERT_EQ(ApplyMainFont(1, 4, kAttrBold), 1);   // Courier 18 bold
     EXPECT_EQ(g_fontMetrics.face, 1);
     EXPECT_EQ(g_fontMetrics.size, 4);
     EXPECT_EQ(g_fontMetrics.attributes, kAttrBold);
@@ -112,7 +113,7 @@ TEST_F(FontsTest, HexExtentAfterApply) {
     g_options.displayMode = DM_HEX;
     for (const Case& c : cases) {
         g_document.dataSize = static_cast<uint32_t>(c.bytes);
-        ASSERT_EQ(ApplyFont(g_app.mainClient, 0, 2, 0), 1);
+        ASSERT_EQ(ApplyMainFont(0, 2, 0), 1);
         EXPECT_EQ(g_mainView.rowCount, c.rows) << c.bytes;
         EXPECT_EQ(g_mainView.widestRow, 100);
     }
@@ -134,7 +135,7 @@ TEST_F(FontsTest, Descriptions) {
         g_fontMetrics.size = c.size;
         g_fontMetrics.attributes = c.attributes;
         char text[81];
-        DescribeFont(text, c.bound);
+        DescribeFont(text, c.bound, g_fontMetrics);
         EXPECT_STREQ(text, c.text);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "app/wndproc.h"
 #include "core/document.h"
 #include "core/settings.h"
 #include "document/loader.h"
@@ -35,7 +36,7 @@ protected:
     }
     void Load(const std::string& bytes) {
         std::string path = WriteFile("view.txt", bytes);
-        ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+        ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
         RunIdle();
     }
     // The runs drawn on the row whose baseline is at y, left to right, joined.
@@ -74,7 +75,8 @@ TEST_F(PaintTest, OnlyTheRowsThatMeetTheAreaAreFormatted) {
     pm::invalidate(g_app.mainClient, &inside, false);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
-    PaintView(ps, update, g_mainView, g_document, g_options);
+    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
+              g_viewColours);
     pm::end_paint(ps);
     EXPECT_EQ(RowAt(Baseline(2)), "third");
     EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), 1u) << "one row, one run";
@@ -87,13 +89,14 @@ TEST_F(PaintTest, ScrollingOneRowDrawsOnlyTheRowThatComesIn) {
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
     Load(text);
     ASSERT_EQ(RowAt(Baseline(9)), "line 9");
-    ScrollVertically(g_app.mainClient, pm::SB_LINEDOWN, 0, &g_mainView);
+    ScrollVertically(g_app.mainClient, pm::SB_LINEDOWN, 0, g_mainView, g_fontMetrics);
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(g_app.mainClient, &update);
     EXPECT_EQ(update.bottom, 0);
     EXPECT_EQ(update.top, kLine) << "only the uncovered row is repainted";
     const size_t before = pm::drawn_runs(g_app.mainClient).size();
-    PaintView(ps, update, g_mainView, g_document, g_options);
+    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
+              g_viewColours);
     pm::end_paint(ps);
     EXPECT_EQ(pm::drawn_runs(g_app.mainClient).size(), before + 1) << "one row formatted, one run";
     EXPECT_EQ(RowAt(Baseline(9)), "line 10");
@@ -131,14 +134,15 @@ TEST_F(PaintTest, TabsAdvanceToTheNextStop) {
         char text[16];
         pm::copy_text(text, c.text);
         int32_t inc[16];
-        CharIncrements(text, static_cast<uint16_t>(std::strlen(c.text)), inc, g_options.tabInterval);
+        CharIncrements(text, static_cast<uint16_t>(std::strlen(c.text)), inc, g_options.tabInterval,
+                       g_fontMetrics.widths);
         EXPECT_EQ(inc[c.tabAt], c.tabIncrement) << c.text;
         EXPECT_EQ(static_cast<uint8_t>(text[c.tabAt]), 255) << "a TAB is drawn as character 255";
     }
     g_options.tabInterval = 0;   // no tab spacing: a TAB advances one space
     char text[] = "a\t";
     int32_t inc[2];
-    CharIncrements(text, 2, inc, g_options.tabInterval);
+    CharIncrements(text, 2, inc, g_options.tabInterval, g_fontMetrics.widths);
     EXPECT_EQ(inc[1], 5);
 }
 
@@ -188,7 +192,8 @@ TEST_F(PaintTest, HexPairsAlternateColoursAndTheMatchStaysInTheCharacterField) {
 TEST_F(PaintTest, AWideRowRaisesTheHorizontalLimit) {
     Load(std::string(200, 'W') + "\n");
     int16_t fromWidest = g_mainView.hLimit;
-    SetViewExtent(g_mainView, 1, 1, false);   // the widest line as if it were one character
+    // The widest line as if it were one character.
+    SetViewExtent(g_mainView, g_fontMetrics, 1, 1, false);
     EXPECT_LT(g_mainView.hLimit, fromWidest);
     pm::invalidate(g_app.mainClient, nullptr, false);
     RunIdle();

@@ -31,22 +31,22 @@ protected:
     int16_t V() const { return g_mainView.vPos; }
     int16_t Thumb(pm::Hwnd bar) { return static_cast<int16_t>(pm::send(bar, pm::ScrollMsg::QueryPos)); }
     void Down(uint16_t code, int16_t slider = 0) {
-        ScrollVertically(g_app.mainClient, code, slider, &g_mainView);
+        ScrollVertically(g_app.mainClient, code, slider, g_mainView, g_fontMetrics);
     }
     void Across(uint16_t code, int16_t slider = 0) {
-        ScrollHorizontally(g_app.mainClient, code, slider, &g_mainView);
+        ScrollHorizontally(g_app.mainClient, code, slider, g_mainView, g_fontMetrics);
     }
 };
 
 TEST_F(ScrollTest, WorkedExamplePageDownCentreAndPullBack) {
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     EXPECT_EQ(g_mainView.vLimit, 75);
     Down(pm::SB_PAGEDOWN);
     EXPECT_EQ(V(), 25);
     g_mainView.vPos = 70;
     Down(pm::SB_PAGEDOWN);
     EXPECT_EQ(V(), 75);
-    CentreRow(g_mainView, 99);
+    CentreRow(g_mainView, g_fontMetrics, 99);
     EXPECT_EQ(V(), 87);                 // above the limit, no upper clamp
     EXPECT_EQ(Thumb(g_mainView.vScroll), 75) << "the bar keeps its thumb inside its range";
     Down(pm::SB_LINEDOWN);              // d = min(1, 75 - 87) = -12
@@ -76,7 +76,7 @@ TEST_F(ScrollTest, VerticalCodesTable) {
         {"home key does nothing vertically", SB_LEFTEDGE, 0, 10, 10},
         {"unknown code", 99, 0, 10, 10},
     };
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     for (const StepCase& c : cases) {
         g_mainView.vPos = c.from;
         Down(c.code, c.slider);
@@ -85,7 +85,7 @@ TEST_F(ScrollTest, VerticalCodesTable) {
 }
 
 TEST_F(ScrollTest, TrackingLeavesTheThumbWhereTheUserHoldsIt) {
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     Down(pm::SB_SLIDERTRACK, 30);
     EXPECT_EQ(V(), 30);
     EXPECT_EQ(Thumb(g_mainView.vScroll), 0);
@@ -95,7 +95,7 @@ TEST_F(ScrollTest, TrackingLeavesTheThumbWhereTheUserHoldsIt) {
 
 TEST_F(ScrollTest, ClientLowerThanOneLineStillPagesOneRow) {
     g_mainView.clientHeight = 10;
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     Down(pm::SB_PAGEDOWN);
     EXPECT_EQ(V(), 1);
     Down(pm::SB_PAGEUP);
@@ -103,7 +103,7 @@ TEST_F(ScrollTest, ClientLowerThanOneLineStillPagesOneRow) {
 }
 
 TEST_F(ScrollTest, ContentThatFitsDisablesTheBarAndClampsEveryStep) {
-    SetViewExtent(g_mainView, 10, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 10, 0, true);
     EXPECT_EQ(g_mainView.vLimit, 0);
     EXPECT_FALSE(pm::is_enabled(g_mainView.vScroll));
     Down(pm::SB_PAGEDOWN);
@@ -113,18 +113,18 @@ TEST_F(ScrollTest, ContentThatFitsDisablesTheBarAndClampsEveryStep) {
 }
 
 TEST_F(ScrollTest, ResizeGrowingPullsThePositionDownShrinkingKeepsIt) {
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     g_mainView.vPos = 75;
-    ResizeView(g_app.mainClient, 300, 800, &g_mainView);   // 50 rows fit
+    ResizeView(g_app.mainClient, 300, 800, g_mainView, g_fontMetrics);   // 50 rows fit
     EXPECT_EQ(g_mainView.vLimit, 50);
     EXPECT_EQ(V(), 50);
-    ResizeView(g_app.mainClient, 300, 160, &g_mainView);   // 10 rows fit
+    ResizeView(g_app.mainClient, 300, 160, g_mainView, g_fontMetrics);   // 10 rows fit
     EXPECT_EQ(g_mainView.vLimit, 90);
     EXPECT_EQ(V(), 50);
 }
 
 TEST_F(ScrollTest, HorizontalCodesAndLimit) {
-    SetViewExtent(g_mainView, 1, 100, true);    // 100 x 7 - 300 + 10 = 410
+    SetViewExtent(g_mainView, g_fontMetrics, 1, 100, true);    // 100 x 7 - 300 + 10 = 410
     EXPECT_EQ(g_mainView.hLimit, 410);
     EXPECT_TRUE(pm::is_enabled(g_mainView.hScroll));
     Across(SB_RIGHTEND);
@@ -140,7 +140,7 @@ TEST_F(ScrollTest, HorizontalCodesAndLimit) {
 }
 
 TEST_F(ScrollTest, NoFileGivesEmptyRanges) {
-    SetViewExtent(g_mainView, 0, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 0, 0, true);
     EXPECT_EQ(g_mainView.vLimit, 0);
     EXPECT_FALSE(pm::is_enabled(g_mainView.vScroll));
     // The em increment less the client width: nothing for any area at least that wide.
@@ -149,19 +149,19 @@ TEST_F(ScrollTest, NoFileGivesEmptyRanges) {
 }
 
 TEST_F(ScrollTest, CentreRowInTheUpperHalfOfTheFirstWindowStaysAtTheTop) {
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     for (int16_t row : {0, 5, 12}) {
-        CentreRow(g_mainView, row);
+        CentreRow(g_mainView, g_fontMetrics, row);
         EXPECT_EQ(V(), 0) << row;
     }
-    CentreRow(g_mainView, 13);
+    CentreRow(g_mainView, g_fontMetrics, 13);
     EXPECT_EQ(V(), 1);
-    CentreRow(g_mainView, -1);
+    CentreRow(g_mainView, g_fontMetrics, -1);
     EXPECT_EQ(V(), 0);
 }
 
 TEST_F(ScrollTest, OneLineScrollInvalidatesOnlyTheUncoveredRow) {
-    SetViewExtent(g_mainView, 100, 0, true);
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 0, true);
     RunIdle();
     Down(pm::SB_LINEDOWN);
     pm::Rect update;
@@ -196,7 +196,8 @@ int32_t Shaft(pm::Hwnd bar, bool vertical) {
 }
 
 TEST_F(ScrollTest, EachThumbIsAsLongAgainstItsShaftAsTheViewAgainstTheWhole) {
-    SetViewExtent(g_mainView, 100, 100, true);   // 25 of 100 rows; 300 of 410 + 300 pixels across
+    // 25 of 100 rows; 300 of 410 + 300 pixels across.
+    SetViewExtent(g_mainView, g_fontMetrics, 100, 100, true);
     RunIdle();
     pm::Hwnd v = g_mainView.vScroll, h = g_mainView.hScroll;
     EXPECT_EQ(ThumbOnScreen(v, true), Shaft(v, true) * 25 / 100);
@@ -205,7 +206,8 @@ TEST_F(ScrollTest, EachThumbIsAsLongAgainstItsShaftAsTheViewAgainstTheWhole) {
     RunIdle();
     EXPECT_EQ(ThumbOnScreen(v, true),
               std::max(Shaft(v, true) * 10 / 100, pm::screen_rect(v).width()));
-    SetViewExtent(g_mainView, 30000, 100, true);  // a sliver: still as long as the bar is wide
+    // A sliver: still as long as the bar is wide.
+    SetViewExtent(g_mainView, g_fontMetrics, 30000, 100, true);
     RunIdle();
     EXPECT_EQ(ThumbOnScreen(v, true), pm::screen_rect(v).width());
 }
@@ -215,14 +217,14 @@ TEST_F(ScrollTest, LastVisibleLineInHexDisplayAtTheEndOfAFullBuffer) {
     while (text.size() < 70000) text += "a line of text\n";
     std::string path = WriteFile("full.txt", text);
     g_options.displayMode = DM_HEX;
-    ASSERT_EQ(LoadFile(g_app.mainFrame, path.c_str()), LoadStatus::Loaded);
+    ASSERT_EQ(LoadMainFile(path.c_str()), LoadStatus::Loaded);
     const uint16_t last = static_cast<uint16_t>(g_document.lineCount - 1);
     g_mainView.vPos = g_mainView.vLimit;   // the rows shown reach the buffer's last row
-    EXPECT_EQ(LastVisibleLine(g_mainView, g_document, g_options), last);
-    CentreRow(g_mainView, 4095);
-    EXPECT_EQ(LastVisibleLine(g_mainView, g_document, g_options), last);
+    EXPECT_EQ(LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options), last);
+    CentreRow(g_mainView, g_fontMetrics, 4095);
+    EXPECT_EQ(LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options), last);
     g_mainView.vPos = 0;
-    EXPECT_LT(LastVisibleLine(g_mainView, g_document, g_options), last);
+    EXPECT_LT(LastVisibleLine(g_mainView, g_fontMetrics, g_document, g_options), last);
 }
 
 }  // namespace

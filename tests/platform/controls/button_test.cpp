@@ -8,6 +8,7 @@
 #include "platform/automation/input.h"
 #include "platform/controls/controls.h"
 #include "tests/platform/controls/controls_fixture.h"
+#include "tests/support/platform/host_event.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ using V = std::vector<uint16_t>;
 class ButtonTest : public ctltest::ControlsTest {
 protected:
     void Mouse(pm::InputEvent::Kind kind, pm::Hwnd w, int32_t x, int32_t y) {
-        pm::InputEvent e;
-        e.kind = kind;
-        e.position = pm::map_point(w, pm::kDesktop, pm::Point{x, y});
-        pm::inject(e);
-        pm::run_until_idle();
+        pmtest::mouse(kind, pm::map_point(w, pm::kDesktop, pm::Point{x, y}));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/session/session.h"
 #include "platform/window/resources.h"
 #include "platform/window/state.h"
+#include "tests/support/platform/host_event.h"
 
 namespace frametest {
 
@@ -172,29 +173,11 @@ void FrameTest::Click(Point screen, bool double_click) {
     Run();
 }
 
-void FrameTest::Press(Point screen) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseDown;
-    e.position = screen;
-    inject(e);
-    Run();
-}
+void FrameTest::Press(Point screen) { pmtest::mouse(InputEvent::Kind::MouseDown, screen); }
 
-void FrameTest::MoveTo(Point screen) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.position = screen;
-    inject(e);
-    Run();
-}
+void FrameTest::MoveTo(Point screen) { pmtest::mouse(InputEvent::Kind::MouseMove, screen); }
 
-void FrameTest::Release(Point screen) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseUp;
-    e.position = screen;
-    inject(e);
-    Run();
-}
+void FrameTest::Release(Point screen) { pmtest::mouse(InputEvent::Kind::MouseUp, screen); }
 
 void FrameTest::Key(uint16_t vkey, uint8_t ch, uint16_t mods) {
     press_key(vkey, ch, mods);
@@ -202,24 +185,11 @@ void FrameTest::Key(uint16_t vkey, uint8_t ch, uint16_t mods) {
 }
 
 void FrameTest::KeyDown(uint16_t vkey, uint8_t ch, uint16_t mods) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.vkey = vkey;
-    e.character = ch;
-    e.modifiers = mods;
-    inject(e);
-    Run();
+    pmtest::HostEvent(InputEvent::Kind::Key).key(vkey, ch, mods).send();
 }
 
 void FrameTest::KeyUp(uint16_t vkey, uint8_t ch, uint16_t mods) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.vkey = vkey;
-    e.character = ch;
-    e.modifiers = mods;
-    e.key_up = true;
-    inject(e);
-    Run();
+    pmtest::HostEvent(InputEvent::Kind::Key).key(vkey, ch, mods).up().send();
 }
 
 Point FrameTest::Centre(Hwnd window) const {

@@ -5,6 +5,7 @@
 #include "frame_fixture.h"
 #include "platform/gpi/gpi.h"
 #include "platform/switchlist/switchlist.h"
+#include "tests/support/platform/host_event.h"
 
 namespace frametest {
 namespace {
@@ -193,10 +194,7 @@ TEST_F(FrameTest, WindowListEntryAndTheHostCloseRequest) {
     set_window_text(child_by_id(frame_, kFidTitleBar), "Renamed");
     EXPECT_STREQ(switch_entry(0)->title, "Renamed");
     Forget();
-    InputEvent close;
-    close.kind = InputEvent::Kind::CloseRequest;
-    inject(close);
-    Run();
+    pmtest::HostEvent(InputEvent::Kind::CloseRequest).send();
     EXPECT_EQ(Count(Msg::Close), 1);
     destroy_window(frame_);
     EXPECT_EQ(switch_entry_count(), 0);

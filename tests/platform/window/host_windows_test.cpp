@@ -18,6 +18,7 @@
 #include "platform/window/internal.h"
 #include "platform/window/state.h"
 #include "platform/window/window.h"
+#include "tests/support/platform/host_event.h"
 #include "tests/support/platform/window_fixture.h"
 
 namespace {
@@ -98,12 +99,8 @@ protected:
     }
     // The host tells the window system something about window (where: a place or a size).
     static void Host(InputEvent::Kind kind, Hwnd window = kNoWindow, Point where = Point{}) {
-        InputEvent e;
-        e.kind = kind;
-        e.window = window;
-        e.position = where;
-        e.size = where;
-        g_backend->input.push_back(e);
+        g_backend->input.push_back(
+            pmtest::HostEvent(kind).about(window).at(where).sized(where).event());
         run_until_idle();
     }
     Hwnd MakeFrame(Rect r) {
@@ -382,11 +379,7 @@ TEST_F(ScreenFollowsTest, TheDesktopFollowsAndTheWindowsKeepTheirPlaceFromTheTop
     frame_maximize(big);
     run_until_idle();
 
-    InputEvent e;
-    e.kind = InputEvent::Kind::ScreenSize;
-    e.size = Point{600, 500};
-    inject(e);
-    run_until_idle();
+    pmtest::HostEvent(InputEvent::Kind::ScreenSize).sized(Point{600, 500}).send();
     EXPECT_EQ(system_value(SysValue::ScreenWidth), 600);
     EXPECT_EQ(system_value(SysValue::ScreenHeight), 500);
     EXPECT_EQ(screen_surface().width, 600);
@@ -398,13 +391,10 @@ TEST_F(ScreenFollowsTest, TheDesktopFollowsAndTheWindowsKeepTheirPlaceFromTheTop
     EXPECT_TRUE(Same(window_rect(low), Rect{10, 0, 110, 100}));
     EXPECT_TRUE(Same(window_rect(kDesktop), Rect{0, 0, 600, 500}));
 
-    e.size = Point{1, 1};   // as small as can be: nothing breaks
-    inject(e);
-    run_until_idle();
+    // As small as can be: nothing breaks.
+    pmtest::HostEvent(InputEvent::Kind::ScreenSize).sized(Point{1, 1}).send();
     EXPECT_EQ(screen_surface().width, 1);
-    e.size = Point{1024, 768};
-    inject(e);
-    run_until_idle();
+    pmtest::HostEvent(InputEvent::Kind::ScreenSize).sized(Point{1024, 768}).send();
     EXPECT_TRUE(Same(window_rect(big), Rect{0, 0, 1024, 768}));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
+#include "tests/support/platform/host_event.h"
 #include "tests/support/platform/window_fixture.h"
 
 namespace {
@@ -47,12 +48,7 @@ TEST_F(InputTest, KeysGoToTheFocusWindowDownAndUp) {
 
 TEST_F(InputTest, TypedCharactersAndRepeats) {
     type_text("a\x82");   // a, é
-    InputEvent repeat;
-    repeat.kind = InputEvent::Kind::Key;
-    repeat.vkey = VK_PAGEDOWN;
-    repeat.repeat = true;
-    inject(repeat);
-    run_until_idle();
+    pmtest::HostEvent(InputEvent::Kind::Key).key(VK_PAGEDOWN).repeated().send();
     auto chars = logged(Msg::Char, one_child);
     ASSERT_EQ(chars.size(), 5u);
     EXPECT_EQ(param_low(chars[0].p2), 'a');
@@ -163,10 +159,7 @@ TEST_F(InputTest, HostCloseRequestClosesTheMainFrame) {
     SwitchEntry e;
     e.window = two;
     add_switch_entry(e);
-    InputEvent close;
-    close.kind = InputEvent::Kind::CloseRequest;
-    inject(close);
-    run_until_idle();
+    pmtest::HostEvent(InputEvent::Kind::CloseRequest).send();
     auto closes = logged(Msg::Close);
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].window, two);
