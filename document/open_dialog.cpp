@@ -47,9 +47,9 @@ void ShowPatternAndFocus(pm::Hwnd dialog) {
 // Lists the place the path buffer names, its drive selected, whatever the directory did.
 void Refresh(pm::Hwnd dialog) {
     OpenDialogState& s = State();
-    FillDriveAndDirectoryLists(dialog, s.pathBuffer, sizeof s.pathBuffer, s.driveIndex,
-                               s.directoryIndex, true);
-    FillFileList(dialog, s.fileIndex, s.pattern);
+    FillDriveAndDirectoryLists(s.directoryListed, dialog, s.pathBuffer, sizeof s.pathBuffer,
+                               s.driveIndex, s.directoryIndex, true);
+    FillFileList(s.directoryListed, dialog, s.fileIndex, s.pattern);
 }
 
 // The message for a name that resolved to nothing to load: the text as far as it fits.
@@ -83,8 +83,9 @@ void InitOpenDialog(pm::Hwnd dialog) {
     pm::keep_listed_names(true);
     s.driveIndex = -1;
     s.directoryIndex = -1;
-    if (FillDriveAndDirectoryLists(dialog, s.pathBuffer, sizeof s.pathBuffer, -1, -1, true))
-        FillFileList(dialog, s.fileIndex, s.pattern);
+    if (FillDriveAndDirectoryLists(s.directoryListed, dialog, s.pathBuffer, sizeof s.pathBuffer,
+                                   -1, -1, true))
+        FillFileList(s.directoryListed, dialog, s.fileIndex, s.pattern);
     pm::send_dialog_item_message(dialog, IDC_OPENNAME, pm::EntryMsg::SetTextLimit,
                                  kOpenEntryLimit);
     pm::set_dialog_item_text(dialog, IDC_OPENNAME, s.pattern);
@@ -110,9 +111,9 @@ void ChooseDirectory(int32_t index) {
 void EnterDrive(pm::Hwnd dialog, int32_t index) {
     OpenDialogState& s = State();
     ChooseDrive(index);
-    if (FillDriveAndDirectoryLists(dialog, s.workText, sizeof s.workText, s.driveIndex,
-                                   s.directoryIndex, true))
-        FillFileList(dialog, s.fileIndex, s.pattern);
+    if (FillDriveAndDirectoryLists(s.directoryListed, dialog, s.workText, sizeof s.workText,
+                                   s.driveIndex, s.directoryIndex, true))
+        FillFileList(s.directoryListed, dialog, s.fileIndex, s.pattern);
     ShowPatternAndFocus(dialog);
 }
 
@@ -120,9 +121,9 @@ void EnterDirectory(pm::Hwnd dialog, int32_t index) {
     OpenDialogState& s = State();
     ChooseDirectory(index);
     pm::change_directory(s.workText);
-    if (FillDriveAndDirectoryLists(dialog, s.workText, sizeof s.workText, s.driveIndex,
-                                   s.directoryIndex, false)) {
-        FillFileList(dialog, s.fileIndex, s.pattern);
+    if (FillDriveAndDirectoryLists(s.directoryListed, dialog, s.workText, sizeof s.workText,
+                                   s.driveIndex, s.directoryIndex, false)) {
+        FillFileList(s.directoryListed, dialog, s.fileIndex, s.pattern);
     } else {
         pm::Hwnd list = List(dialog, IDC_OPENDIRS);
         Deselect(list, pm::list_selection(list));
@@ -176,8 +177,9 @@ void ApplyPattern(pm::Hwnd dialog) {
         s.directoryIndex = -1;
         pm::Hwnd drives = List(dialog, IDC_OPENDRIVES);
         pm::list_item_text(drives, s.driveIndex, s.workText, kItemTextLimit);
-        FillDriveAndDirectoryLists(dialog, s.workText, sizeof s.workText, s.driveIndex, -1, true);
-        FillFileList(dialog, -1, s.pattern);
+        FillDriveAndDirectoryLists(s.directoryListed, dialog, s.workText, sizeof s.workText,
+                                   s.driveIndex, -1, true);
+        FillFileList(s.directoryListed, dialog, -1, s.pattern);
         Deselect(drives, s.driveIndex);
         s.driveIndex = -1;
     } else {
@@ -185,9 +187,9 @@ void ApplyPattern(pm::Hwnd dialog) {
         pm::Hwnd dirs = List(dialog, IDC_OPENDIRS);
         pm::list_item_text(dirs, s.directoryIndex, s.workText, kItemTextLimit);
         pm::change_directory(s.workText);
-        if (FillDriveAndDirectoryLists(dialog, s.workText, sizeof s.workText, s.driveIndex,
-                                       s.directoryIndex, false))
-            FillFileList(dialog, s.fileIndex, s.pattern);
+        if (FillDriveAndDirectoryLists(s.directoryListed, dialog, s.workText, sizeof s.workText,
+                                       s.driveIndex, s.directoryIndex, false))
+            FillFileList(s.directoryListed, dialog, s.fileIndex, s.pattern);
         else
             pm::change_directory(s.pathBuffer);
         Deselect(dirs, s.directoryIndex);
@@ -247,7 +249,9 @@ void CancelCommand(pm::Hwnd dialog) {
     s.fileIndex = -1;
 }
 
-bool IsList(int32_t id) { return id == IDC_OPENDRIVES || id == IDC_OPENDIRS || id == IDC_OPENFILES; }
+bool IsList(int32_t id) {
+    return id == IDC_OPENDRIVES || id == IDC_OPENDIRS || id == IDC_OPENFILES;
+}
 
 }  // namespace
 
@@ -258,7 +262,8 @@ pm::Result OPENDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2) {
         pm::keep_listed_names(false);
         return pm::default_dialog_proc(dialog, msg, p1, p2);
     case pm::Msg::Control:
-        if (IsList(pm::param_low(p1))) ListNotification(dialog, pm::param_low(p1), pm::param_high(p1));
+        if (IsList(pm::param_low(p1)))
+            ListNotification(dialog, pm::param_low(p1), pm::param_high(p1));
         return pm::default_dialog_proc(dialog, msg, p1, p2);
     case pm::Msg::Command:
         if (pm::param_low(p1) == pm::kDialogOk) OpenCommand(dialog);

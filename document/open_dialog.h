@@ -37,9 +37,11 @@ pm::Result OPENDLG(pm::Hwnd dialog, pm::MsgId msg, pm::Param p1, pm::Param p2);
 // Shows the current directory and lists its directories, selecting item directoryIndex. With
 // refill it first selects the disk named by text's first letter and lists the drives anew,
 // selecting item driveIndex. text (textSize bytes) receives the current directory's full path.
-// Returns 1, or 0 after "Cannot access drive " has been shown.
-int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int32_t driveIndex,
-                               int32_t directoryIndex, bool refill);
+// Returns 1, or 0 after "Cannot access drive " has been shown. directoryListed says whether
+// the directory was listed, for the file list that follows.
+int FillDriveAndDirectoryLists(bool& directoryListed, pm::Hwnd dialog, char* text, size_t textSize,
+                               int32_t driveIndex, int32_t directoryIndex, bool refill);
 // Lists the files of the current directory that match pattern and selects item fileIndex.
-// Right after FillDriveAndDirectoryLists has listed the directory, from the same read of it.
-void FillFileList(pm::Hwnd dialog, int32_t fileIndex, const char* pattern);
+// Right after FillDriveAndDirectoryLists has listed the directory (directoryListed), from the same
+// read of it.
+void FillFileList(bool& directoryListed, pm::Hwnd dialog, int32_t fileIndex, const char* pattern);

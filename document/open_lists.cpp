@@ -92,9 +92,9 @@ void ListDirectories(pm::Hwnd dialog, pm::SearchHandle search, pm::DirEntry* ent
 
 }  // namespace
 
-int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int32_t driveIndex,
-                               int32_t directoryIndex, bool refill) {
-    g_openDialog.directoryListed = false;
+int FillDriveAndDirectoryLists(bool& directoryListed, pm::Hwnd dialog, char* text, size_t textSize,
+                               int32_t driveIndex, int32_t directoryIndex, bool refill) {
+    directoryListed = false;
     if (textSize <= kDrivePrefix) return 0;
     int original = pm::query_current_disk();
     if (refill && text[0] != 0) pm::select_disk(static_cast<unsigned char>(text[0]) - 64);
@@ -106,7 +106,8 @@ int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int
     if (!QueryCurrentPlace(dialog, text, textSize, original, current)) return 0;
 
     pm::DirEntry entry;
-    pm::SearchHandle search = pm::find_first("*.*", kDirectoryMask | pm::kMustHaveDirectory, &entry, kListed);
+    pm::SearchHandle search =
+        pm::find_first("*.*", kDirectoryMask | pm::kMustHaveDirectory, &entry, kListed);
     if (search == pm::kNoSearch) {
         pm::select_disk(original);
         ReportDriveError(dialog, text[0]);
@@ -114,17 +115,17 @@ int FillDriveAndDirectoryLists(pm::Hwnd dialog, char* text, size_t textSize, int
     }
     pm::set_dialog_item_text(dialog, IDC_OPENCURDIR, text);
     ListDirectories(dialog, search, &entry, directoryIndex);
-    g_openDialog.directoryListed = true;
+    directoryListed = true;
     return 1;
 }
 
-void FillFileList(pm::Hwnd dialog, int32_t fileIndex, const char* pattern) {
+void FillFileList(bool& directoryListed, pm::Hwnd dialog, int32_t fileIndex, const char* pattern) {
     pm::Hwnd list = pm::dialog_item(dialog, IDC_OPENFILES);
     pm::send(list, pm::ListMsg::SetRedraw, 0);
     pm::send(list, pm::ListMsg::DeleteAll);
     pm::DirEntry entry;
-    pm::FindDetail detail = g_openDialog.directoryListed ? kListedAlready : kListed;
-    g_openDialog.directoryListed = false;
+    pm::FindDetail detail = directoryListed ? kListedAlready : kListed;
+    directoryListed = false;
     pm::SearchHandle search = pm::find_first(pattern, kFileMask, &entry, detail);
     if (search != pm::kNoSearch) {
         int32_t count = 0;
