@@ -39,7 +39,7 @@ one_run() {
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
   local frame peak
-  frame=$(sed -n 's/^pagrel: first frame: \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
+  frame=$(sed -n 's/^pagrel: first frame: \([0-9.]*\) ms$/\1/p' "$work/stderr" | head -1)
   peak=$(sed -n 's/^\s*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p' "$work/time")
   if [[ -z "$frame" || -z "$peak" ]]; then
     echo "sdl_startup: run $name gave no first frame" >&2

@@ -107,8 +107,8 @@ char* DrawHexRow(pm::Ps ps, char* rowText) {
     return rowText + kHexFieldStart;
 }
 
-void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const Document& document,
-               const DisplayOptions& options) {
+int32_t PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const Document& document,
+                  const DisplayOptions& options) {
     // 1. Clear to the background.
     pm::gpi_set_rgb_mode(ps);
     pm::gpi_erase(ps);
@@ -116,7 +116,7 @@ void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const Document
     pm::gpi_set_colour(ps, g_viewColours.text);
     // Without a buffer there is nothing to show. A failed open empties the path but keeps the
     // previous file's buffer, which stays on show.
-    if (document.buffer == nullptr) return;
+    if (document.buffer == nullptr) return 0;
 
     // 2. The current font, when one has been applied.
     if (g_fontMetrics.fontId != 0) {
@@ -161,4 +161,5 @@ void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const Document
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, g_fontMetrics.fontId);
     WidenHorizontalRange(v, widest);
+    return end > first ? end - first : 0;
 }

@@ -25,8 +25,8 @@ inline constexpr int kIncrementCount = 255;
 extern int32_t g_increments[kIncrementCount];
 
 // Paints the rows of the document that meet update as the view and the options show them; a row
-// wider than the view's horizontal range widens it.
-void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& view, const Document& document,
+// wider than the view's horizontal range widens it. Returns how many rows it drew.
+int32_t PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& view, const Document& document,
                const DisplayOptions& options);
 // Fills one increment per character (stopping at a NUL), a TAB advancing to the next stop of the
 // tab interval, and turns each TAB into character 255; returns the total width.
