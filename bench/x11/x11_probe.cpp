@@ -19,7 +19,7 @@
 //   looks: N, one every M.MM ms             (how often the box was read until then)
 //   peak memory: X MB
 //   window measured: W x H                  (only with --measure: its size then)
-//   cpu: P ms program, S ms server          (only with --measure)
+//   cpu: P.P ms program, S.S ms server      (only with --measure: while it ran)
 // The commands run through sh with PROBE_WINDOW set to the window's id and PROBE_PID to the
 // program's process id. The program is ended
 // with SIGTERM (SIGKILL if it is still there a second later). Exit status 0, or 1 with a reason.
@@ -220,8 +220,27 @@ std::vector<pid_t> ProcessTree(pid_t top) {
     return tree;
 }
 
-// User and system time of a process and of its children that it has waited for, in ms.
+// The processor time of a process's threads alive now, in ms, from the scheduler's own count
+// in nanoseconds (/proc/PID/task/TID/schedstat, its first field). The user and system times of
+// /proc/PID/stat come in 10 ms ticks, too coarse for a key held some seconds; they are the
+// fallback where the scheduler's count is missing.
 double CpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double ns = 0;
+    bool counted = false;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double run = 0;
+            if (schedstat >> run) {
+                ns += run;
+                counted = true;
+            }
+        }
+        closedir(dir);
+    }
+    if (counted) return ns / 1e6;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return 0;
@@ -230,8 +249,8 @@ double CpuMs(pid_t pid) {
     std::istringstream rest(line.substr(close + 2));
     std::string field;
     double ticks = 0;
-    // Fields after the name: state is 3; utime, stime, cutime, cstime are 14 to 17.
-    for (int n = 3; n <= 17 && rest >> field; ++n)
+    // Fields after the name: state is 3; utime and stime are 14 and 15.
+    for (int n = 3; n <= 15 && rest >> field; ++n)
         if (n >= 14) ticks += std::atof(field.c_str());
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -335,7 +354,7 @@ int main(int argc, char** argv) {
         const double server = options.server > 0 ? CpuMs(options.server) : 0;
         RunCommand(options.measure, window, pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
-        std::printf("cpu: %.0f ms program, %.0f ms server\n", TreeCpuMs(pid) - program,
+        std::printf("cpu: %.1f ms program, %.1f ms server\n", TreeCpuMs(pid) - program,
                     options.server > 0 ? CpuMs(options.server) - server : 0.0);
     }
     std::printf("peak memory: %.1f MB\n", static_cast<double>(TreePeakKb(pid)) / 1024.0);
