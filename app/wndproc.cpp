@@ -61,9 +61,11 @@ void OnCreate(pm::Hwnd window) {
 void OnPaint(pm::Hwnd window) {
     pm::Rect update;
     pm::Ps ps = pm::begin_paint(window, &update);
-    PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options, g_fontCatalog,
-              g_viewColours);
+    const int32_t rows = PaintView(ps, update, g_mainView, g_fontMetrics, g_document, g_options,
+                                   g_fontCatalog, g_viewColours);
     pm::end_paint(ps);
+    // The file's text is on show: what a first frame worth timing shows.
+    if (rows > 0) pm::mark_content_drawn(window);
 }
 
 // F1 and the help item.

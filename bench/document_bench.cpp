@@ -1,5 +1,6 @@
-// Speed of the line index and the row formatter, each against a plain baseline over the same
-// data: indexing against counting the line feeds with memchr, formatting against a plain
+// Speed of the line index and the row formatter, each against plain baselines over the same
+// data: indexing against counting the line feeds with memchr and against a byte loop that
+// stores each line's start (the faster on short lines), formatting against a plain
 // table-driven loop that writes the very same rows (checked before any benchmark runs). One
 // snprintf a hex row is timed too, for reference only: it is many times slower than obvious code.
 #include <benchmark/benchmark.h>
@@ -83,37 +84,86 @@ size_t CountLineFeeds(const uint8_t* p, const uint8_t* end) {
     return count;
 }
 
-void Index(benchmark::State& state, const char* name, const Bytes& file) {
-    BenchDocument doc(file);
+// The plain loop a line table starts from: every byte looked at, the start of each line stored.
+// On short lines it is several times faster than one memchr call a line.
+[[gnu::noinline]] size_t StoreLineStarts(const uint8_t* p, size_t size, uint32_t* starts) {
+    size_t count = 0;
+    starts[count++] = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (p[i] == '\n') starts[count++] = static_cast<uint32_t>(i + 1);
+    }
+    return count;
+}
+
+// The files the index is timed on, each against both baselines. The index must stay within its
+// target of the faster one on every file, so each baseline has a row of its own: timed in turn
+// with the memchr count, the byte loop ran at half its speed (the calls leave the branch
+// predictor cold for it), which would flatter the index.
+struct IndexCase {
+    const char* name;         // as the row names it
+    const Bytes& (*file)();   // the bytes indexed
+};
+const IndexCase kIndexCases[] = {
+    {"64 KB of prose", Prose},
+    {"16,384 short lines", ShortLines},
+    {"one 64 KB line", OneLine},
+};
+
+enum class IndexBaseline { MemchrCount, ByteLoop };
+
+void Index(benchmark::State& state, const IndexCase& c, IndexBaseline baseline) {
+    BenchDocument doc(c.file());
     const uint8_t* start = doc.document.buffer;
-    TimeInTurn(
-        state, std::string("index ") + name + " (index / memchr count)", 2.0,
-        [&] {
-            doc.Restore();
-            benchmark::DoNotOptimize(doc.Index());
-        },
-        [&] {
+    std::vector<uint32_t> starts(doc.arrived + 1);
+    auto mine = [&] {
+        doc.Restore();
+        benchmark::DoNotOptimize(doc.Index());
+    };
+    const std::string label = std::string("index ") + c.name;
+    if (baseline == IndexBaseline::MemchrCount) {
+        TimeInTurn(state, label + " (index / memchr count of line feeds)", 2.0, mine, [&] {
             doc.Restore();
             benchmark::DoNotOptimize(CountLineFeeds(start, start + doc.arrived));
         });
+    } else {
+        TimeInTurn(state, label + " (index / byte loop storing line starts)", 2.0, mine, [&] {
+            doc.Restore();
+            benchmark::DoNotOptimize(StoreLineStarts(start, doc.arrived, starts.data()));
+            benchmark::ClobberMemory();
+        });
+    }
     doc.Restore();
     doc.Index();
     state.counters["lines"] = doc.document.lineCount;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.arrived);
 }
 
-void BM_IndexProse(benchmark::State& s) {
-    Index(s, "64 KB of prose", Prose());
+const bool kIndexRegistered = [] {
+    for (const IndexCase& c : kIndexCases) {
+        for (IndexBaseline b : {IndexBaseline::MemchrCount, IndexBaseline::ByteLoop}) {
+            const char* kind = b == IndexBaseline::MemchrCount ? "memchr/" : "loop/";
+            benchmark::RegisterBenchmark((std::string("BM_Index/") + kind + c.name).c_str(),
+                                         [&c, b](benchmark::State& s) { Index(s, c, b); });
+        }
+    }
+    return true;
+}();
+
+// Without a line cut for length, the byte loop finds the very lines the index finds.
+bool ByteLoopAgrees() {
+    for (const Bytes* file : {&Prose(), &ShortLines()}) {
+        BenchDocument doc(*file);
+        std::vector<uint32_t> starts(doc.arrived + 1);
+        const size_t count = StoreLineStarts(doc.document.buffer, doc.arrived, starts.data());
+        if (count != doc.document.lineCount) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (starts[i] != EntryOffset(doc.document.lineTable[i])) return false;
+    }
+    return true;
 }
-void BM_IndexShortLines(benchmark::State& s) {
-    Index(s, "16,384 short lines", ShortLines());
-}
-void BM_IndexOneLine(benchmark::State& s) {
-    Index(s, "one 64 KB line", OneLine());
-}
-BENCHMARK(BM_IndexProse);
-BENCHMARK(BM_IndexShortLines);
-BENCHMARK(BM_IndexOneLine);
+
+const bool kIndexChecked =
+    RegisterBenchCheck("the byte loop stores the line index's line starts", ByteLoopAgrees);
 
 // --- Formatting every row of the 64 KB prose file ---
 

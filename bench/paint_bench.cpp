@@ -4,7 +4,9 @@
 // client and paints it; BM_GlyphRunsOnly draws the very runs that paint drew (same text, places,
 // increments, colour and clip, into the same picture) straight through the font layer, each after
 // clearing its cells, as any repaint of new text must. BM_RepaintAgainstRuns times the two in
-// turn and gives the ratio printed at the end.
+// turn and gives the ratio printed at the end. The baseline is this program's own glyph drawing,
+// not another program's: it shows what the repaint adds to drawing its text (the clip, the
+// formatting of the rows, the calls), not how fast the text is drawn, and its row says so.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -262,7 +264,8 @@ void BM_GlyphRunsOnly(benchmark::State& state) {
 }
 
 constexpr const char* kRatioLabel =
-    "full repaint of a 1024 x 768 view (repaint / its glyph runs alone, each on cleared cells)";
+    "full repaint of a 1024 x 768 view (repaint / Pagrel's own glyph drawing of its runs alone, "
+    "each on cleared cells)";
 
 // The two in turn, each timed by itself; the ratio printed at the end comes from here.
 void BM_RepaintAgainstRuns(benchmark::State& state) {

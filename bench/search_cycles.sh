@@ -43,14 +43,14 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-# One run of the script NAME: prints its microseconds. The program ends with status 1.
+# One run of the script NAME: prints its microseconds. The program ends with status 0.
 one_run() {
   local start end status=0
   start=$(date +%s%N)
   (cd "$work" && PAGREL_SCRIPT="$work/$1.script" exec "$binary" -js "$work/lines.txt" \
       >"$work/stdout" 2>"$work/stderr") || status=$?
   end=$(date +%s%N)
-  if [[ $status -ne 1 ]]; then
+  if [[ $status -ne 0 ]]; then
     echo "search cycles: the program ended with status $status" >&2
     cat "$work/stderr" >&2
     exit 1

@@ -51,49 +51,63 @@ export XDG_CACHE_HOME="$work/cache"
 unset PAGREL_SNAPSHOT PAGREL_SCREEN
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+# Each start is spawned straight from one Python process (posix_spawn: no shell, nothing else
+# between), timed from just before the spawn until the wait returns. The peak memory comes from
+# starts of their own through /usr/bin/time, untimed: a spawned child's maximum resident set
+# counts the memory of the process it was spawned from, which Python's is not small enough for.
+cat >"$work/starts.py" <<'EOF'
+import os, shutil, sys, time
+binary, work, runs, mode = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
-# One start: prints "milliseconds kilobytes". The program ends with status 0 after a normal run.
-one_run() {
-  local start end status=0
-  start=$(date +%s%N)
-  (cd "$work" && exec /usr/bin/time -f '%M' -o "$work/time" "$binary" "$work/prose.txt" \
-      >"$work/stdout" 2>"$work/stderr") || status=$?
-  end=$(date +%s%N)
-  if [[ $status -ne 0 ]]; then
-    echo "startup: the program ended with status $status" >&2
-    cat "$work/stderr" >&2
-    exit 1
-  fi
-  echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/time")"
-}
+def spawn(argv):
+    """Runs argv in the work folder, its output into files; exits on a failed start."""
+    flags = os.O_WRONLY | os.O_CREAT | os.O_TRUNC
+    actions = [(os.POSIX_SPAWN_OPEN, 1, os.path.join(work, "stdout"), flags, 0o644),
+               (os.POSIX_SPAWN_OPEN, 2, os.path.join(work, "stderr"), flags, 0o644)]
+    start = time.perf_counter_ns()
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+    _, status = os.waitpid(pid, 0)
+    end = time.perf_counter_ns()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.stderr.write(open(os.path.join(work, "stderr")).read())
+        sys.exit("startup: the program ended with status %d" % os.waitstatus_to_exitcode(status))
+    return (end - start) / 1e6
+
+def peak_kb():
+    out = os.path.join(work, "peak")
+    spawn(["/usr/bin/time", "-f", "%M", "-o", out, binary, os.path.join(work, "prose.txt")])
+    return int(open(out).read().split()[-1])
+
+os.chdir(work)
+for _ in range(runs):
+    if mode == "cold":
+        shutil.rmtree(os.environ["XDG_CACHE_HOME"], ignore_errors=True)
+    ms = spawn([binary, os.path.join(work, "prose.txt")])
+    if mode == "cold":
+        shutil.rmtree(os.environ["XDG_CACHE_HOME"], ignore_errors=True)
+    print("%.1f %d" % (ms, peak_kb()))
+EOF
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+# starts RUNS warm|cold: one "milliseconds kilobytes" line a start.
+starts() { python3 "$work/starts.py" "$binary" "$work" "$1" "$2"; }
 
 # The uncounted run dumps the window tree once idle: the title must name the file.
-PAGREL_SCRIPT="$work/check.script" one_run >/dev/null
+PAGREL_SCRIPT="$work/check.script" starts 1 warm >/dev/null
 grep -q '"windowList":\["Pagrel - C:\\\\PROSE.TXT"\]' "$work/tree.json" ||
   { echo "startup: the file was not loaded" >&2; exit 1; }
-times=()
-peaks=()
-for _ in $(seq "$runs"); do
-  read -r us kb < <(one_run)
-  times+=("$us")
-  peaks+=("$kb")
-done
+starts "$runs" warm >"$work/warm"
+mapfile -t times < <(cut -d' ' -f1 "$work/warm")
+mapfile -t peaks < <(cut -d' ' -f2 "$work/warm")
 
-ms_list=$(printf '%s\n' "${times[@]}" | awk '{printf "%.1f ", $1 / 1000}')
-echo "runs: $runs (file of 65,535 bytes, headless, until the queue is first idle)"
-echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms (target <= 4 ms; median; runs: ${ms_list% })"
+echo "runs: $runs (file of 65,535 bytes, headless, until the queue is first idle; spawned with no shell)"
+echo "start-up: $(printf '%s\n' "${times[@]}" | median | awk '{printf "%.1f", $1}') ms (target <= 4 ms; median; runs: ${times[*]})"
 echo "peak memory: $(printf '%s\n' "${peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB (target <= 8 MB; median of the maximum resident set size)"
 
 # The first start after the fonts changed: the list is measured again (fontconfig, every face's
-# plain files unpacked and measured) and written down.
-cold=()
-cold_peaks=()
-for _ in $(seq "$(( (runs + 2) / 3 ))"); do
-  rm -rf "$XDG_CACHE_HOME"
-  read -r us kb < <(one_run)
-  cold+=("$us")
-  cold_peaks+=("$kb")
-done
-echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1 / 1000}') ms" \
+# files opened) and written down.
+starts "$(( (runs + 2) / 3 ))" cold >"$work/cold"
+mapfile -t cold < <(cut -d' ' -f1 "$work/cold")
+mapfile -t cold_peaks < <(cut -d' ' -f2 "$work/cold")
+echo "start-up measuring the fonts afresh: $(printf '%s\n' "${cold[@]}" | median | awk '{printf "%.1f", $1}') ms" \
      "(target <= 15 ms; median of ${#cold[@]}), $(printf '%s\n' "${cold_peaks[@]}" | median | awk '{printf "%.1f", $1 / 1024}') MB peak"

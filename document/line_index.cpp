@@ -1,5 +1,7 @@
 #include "document/line_index.h"
 
+#include <bit>
+
 #include "document/line_scan.h"
 
 uint32_t BufferSizeFor(uint32_t fileSize) {
@@ -13,6 +15,36 @@ uint32_t DataSizeFor(uint32_t fileSize) {
 uint16_t MaxLineLength(uint8_t tabInterval) {
     return static_cast<uint16_t>(255 - 5 * tabInterval);
 }
+
+namespace {
+
+uint32_t Wider(uint32_t widest, uint32_t size) {
+    return size > widest ? size : widest;
+}
+
+// Ends a line at every break left in the walk's block, start being just behind the break before
+// the first. Those breaks lie fewer than 64 bytes apart, so where lines are cut only at 64 bytes
+// or more, none of these lines is; the caller leaves room in the table for 64 of them.
+[[gnu::always_inline]] inline void EndLinesAtBlockBreaks(LineBreakWalk* breaks, LineEntry* table,
+                                                         uint32_t* count, uint32_t* start,
+                                                         uint32_t* widest) {
+    uint64_t mask = breaks->mask;
+    const uint32_t block = breaks->block;
+    uint32_t n = *count, from = *start, most = *widest;
+    while (mask != 0) {
+        const uint32_t at = block + static_cast<uint32_t>(std::countr_zero(mask));
+        mask &= mask - 1;
+        table[n++] = from;
+        most = Wider(most, at - from + 1);
+        from = at + 1;
+    }
+    breaks->mask = 0;
+    *count = n;
+    *start = from;
+    *widest = most;
+}
+
+}  // namespace
 
 // The rule, byte by byte: a counter k starts at 0 on the buffer's first byte and goes up by one
 // per byte; a line ends on a line feed, on a ^Z, on the data's last byte, or where k equals the
@@ -44,6 +76,20 @@ void IndexLines(Document* document, uint32_t bytesArrived, uint32_t fileSize,
             break;
         }
         if (nextBreak < start) nextBreak = breaks.Next();  // it ended the line before
+        // After the first line, a break fewer than `length` bytes on ends the line (an unsigned
+        // difference also rules out a break behind start): short lines take this loop alone.
+        if (carry == 1) {
+            while (nextBreak - start < length && nextBreak < limit && count < kMaxLines) {
+                table[count++] = start;
+                widest = Wider(widest, nextBreak - start + 1);
+                start = nextBreak + 1;
+                if (length >= 64 && count <= kMaxLines - 64u) {
+                    EndLinesAtBlockBreaks(&breaks, table, &count, &start, &widest);
+                }
+                nextBreak = breaks.Next();
+            }
+            if (start >= limit || count == kMaxLines) continue;
+        }
         // After the first line, every line that reaches its full length before the next break
         // is exactly `length` bytes long, with k = length on its last byte.
         if (carry == 1 && length >= 1) {

@@ -112,9 +112,10 @@ int32_t CharIncrements(char* text, uint16_t count, int32_t* increments, uint8_t 
     return total;
 }
 
-void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const FontMetricsCache& font,
-               const Document& document, const DisplayOptions& options, const FontCatalog& catalog,
-               const ViewColours& colours) {
+int32_t PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v,
+                  const FontMetricsCache& font, const Document& document,
+                  const DisplayOptions& options, const FontCatalog& catalog,
+                  const ViewColours& colours) {
     // 1. Clear to the background.
     pm::gpi_set_rgb_mode(ps);
     pm::gpi_erase(ps);
@@ -122,7 +123,7 @@ void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const FontMetr
     pm::gpi_set_colour(ps, colours.text);
     // Without a buffer there is nothing to show. A failed open empties the path but keeps the
     // previous file's buffer, which stays on show.
-    if (document.buffer == nullptr) return;
+    if (document.buffer == nullptr) return 0;
 
     // 2. The current font, when one has been applied.
     if (font.fontId != 0) {
@@ -168,4 +169,5 @@ void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& v, const FontMetr
     pm::gpi_set_char_set(ps, 0);
     pm::gpi_delete_set_id(ps, font.fontId);
     WidenHorizontalRange(v, font, widest);
+    return end > first ? end - first : 0;
 }

@@ -23,9 +23,11 @@ inline constexpr int kIncrementCount = 255;
 
 // Paints the rows of the document that meet update as the view and the options show them, in
 // the current font and the colours; a row wider than the view's horizontal range widens it.
-void PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& view, const FontMetricsCache& font,
-               const Document& document, const DisplayOptions& options, const FontCatalog& catalog,
-               const ViewColours& colours);
+// Returns how many rows it drew.
+int32_t PaintView(pm::Ps ps, const pm::Rect& update, ScrollState& view,
+                  const FontMetricsCache& font, const Document& document,
+                  const DisplayOptions& options, const FontCatalog& catalog,
+                  const ViewColours& colours);
 // Fills one increment per character (stopping at a NUL) from the widths of the character codes,
 // a TAB advancing to the next stop of the tab interval, and turns each TAB into character 255;
 // returns the total width.

@@ -4,12 +4,22 @@
 // server use. The same measurement for Pagrel and for its peers, so that their figures compare.
 //
 //   x11_probe [--settle MS] [--before CMD] [--measure CMD] [--server PID] [--timeout MS]
-//             -- PROGRAM ARGS...
+//             [--box X,Y,W,H] -- PROGRAM ARGS...
+//
+// The window shows text once the box (window coordinates from its top-left corner, by default
+// the top 120 rows of the whole window) holds at least three lines of it: runs of pixel rows
+// with ink (pixels other than the box's commonest colour), apart from each other by rows
+// without, each with enough ink for a line of characters. A title bar, a menu bar or an empty
+// view outside the box, or a cursor inside it, prove nothing. The box is read again as soon as
+// the last look has been answered.
 //
 // Prints, each on a line of its own:
-//   first frame: N ms
+//   first frame: N.N ms
+//   window: W x H                           (its size when the text showed)
+//   looks: N, one every M.MM ms             (how often the box was read until then)
 //   peak memory: X MB
-//   cpu: P ms program, S ms server          (only with --measure)
+//   window measured: W x H                  (only with --measure: its size then)
+//   cpu: P.P ms program, S.S ms server      (only with --measure: while it ran)
 // The commands run through sh with PROBE_WINDOW set to the window's id and PROBE_PID to the
 // program's process id. The program is ended
 // with SIGTERM (SIGKILL if it is still there a second later). Exit status 0, or 1 with a reason.
@@ -37,12 +47,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A rectangle of a window, from its top-left corner.
+struct Box {
+    int x = 0, y = 0;
+    int width = -1;   // -1: to the window's right edge
+    int height = 120;
+};
+
+// "X,Y,W,H" into a box; false when it is not four whole numbers, W and H above 0.
+bool ParseBox(const char* text, Box* box) {
+    Box b;
+    char end = 0;
+    if (std::sscanf(text, "%d,%d,%d,%d%c", &b.x, &b.y, &b.width, &b.height, &end) != 4) return false;
+    if (b.x < 0 || b.y < 0 || b.width <= 0 || b.height <= 0) return false;
+    *box = b;
+    return true;
+}
+
 struct Options {
     int settleMs = 300;          // wait after the first frame before the commands
     std::string before;          // run once the frame has settled, not measured
     std::string measure;         // run while the processor time is measured
     pid_t server = 0;            // the X server, whose processor time is measured too
     int timeoutMs = 10000;       // longest wait for the first frame
+    Box box;                     // where the text must show
     std::vector<char*> program;  // what to launch, NULL-terminated
 };
 
@@ -62,6 +90,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->server = static_cast<pid_t>(std::atoi(value));
         } else if (name == "--timeout") {
             options->timeoutMs = std::atoi(value);
+        } else if (name == "--box") {
+            if (!ParseBox(value, &options->box)) return false;
         } else {
             return false;
         }
@@ -114,25 +144,31 @@ Window FindWindow(Display* display, pid_t pid, Atom pidAtom, int* width, int* he
     return best;
 }
 
-// Whether the top of the window shows text: enough pixels that differ from its commonest one.
-// A window that is mapped but not yet drawn is one colour (a cursor adds a few pixels). Only the
-// part on the screen can be read (a border may push the window past its edge).
-bool ShowsText(Display* display, Window window, int width, int height) {
+// The least ink of a line of text across the box, and the least lines that prove text.
+constexpr long kLineInk = 60;
+constexpr int kTextLines = 3;
+
+// Whether the box shows text: at least kTextLines runs of rows with ink, each with kLineInk
+// pixels of it or more, apart from each other by rows without. A window that is mapped but not
+// yet drawn is one colour; a frame drawn round an empty view leaves the box one colour too. Only
+// the part of the window on the screen can be read (a border may push it past the edge).
+bool ShowsText(Display* display, Window window, int width, int height, const Box& box) {
     int x = 0, y = 0;
     Window child = None;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    const int left = x < 0 ? -x : 0, top = y < 0 ? -y : 0;
-    const int right = std::min(width, DisplayWidth(display, DefaultScreen(display)) - x);
-    const int bottom = std::min({height, top + 240, DisplayHeight(display, DefaultScreen(display)) - y});
+    const int boxRight = box.width < 0 ? width : std::min(width, box.x + box.width);
+    const int left = std::max(box.x, x < 0 ? -x : 0), top = std::max(box.y, y < 0 ? -y : 0);
+    const int right = std::min(boxRight, DisplayWidth(display, DefaultScreen(display)) - x);
+    const int bottom = std::min({height, box.y + box.height,
+                                 DisplayHeight(display, DefaultScreen(display)) - y});
     if (right <= left || bottom <= top) return false;
-    width = right - left;
-    const int band = bottom - top;
-    XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(width),
-                              static_cast<unsigned>(band), AllPlanes, ZPixmap);
+    const int w = right - left, h = bottom - top;
+    XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (image == nullptr) return false;
     std::unordered_map<unsigned long, long> seen;
-    for (int y = 0; y < band; y += 3)
-        for (int x = 0; x < width; x += 3) ++seen[XGetPixel(image, x, y)];
+    for (int row = 0; row < h; row += 2)
+        for (int col = 0; col < w; col += 2) ++seen[XGetPixel(image, col, row)];
     unsigned long common = 0;
     long most = -1;
     for (const auto& [pixel, n] : seen) {
@@ -141,11 +177,20 @@ bool ShowsText(Display* display, Window window, int width, int height) {
             common = pixel;
         }
     }
-    long others = 0;
-    for (int y = 0; y < band; ++y)
-        for (int x = 0; x < width; ++x) others += XGetPixel(image, x, y) != common;
+    int lines = 0;
+    long ink = 0;   // of the run of rows with ink that the scan is in
+    for (int row = 0; row <= h; ++row) {
+        long inRow = 0;
+        for (int col = 0; row < h && col < w; ++col) inRow += XGetPixel(image, col, row) != common;
+        if (inRow > 0) {
+            ink += inRow;
+            continue;
+        }
+        if (ink >= kLineInk) ++lines;
+        ink = 0;
+    }
     XDestroyImage(image);
-    return others >= 2000;
+    return lines >= kTextLines;
 }
 
 // The process and every process below it.
@@ -175,8 +220,27 @@ std::vector<pid_t> ProcessTree(pid_t top) {
     return tree;
 }
 
-// User and system time of a process and of its children that it has waited for, in ms.
+// The processor time of a process's threads alive now, in ms, from the scheduler's own count
+// in nanoseconds (/proc/PID/task/TID/schedstat, its first field). The user and system times of
+// /proc/PID/stat come in 10 ms ticks, too coarse for a key held some seconds; they are the
+// fallback where the scheduler's count is missing.
 double CpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double ns = 0;
+    bool counted = false;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double run = 0;
+            if (schedstat >> run) {
+                ns += run;
+                counted = true;
+            }
+        }
+        closedir(dir);
+    }
+    if (counted) return ns / 1e6;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return 0;
@@ -185,8 +249,8 @@ double CpuMs(pid_t pid) {
     std::istringstream rest(line.substr(close + 2));
     std::string field;
     double ticks = 0;
-    // Fields after the name: state is 3; utime, stime, cutime, cstime are 14 to 17.
-    for (int n = 3; n <= 17 && rest >> field; ++n)
+    // Fields after the name: state is 3; utime and stime are 14 and 15.
+    for (int n = 3; n <= 15 && rest >> field; ++n)
         if (n >= 14) ticks += std::atof(field.c_str());
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -238,7 +302,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: x11_probe [--settle MS] [--before CMD] [--measure CMD] "
-                             "[--server PID] [--timeout MS] -- PROGRAM ARGS...\n");
+                             "[--server PID] [--timeout MS] [--box X,Y,W,H] -- PROGRAM ARGS...\n");
         return 1;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -255,30 +319,42 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
+    // No pause between looks: each waits for the server's answer, which is pause enough, and a
+    // pause would only add its length to the figure.
     Window window = None;
     int width = 0, height = 0;
     double frameMs = -1;
+    long looks = 0;
     while (frameMs < 0) {
         const double waited = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
         if (waited > options.timeoutMs) return Fail("no window showed text in time", pid);
         if (waitpid(pid, nullptr, WNOHANG) == pid) return Fail("the program ended at start-up", 0);
+        ++looks;
         window = FindWindow(display, pid, pidAtom, &width, &height);
-        if (window != None && ShowsText(display, window, width, height)) {
-            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
-            break;
+        if (window == None) {
+            // Before the window comes there is nothing to read: a short pause spares the
+            // processor the program needs to start.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ShowsText(display, window, width, height, options.box)) {
+            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
+        }
     }
-    std::printf("first frame: %.0f ms\n", frameMs);
+    std::printf("first frame: %.1f ms\n", frameMs);
+    std::printf("window: %d x %d\n", width, height);
+    std::printf("looks: %ld, one every %.2f ms\n", looks, frameMs / static_cast<double>(looks));
     std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
 
     RunCommand(options.before, window, pid);
     if (!options.measure.empty()) {
+        FindWindow(display, pid, pidAtom, &width, &height);
+        std::printf("window measured: %d x %d\n", width, height);
         const double program = TreeCpuMs(pid);
         const double server = options.server > 0 ? CpuMs(options.server) : 0;
         RunCommand(options.measure, window, pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
-        std::printf("cpu: %.0f ms program, %.0f ms server\n", TreeCpuMs(pid) - program,
+        std::printf("cpu: %.1f ms program, %.1f ms server\n", TreeCpuMs(pid) - program,
                     options.server > 0 ? CpuMs(options.server) - server : 0.0);
     }
     std::printf("peak memory: %.1f MB\n", static_cast<double>(TreePeakKb(pid)) / 1024.0);

@@ -260,10 +260,6 @@ void SdlBackend::update_shown(HostWindow& host) {
     if (host.surface != nullptr && host.mapped && !host.show_pending) {
         sdl_.UpdateWindowSurfaceRects(host.sdl, host.pending.data(),
                                       static_cast<int>(host.pending.size()));
-        if (!first_frame_shown_) {
-            first_frame_shown_ = true;
-            sdl_report_first_frame();
-        }
     }
     host.pending.clear();
 }

@@ -182,7 +182,6 @@ private:
     int icon_height_ = 0;
     SDL_Cursor* cursors_[kPointerCount] = {};   // system cursors, made on first use
     SdlInput input_;                         // input translation state and queue
-    bool first_frame_shown_ = false;         // for the opt-in first-frame report
     bool surface_failed_said_ = false;       // the failure to get a surface was reported
     std::thread populating_;                 // makes a new surface's pages present meanwhile
 };

@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/display/sdl_library.h"
 #include "platform/display/sdl_x11.h"
@@ -17,30 +15,6 @@ namespace {
 bool is_set(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != 0;
-}
-
-// Milliseconds since this process started, from the kernel's record of its start.
-long long process_age_ms() {
-    FILE* file = std::fopen("/proc/self/stat", "r");
-    if (file == nullptr) return -1;
-    char line[1024];
-    size_t length = std::fread(line, 1, sizeof line - 1, file);
-    std::fclose(file);
-    line[length] = 0;
-    // The command name may hold spaces and parentheses: fields are counted after the last ')'.
-    const char* p = std::strrchr(line, ')');
-    if (p == nullptr) return -1;
-    ++p;
-    for (int field = 3; field < 22 && p != nullptr; ++field) {
-        p = std::strchr(p + 1, ' ');
-    }
-    if (p == nullptr) return -1;
-    unsigned long long start_ticks = std::strtoull(p + 1, nullptr, 10);
-    long ticks_per_second = sysconf(_SC_CLK_TCK);
-    timespec now{};
-    if (ticks_per_second <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-    long long now_ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    return now_ms - static_cast<long long>(start_ticks * 1000 / ticks_per_second);
 }
 
 const char* value_of(const char* name) {
@@ -184,10 +158,5 @@ bool sdl_windows_on_host_desktop() {
     return true;
 }
 
-void sdl_report_first_frame() {
-    const char* asked = std::getenv("PAGREL_REPORT_FIRST_FRAME");
-    if (asked == nullptr || std::strcmp(asked, "1") != 0) return;
-    std::fprintf(stderr, "pagrel: first frame: %lld ms\n", process_age_ms());
-}
 
 }  // namespace pm

@@ -1,5 +1,5 @@
 // Starting SDL's video for the SDL back end: the display check, the cheap defaults, the window's
-// whole-number scale, and the opt-in report of the first presented frame.
+// whole-number scale.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,8 +20,6 @@ int sdl_window_scale(int32_t screen_width, int32_t screen_height);
 // The scale rule itself, for a usable area of the given size.
 int choose_scale(int32_t screen_width, int32_t screen_height, int32_t usable_width,
                  int32_t usable_height);
-// With PAGREL_REPORT_FIRST_FRAME=1: one line "first frame: N ms" (since the process started).
-void sdl_report_first_frame();
 
 // How the SDL back end shows the platform: every top-level window a host window of its own
 // (the default), or the whole desktop in one host window (PAGREL_DESKTOP=window, and where the

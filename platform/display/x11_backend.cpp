@@ -236,11 +236,6 @@ void X11Backend::show_pending_rects(X11Host& host) {
     if (host.pending.empty()) return;
     if (host.mapped && !host.show_pending && host.image.pixels != nullptr) {
         for (const HostRect& r : host.pending) x11_image_put(x_, host.image, host.id, gc_, r);
-        if (!first_frame_shown_) {
-            first_frame_shown_ = true;
-            xcb_flush(x_.c);
-            sdl_report_first_frame();
-        }
     }
     host.pending.clear();
 }

@@ -181,7 +181,6 @@ private:
     InputEvent queue_[kX11QueueSize];         // events not yet handed out (a ring)
     int head_ = 0;
     int count_ = 0;
-    bool first_frame_shown_ = false;          // for the opt-in first-frame report
     X11Drop drop_;                            // the drop under way
     int signal_pipe_ = -1;                    // read end: a signal to end came
 };

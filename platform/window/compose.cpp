@@ -250,7 +250,9 @@ void mark_picture_dirty(Hwnd top_level, const Rect& area) {
     mark_screen_dirty(offset(area, rec->rect.left, rec->rect.bottom));
 }
 
-void compose_screen() {
+namespace {
+
+void compose_changes() {
     WindowSystem& s = ws();
     if (s.shows_windows) {
         present_windows();
@@ -269,6 +271,13 @@ void compose_screen() {
     if (s.backend) {
         for (const Rect& r : areas) s.backend->present(s.screen, r);
     }
+}
+
+}  // namespace
+
+void compose_screen() {
+    compose_changes();
+    report_content_frame();
 }
 
 namespace {

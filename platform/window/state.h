@@ -109,6 +109,9 @@ struct WindowSystem {
     DesktopPainter desktop_painter = nullptr;          // draws on the desktop after its erase
     WindowHooks hooks;                                 // what the floors above answer
     Rgb colours[static_cast<int>(SysColour::Count)] = {};   // the system colour table
+    Hwnd content_drawn = kNoWindow;                    // drew the content, its frame not yet
+                                                       // reported (mark_content_drawn)
+    bool content_reported = false;                     // reported, or the report not asked for
 };
 
 WindowSystem& ws();
@@ -158,6 +161,9 @@ Hwnd picture_owner(Hwnd window);
 // The screen: marks an area (screen coordinates) to compose, composes and presents.
 void mark_screen_dirty(const Rect& area);
 void compose_screen();
+// After composing: the first frame that shows a visible window's content, shown at once and
+// reported, when PAGREL_REPORT_FIRST_FRAME asks for it (content_frame.cpp).
+void report_content_frame();
 void init_screen(int32_t width, int32_t height);
 // The whole picture of a top-level window is to be presented again (a back end that shows
 // windows lost it), or of every one.

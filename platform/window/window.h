@@ -161,6 +161,11 @@ Ps get_ps(Hwnd window);
 void release_ps(Ps ps);
 // Paints the window (and its children) now if it has an invalid area.
 void update_window(Hwnd window);
+// The window has drawn the content the program is for (a file's text), as opposed to its frame,
+// a banner or an empty view. With PAGREL_REPORT_FIRST_FRAME=1, the first frame in which such a
+// window is visible is shown at once and reported on stderr (display/first_frame.h), whatever
+// the back end; otherwise nothing happens.
+void mark_content_drawn(Hwnd window);
 // Shows what has been drawn and where windows went now, not when the queue next goes idle: a
 // command that takes a while then comes after the screen shows the menu that chose it gone.
 void show_changes_now();

@@ -958,6 +958,31 @@ def case_open_dialog_lists_a_large_folder(binary):
         run.close()
 
 
+
+def case_the_first_frame_reported_is_the_one_with_the_files_text(binary):
+    # Asked for, the report comes once the file's text shows: not for an empty main window, an
+    # empty file or a banner that is still up, and only once however often the text is drawn.
+    report = re.compile(r"pagrel: first frame: \d+\.\d\d ms\n")
+    asked = {"PAGREL_REPORT_FIRST_FRAME": "1"}
+    files = {"notes.txt": LINES100, "empty.txt": ""}
+    cases = [  # (args, file, steps, environment, reported)
+        (("-js",), "notes.txt", ["key PgDn", "key Ctrl+End", "dump"], asked, True),
+        (("-js",), "notes.txt", ["dump"], {}, False),
+        (("-js",), None, ["dump"], asked, False),
+        (("-js",), "empty.txt", ["dump"], asked, False),
+        ((), "notes.txt", ["dump"], asked, False),
+        ((), "notes.txt", ["dump", "wait 2100", "dump"], asked, True),
+    ]
+    for args, file, steps, env, reported in cases:
+        run = Run(binary, files, steps, args=args, file=file, more_env=env)
+        try:
+            what = (args, file, steps, env, run.stderr)
+            expect(run.status == 0, what)
+            expect(bool(report.fullmatch(run.stderr)) if reported else run.stderr == "", what)
+        finally:
+            run.close()
+
+
 CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, case_title_snapshot_and_thumb, case_keys, case_hex_ctrl_end, case_display_menus,
          case_a_dropped_file_opens_as_one_named_on_the_command_line,
          case_a_drop_replaces_the_file_and_waits_for_no_dialog,
@@ -982,6 +1007,7 @@ CASES = [case_message_box_for_a_missing_file, case_close_from_the_system_menu, c
          case_names_too_long_for_a_path,
          case_a_start_from_the_font_list_draws_as_the_start_that_measured_it,
          case_open_dialog_lists_a_large_folder,
+         case_the_first_frame_reported_is_the_one_with_the_files_text,
 ]
 
 

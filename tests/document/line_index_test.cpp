@@ -167,6 +167,22 @@ TEST_F(DocumentTest, IndexMatchesTheByteRuleOnVariedData) {
     }
 }
 
+// Runs of short lines, whose breaks come several to a 64-byte block, mixed with lines just
+// shorter and longer than the cut, for cuts on either side of 64 bytes.
+TEST_F(DocumentTest, IndexMatchesTheByteRuleWhereShortLinesMeetCuts) {
+    Bytes file;
+    for (uint32_t i = 0; file.size() < 65600; ++i) {
+        const uint32_t size = i % 7 == 6 ? 55 + (i * 13) % 20 : (i * 5) % 9;
+        file.insert(file.end(), size, 'x');
+        file.push_back(i % 11 == 0 ? 26 : 10);
+    }
+    for (uint8_t tab : {uint8_t{37}, uint8_t{38}, uint8_t{39}, uint8_t{40}, uint8_t{8}}) {
+        ExpectMatchesModel(file, kAllArrive, tab, "tab " + std::to_string(tab));
+        ExpectMatchesModel(Bytes(file.begin(), file.begin() + 20000), kAllArrive, tab,
+                           "20,000 bytes, tab " + std::to_string(tab));
+    }
+}
+
 TEST_F(DocumentTest, LineLimitStopsAfterThe16384thLine) {
     // 16,385 line feeds: 16,384 empty lines; the mark replaces the last line feed.
     LoadTestDocument(Bytes(16385, 10));

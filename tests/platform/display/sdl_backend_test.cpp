@@ -28,7 +28,10 @@
 #include "platform/display/sdl_library.h"
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
+#include "platform/session/session.h"
 #include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "tests/support/platform/window_fixture.h"
 
 // SDL leaves libdbus's global state behind when it unloads the library (tests/lsan.supp, which
 // ./test gives LeakSanitizer); the same rule here lets this binary be run by hand as well.
@@ -1091,10 +1094,10 @@ struct ChildResult {
     std::string stderr_text;
     bool created = false;
 };
-ChildResult create_in_child(const std::vector<std::pair<const char*, const char*>>& env,
-                            bool present_twice = false, const char* report = nullptr) {
+// Runs body in a child with the environment changed, stderr captured; created is body's answer.
+ChildResult run_with_env(const std::vector<std::pair<const char*, const char*>>& env,
+                         const std::function<bool()>& body) {
     ChildEnd end = run_in_child([&] {
-        setenv("PAGREL_DESKTOP", "window", 1);
         for (const auto& [name, value] : env) {
             if (value == nullptr) {
                 unsetenv(name);
@@ -1102,6 +1105,18 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
                 setenv(name, value, 1);
             }
         }
+        const bool done = body();
+        std::fflush(stderr);
+        return done ? 0 : 1;
+    });
+    return ChildResult{end.stderr_text, end.status == 0};
+}
+
+ChildResult create_in_child(const std::vector<std::pair<const char*, const char*>>& env,
+                            bool present_twice = false, const char* report = nullptr) {
+    auto all = env;
+    all.insert(all.begin(), {"PAGREL_DESKTOP", "window"});
+    return run_with_env(all, [&] {
         pm::Backend* backend = pm::create_sdl_backend(32, 24);
         if (backend != nullptr && present_twice) {
             pm::Surface s = patterned(32, 24);
@@ -1114,11 +1129,9 @@ ChildResult create_in_child(const std::vector<std::pair<const char*, const char*
         if (report != nullptr) {
             const char* value = std::getenv(report);
             std::fprintf(stderr, value ? "%s=%s\n" : "%s unset\n", report, value ? value : "");
-            std::fflush(stderr);
         }
-        return backend != nullptr ? 0 : 1;
+        return backend != nullptr;
     });
-    return ChildResult{end.stderr_text, end.status == 0};
 }
 
 constexpr const char* kNoDisplay =
@@ -1223,21 +1236,51 @@ TEST_F(SdlBackendTest, StartingLeavesNoBusDaemonBehind) {
     run("rm -rf '" + dir + "'");
 }
 
-TEST(SdlFirstFrame, ReportedOnceWhenAskedFor) {
-    ChildResult silent = create_in_child(
-        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"},
-         {"PAGREL_REPORT_FIRST_FRAME", nullptr}}, true);
-    EXPECT_EQ(silent.stderr_text, "");
-    ChildResult told = create_in_child(
-        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"},
-         {"PAGREL_REPORT_FIRST_FRAME", "1"}}, true);
-    ASSERT_TRUE(told.created);
-    long ms = -1;
-    char extra = 0;
-    EXPECT_EQ(
-        std::sscanf(told.stderr_text.c_str(), "pagrel: first frame: %ld ms\n%c", &ms, &extra), 1)
+// The window system on the SDL back end: a window that shows no content, then the content.
+bool show_content_on_sdl() {
+    pm::Backend* backend = pm::create_sdl_backend(320, 240);
+    if (backend == nullptr || !pm::window_system_start_with_backend(backend, 320, 240)) return false;
+    pmtest::register_recorder_class();
+    pm::Hwnd view = pmtest::make_recorder(pm::kDesktop, 0, 0, 100, 100);
+    pm::run_until_idle();
+    std::fputs("-- content --\n", stderr);
+    pm::mark_content_drawn(view);
+    pm::run_until_idle();
+    pm::invalidate(view, nullptr, false);
+    pm::mark_content_drawn(view);
+    pm::run_until_idle();
+    pm::window_system_end();
+    return true;
+}
+
+// Asked for, the report comes at the first frame that shows the content, once, in milliseconds
+// with their fractions; the first update of a host window says nothing, nor does anything unasked.
+TEST(SdlFirstFrame, ReportedAtTheFirstFrameThatShowsTheContent) {
+    const std::vector<std::pair<const char*, const char*>> base = {
+        {"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}, {"PAGREL_DESKTOP", "window"}};
+    auto with = [&](const char* asked) {
+        auto env = base;
+        env.push_back({"PAGREL_REPORT_FIRST_FRAME", asked});
+        return env;
+    };
+    ChildResult bare = create_in_child(with("1"), true);
+    ASSERT_TRUE(bare.created);
+    EXPECT_EQ(bare.stderr_text, "");
+    ChildResult silent = run_with_env(with(nullptr), show_content_on_sdl);
+    ASSERT_TRUE(silent.created) << silent.stderr_text;
+    EXPECT_EQ(silent.stderr_text, "-- content --\n");
+    ChildResult told = run_with_env(with("1"), show_content_on_sdl);
+    ASSERT_TRUE(told.created) << told.stderr_text;
+    double ms = -1;
+    char end = 0, extra = 0;
+    EXPECT_EQ(std::sscanf(told.stderr_text.c_str(), "-- content --\npagrel: first frame: %lf ms%c%c",
+                          &ms, &end, &extra),
+              2)
         << told.stderr_text;
+    EXPECT_EQ(end, '\n');
     EXPECT_GE(ms, 0);
+    EXPECT_NE(told.stderr_text.find(" ms\n"), std::string::npos);
+    EXPECT_NE(told.stderr_text.find('.'), std::string::npos) << told.stderr_text;
 }
 
 // ---- X errors, the lost connection, and the keyboard on a display without a window manager ----
