@@ -36,9 +36,6 @@ int platform_button(uint8_t detail) {
     }
 }
 
-constexpr uint32_t kIconicState = 3;
-constexpr uint32_t kNormalState = 1;
-
 }  // namespace
 
 Point X11Backend::screen_point(int32_t root_x, int32_t root_y) const {
@@ -203,8 +200,8 @@ void X11Backend::on_client_message(const xcb_client_message_event_t& e) {
     }
 }
 
-// A window manager's word on a window's state (WM_STATE), and on the root the work area and
-// which manager runs.
+// A window manager's word on a window's state (WM_STATE, _NET_WM_STATE), and on the root the
+// work area and which manager runs.
 void X11Backend::on_property(const xcb_property_notify_event_t& e) {
     if (e.window == x_.screen->root) {
         if (e.atom == x_.atoms[A_NET_WORKAREA]) read_usable_area();
@@ -216,20 +213,10 @@ void X11Backend::on_property(const xcb_property_notify_event_t& e) {
         }
         return;
     }
-    if (e.atom != x_.atoms[A_WM_STATE]) return;
     X11Host* host = host_by_id(e.window);
     if (host == nullptr || host->window == kNoWindow) return;
-    uint32_t state[2] = {};
-    if (x11_get_cardinals(x_, e.window, e.atom, e.atom, state, 2) == 0) return;
-    wm_seen_ = true;
-    if (state[0] == kIconicState && !host->iconified && host->mapped) {
-        host->iconified = true;
-        if (!host->minimise_asked) queue_about(InputEvent::Kind::Minimize, host->window);
-        host->minimise_asked = false;
-    } else if (state[0] == kNormalState && host->iconified) {
-        host->iconified = false;
-        queue_about(InputEvent::Kind::Restore, host->window);
-    }
+    if (e.atom == x_.atoms[A_WM_STATE]) on_wm_state(*host);
+    else if (e.atom == x_.atoms[A_NET_WM_STATE]) on_net_wm_state(*host);
 }
 
 void X11Backend::handle_event(const xcb_generic_event_t* event) {

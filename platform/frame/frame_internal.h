@@ -111,6 +111,8 @@ void frame_begin_track(Hwnd frame, uint32_t edges, Point screen_anchor, bool key
 bool frame_track_mouse(Hwnd frame, MsgId msg, Point screen);
 bool frame_track_key(Hwnd frame, uint16_t flags, uint16_t vkey);
 void frame_end_track(Hwnd frame, bool accept);
+// The least size of the frame at this width: its title bar, buttons and menu bar's lines.
+Point frame_min_size(const FrameData* f, int32_t width);
 // The frame tracking by the keyboard, if any (keys go to it).
 Hwnd keyboard_tracking_frame();
 // Border hit test in frame coordinates: TrackEdge bits, 0 when not on the sizing border.
