@@ -125,6 +125,29 @@ void X11Backend::read_usable_area() {
     }
 }
 
+// The root's size or its work area changed. Where every window is a host window, the screen is
+// the usable area (unless its size was given) and the windows are placed on it again; the
+// desktop in one window keeps the size of that window.
+void X11Backend::follow_usable_area() {
+    const xcb_rectangle_t before = usable_;
+    read_usable_area();
+    if (!windows_on_host_ || (before.x == usable_.x && before.y == usable_.y &&
+                              before.width == usable_.width && before.height == usable_.height))
+        return;
+    const int32_t w = std::clamp(usable_.width / scale_, 1, kX11LargestSide);
+    const int32_t h = std::clamp(usable_.height / scale_, 1, kX11LargestSide);
+    if (!size_given_ && (w != width_ || h != height_)) {
+        width_ = w;
+        height_ = h;
+        InputEvent event;
+        event.kind = InputEvent::Kind::ScreenSize;
+        event.size = Point{w, h};
+        queue(event);
+    }
+    // Every window is shown again, and so placed where the new area puts it.
+    queue_about(InputEvent::Kind::Expose, kNoWindow);
+}
+
 void X11Backend::choose_sizes() {
     read_usable_area();
     scale_ = x11_window_scale(width_, height_, usable_.width, usable_.height);

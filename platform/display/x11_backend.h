@@ -87,6 +87,7 @@ public:
 private:
     // x11_backend.cpp
     void read_usable_area();
+    void follow_usable_area();
     void choose_sizes();
     bool open_screen_window();
     void flush();

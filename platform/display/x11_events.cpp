@@ -145,7 +145,7 @@ void X11Backend::on_configure(const xcb_configure_notify_event_t& e) {
     if (e.window == x_.screen->root) {
         x_.screen->width_in_pixels = e.width;
         x_.screen->height_in_pixels = e.height;
-        read_usable_area();
+        follow_usable_area();
         return;
     }
     X11Host* host = host_by_id(e.window);
@@ -204,7 +204,7 @@ void X11Backend::on_client_message(const xcb_client_message_event_t& e) {
 // work area and which manager runs.
 void X11Backend::on_property(const xcb_property_notify_event_t& e) {
     if (e.window == x_.screen->root) {
-        if (e.atom == x_.atoms[A_NET_WORKAREA]) read_usable_area();
+        if (e.atom == x_.atoms[A_NET_WORKAREA]) follow_usable_area();
         if (e.atom == x_.atoms[A_NET_SUPPORTING_WM_CHECK]) {
             uint32_t check = 0;
             ewmh_ = x11_get_cardinals(x_, e.window, e.atom, XCB_ATOM_WINDOW, &check, 1) == 1 &&

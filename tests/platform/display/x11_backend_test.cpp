@@ -562,6 +562,55 @@ TEST_F(X11BackendTest, WithoutAManagerTheWindowSaysItsStateAndLeastSizeItself) {
     EXPECT_FALSE(any_of_kind(events, Kind::Restore));
 }
 
+// With no size given, the screen is the root's usable area, and it follows: the root resized,
+// a work area the window manager sets.
+TEST_F(X11BackendTest, TheScreenFollowsTheRootsSizeAndTheWorkArea) {
+    backend_ = pm::create_x11_backend(kScreenWidth, kScreenHeight, false);
+    ASSERT_NE(backend_, nullptr);
+    int32_t w = 0, h = 0;
+    backend_->screen_size(&w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 1024);
+    pm::Surface picture = patterned(200, 150);
+    const pm::TopWindow frame = top(2, pm::HostRole::Window, pm::Rect{100, 800, 300, 950});
+    backend_->arrange_windows(&frame, 1);
+    backend_->present_window(2, picture, picture.bounds());
+    ASSERT_NE(wait_shown(1), 0u);
+
+    // The root's own report of a new size (this Xvfb's one RandR mode cannot be changed).
+    xcb_configure_notify_event_t root_sized{};
+    root_sized.response_type = XCB_CONFIGURE_NOTIFY;
+    root_sized.event = root_;
+    root_sized.window = root_;
+    root_sized.width = 1024;
+    root_sized.height = 768;
+    xcb_send_event(probe_, 0, root_, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&root_sized));
+    xcb_flush(probe_);
+    InputEvent resized;
+    ASSERT_TRUE(pump_until(Kind::ScreenSize, &resized));
+    EXPECT_EQ(resized.size.x, 1024);
+    EXPECT_EQ(resized.size.y, 768);
+
+    // A panel of 30 pixels at the top.
+    const uint32_t area[4] = {0, 30, 1024, 738};
+    xcb_change_property(probe_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_WORKAREA"),
+                        XCB_ATOM_CARDINAL, 32, 4, area);
+    xcb_flush(probe_);
+    ASSERT_TRUE(pump_until(Kind::ScreenSize, &resized));
+    EXPECT_EQ(resized.size.x, 1024);
+    EXPECT_EQ(resized.size.y, 738);
+    // The window below the panel: its top left corner 30 pixels lower on the root.
+    const pm::TopWindow moved = top(2, pm::HostRole::Window, pm::Rect{100, 538, 300, 688});
+    backend_->arrange_windows(&moved, 1);
+    pump(100);
+    const xcb_rectangle_t g = geometry(shown_windows().back());
+    EXPECT_EQ(g.x, 100);
+    EXPECT_EQ(g.y, 30 + 738 - 688);
+    xcb_delete_property(probe_, root_, atom("_NET_WORKAREA"));
+    xcb_flush(probe_);
+}
+
 TEST(X11BackendDeathTest, LosingTheServerEndsTheProgramWithStatusTwo) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
