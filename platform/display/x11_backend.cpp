@@ -164,8 +164,7 @@ void X11Backend::choose_sizes() {
 bool X11Backend::open(std::string* why) {
     if (!x11_open(x_, why)) return false;
     windows_on_host_ = x11_windows_on_host_desktop();
-    keys_.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    load_keymap();
+    ask_detectable_repeat();
     // What the root says of the window manager and the screen, asked together.
     const xcb_window_t root = x_.screen->root;
     const uint32_t root_events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;

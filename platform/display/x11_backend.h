@@ -111,6 +111,7 @@ private:
     void on_client_message(const xcb_client_message_event_t& e);
     void on_property(const xcb_property_notify_event_t& e);
     void load_keymap();
+    void ask_detectable_repeat();
     Point screen_point(int32_t root_x, int32_t root_y) const;
     Point pointer_point(int32_t root_x, int32_t root_y, int32_t event_x, int32_t event_y) const;
     void on_pointer_press(const xcb_button_press_event_t& e, int button);
@@ -185,6 +186,7 @@ private:
     xcb_window_t pointer_in_ = 0;             // the host window the pointer is in, or 0
     uint32_t last_time_ = 0;                  // the server time of the latest user event
     X11Keys keys_;                            // the keymap and the keys held
+    bool keymap_read_ = false;                // the keymap was read (at the first key)
     uint16_t modifiers_ = 0;                  // Shift/Ctrl/Alt as the latest event left them
     uint32_t buttons_down_ = 0;               // bit n set while platform button n is held
     Point pointer_;                           // the pointer's last place on the screen
