@@ -4,7 +4,11 @@
 // server use. The same measurement for Pagrel and for its peers, so that their figures compare.
 //
 //   x11_probe [--settle MS] [--before CMD] [--measure CMD] [--server PID] [--timeout MS]
-//             -- PROGRAM ARGS...
+//             [--any-client 1] -- PROGRAM ARGS...
+//
+// The program's window is the largest viewable top-level window that names its process
+// (_NET_WM_PID); with --any-client 1, for programs that name none (xedit), any viewable one with
+// a WM_CLASS, the display being the program's alone.
 //
 // Prints, each on a line of its own:
 //   first frame: N ms
@@ -43,6 +47,7 @@ struct Options {
     std::string measure;         // run while the processor time is measured
     pid_t server = 0;            // the X server, whose processor time is measured too
     int timeoutMs = 10000;       // longest wait for the first frame
+    bool anyClient = false;      // the program's window need not name its process
     std::vector<char*> program;  // what to launch, NULL-terminated
 };
 
@@ -62,6 +67,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->server = static_cast<pid_t>(std::atoi(value));
         } else if (name == "--timeout") {
             options->timeoutMs = std::atoi(value);
+        } else if (name == "--any-client") {
+            options->anyClient = std::atoi(value) != 0;
         } else {
             return false;
         }
@@ -92,7 +99,8 @@ pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
 }
 
 // The largest viewable top-level window of the process, or None.
-Window FindWindow(Display* display, pid_t pid, Atom pidAtom, int* width, int* height) {
+Window FindWindow(Display* display, pid_t pid, Atom pidAtom, bool anyClient, int* width,
+                  int* height) {
     Window root = DefaultRootWindow(display), parent = None, *children = nullptr;
     unsigned int count = 0;
     Window best = None;
@@ -101,7 +109,12 @@ Window FindWindow(Display* display, pid_t pid, Atom pidAtom, int* width, int* he
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        if (WindowPid(display, children[i], pidAtom) != pid) continue;
+        const pid_t named = WindowPid(display, children[i], pidAtom);
+        XClassHint hint{};
+        const bool client = anyClient && named == 0 && XGetClassHint(display, children[i], &hint);
+        if (hint.res_name != nullptr) XFree(hint.res_name);
+        if (hint.res_class != nullptr) XFree(hint.res_class);
+        if (named != pid && !client) continue;
         const long area = static_cast<long>(a.width) * a.height;
         if (area > bestArea) {
             best = children[i];
@@ -238,7 +251,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: x11_probe [--settle MS] [--before CMD] [--measure CMD] "
-                             "[--server PID] [--timeout MS] -- PROGRAM ARGS...\n");
+                             "[--server PID] [--timeout MS] [--any-client 1] -- PROGRAM ARGS...\n");
         return 1;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -262,7 +275,7 @@ int main(int argc, char** argv) {
         const double waited = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
         if (waited > options.timeoutMs) return Fail("no window showed text in time", pid);
         if (waitpid(pid, nullptr, WNOHANG) == pid) return Fail("the program ended at start-up", 0);
-        window = FindWindow(display, pid, pidAtom, &width, &height);
+        window = FindWindow(display, pid, pidAtom, options.anyClient, &width, &height);
         if (window != None && ShowsText(display, window, width, height)) {
             frameMs = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
             break;
