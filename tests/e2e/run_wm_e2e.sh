@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end under window managers: the real program on its X11 back end, every top-level
-# window a host window, under a private Xvfb with openbox and then twm, driven with XTEST input
+# window a host window, under a private Xvfb with no window manager, then openbox, then twm
+# (and after twm has exited), driven with XTEST input
 # (xdotool), wmctrl and the window managers' own requests, checked from screenshots against
 # headless runs of the same starts and from the windows' properties (xprop, xwininfo).
 #   run_wm_e2e.sh PAGREL_BINARY E2E_FOLDER
@@ -216,6 +217,27 @@ takes_keys() {   # takes_keys WHAT [click]: fails the test unless PgDn then Ctrl
 
 full="0 0 $host_width $host_height"
 
+# With no window manager, a click into another program's window gives it the keyboard: what is
+# typed there is its own, and a click back gives the keyboard to the program again.
+keyboard_follows_clicks() {   # keyboard_follows_clicks WHEN
+  command -v xterm >/dev/null || { say "xterm is not installed: $1, no typing into another program"; return; }
+  local typed=$work/typed.txt xterm_pid
+  : >"$typed"
+  xterm -geometry 40x10+0+0 -e sh -c "cat >'$typed'" >/dev/null 2>&1 &
+  xterm_pid=$!
+  xterm_shown() { xdotool search --onlyvisible --pid "$xterm_pid" >/dev/null 2>&1; }
+  poll 200 xterm_shown || fail "the xterm did not come"
+  xdotool mousemove 100 60 click 1
+  keys h i Return Next
+  got_typed() { grep -q '^hi' "$typed"; }
+  poll 100 got_typed || fail "$1, a click into an xterm did not give it the keys"
+  client_shows "$work/start.ppm" || fail "$1, keys typed into an xterm reached the program"
+  stop "$xterm_pid"
+  takes_keys "$1" click
+  say "$1, keys typed into an xterm clicked into were the xterm's; a click back, the program's"
+}
+
+
 # ---- the window manager's and the program's maximise, each seen by the other ---------------
 
 maximise_both_ways() {   # maximise_both_ways WM: under an EWMH window manager
@@ -275,6 +297,15 @@ dialog_transient() {   # dialog_transient WM: the Find dialog, a window of its o
   poll 100 alone || fail "under $1 Esc did not close the Find dialog"
   say "under $1: the Find dialog is transient for the main frame and a dialog"
 }
+
+# ==== no window manager =======================================================================
+
+start_display
+start b1
+poll 100 at "$window" "$frame_rect" || fail "with no window manager the frame is at $(geometry "$window"), not $frame_rect"
+keyboard_follows_clicks "with no window manager"
+finish
+stop "$xvfb_pid"; xvfb_pid=""
 
 # ==== openbox =================================================================================
 
@@ -351,24 +382,7 @@ if command -v twm >/dev/null; then
   read -r wl wt _ _ <<<"$(geometry "$window")"
   twm_rect="$wl $wt $fw $fh"
   frame_rect="$wl $wt $fw $fh"
-  # With no window manager left, a click into another program's window gives it the keyboard:
-  # what is typed there is its own, and a click back gives the keyboard to the program again.
-  if command -v xterm >/dev/null; then
-    typed=$work/typed.txt
-    : >"$typed"
-    xterm -geometry 40x10+0+0 -e sh -c "cat >'$typed'" >/dev/null 2>&1 &
-    xterm_pid=$!
-    xterm_shown() { xdotool search --onlyvisible --pid "$xterm_pid" >/dev/null 2>&1; }
-    poll 200 xterm_shown || fail "the xterm did not come"
-    xdotool mousemove 100 60 click 1
-    keys h i Return Next
-    got_typed() { grep -q '^hi' "$typed"; }
-    poll 100 got_typed || fail "after twm exited, a click into an xterm did not give it the keys"
-    client_shows "$work/start.ppm" || fail "after twm exited, keys typed into an xterm reached the program"
-    stop "$xterm_pid"
-    say "after twm exited, keys typed into an xterm clicked into were the xterm's"
-  fi
-  takes_keys "after twm exited" click
+  keyboard_follows_clicks "after twm exited"
   say "twm exited: the program runs on, its frame at $frame_rect, and takes keys"
   finish
   say "closed after twm's exit; exit status 0"
