@@ -5,13 +5,14 @@
 // character the layout gives in code page 850; a letter, digit or space keeps its character
 // while Ctrl or Alt is held. Enter, Tab, Backspace and Esc carry their virtual key only. A
 // release carries the virtual key and the character its press carried. A key with neither (a
-// character the code page lacks) gives no event.
+// character the code page lacks) gives no event. A press of a key already down is an
+// auto-repeat (the server is asked not to send releases between them).
 //
 // Dead keys and the Compose key start sequences of the locale's compose table (libxkbcommon's
 // reading of the X locale's Compose file), which is read at the first such key, not at start:
 // the keys of a sequence give no event, and its last key's press carries the character the
-// sequence makes. A key that ends no sequence ends it and gives nothing either. A press of a key already down is
-// an auto-repeat (the server is asked not to send releases between them).
+// sequence makes. A character that ends no sequence ends it and gives nothing either; Esc,
+// Enter and the other keys of their own end it and are themselves.
 #pragma once
 #include <cstdint>
 

@@ -210,7 +210,8 @@ void X11Backend::sized_by_host(X11Host& host, int width, int height) {
 // either order, before or after the manager says it is maximised) keeps where the window was.
 void X11Backend::note_host_change(X11Host& host) {
     const uint64_t now = now_ms();
-    if (host.changed_at == 0 || now - host.changed_at > kX11StateWait) host.before_change = host.rect;
+    if (host.changed_at == 0 || now - host.changed_at > kX11StateWait)
+        host.before_change = host.rect;
     host.changed_at = now;
 }
 
@@ -334,8 +335,9 @@ void X11Backend::arrange_windows(const TopWindow* windows, size_t count) {
 // room at a smaller width).
 void X11Backend::follow_least_size(X11Host& host, Point min_size) {
     if (host.role != HostRole::Window) return;
-    const int w = min_size.x > 0 && min_size.y > 0 ? std::min(min_size.x * scale_, kX11LargestSide) : 0;
-    const int h = min_size.x > 0 && min_size.y > 0 ? std::min(min_size.y * scale_, kX11LargestSide) : 0;
+    const bool given = min_size.x > 0 && min_size.y > 0;
+    const int w = given ? std::min(min_size.x * scale_, kX11LargestSide) : 0;
+    const int h = given ? std::min(min_size.y * scale_, kX11LargestSide) : 0;
     if (w == host.min_width && h == host.min_height) return;
     host.min_width = w;
     host.min_height = h;
