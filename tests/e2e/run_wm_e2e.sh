@@ -256,10 +256,18 @@ maximise_both_ways() {   # maximise_both_ways WM: under an EWMH window manager
   poll 100 maximised_state "$window" || fail "under $1 Alt+F10 did not set _NET_WM_STATE_MAXIMIZED_*"
   poll 100 at "$window" "$full" || fail "under $1 Alt+F10 left the window at $(geometry "$window")"
   poll 100 shows "$work/max.ppm" "0 0" || fail "under $1 Alt+F10 did not show the maximised frame"
+  # Iconified and back, the frame is maximised still.
+  xdotool windowminimize "$window" || fail "xdotool windowminimize failed"
+  poll 100 iconic "$window" || fail "under $1 the maximised window was not iconified"
+  wmctrl -i -a "$window" || fail "wmctrl -a failed"
+  poll 100 shown "$window" || fail "under $1 the maximised window did not come back"
+  poll 100 shows "$work/max.ppm" "0 0" || fail "under $1 the frame came back from the icon not maximised"
+  maximised_state "$window" || fail "under $1 the window came back from the icon not maximised"
   keys alt+F5
   poll 100 normal_state "$window" || fail "under $1 Alt+F5 did not clear _NET_WM_STATE_MAXIMIZED_*"
   poll 100 at "$window" "$frame_rect" || fail "under $1 Alt+F5 left the window at $(geometry "$window")"
-  say "under $1: Alt+F10 set _NET_WM_STATE_MAXIMIZED_VERT/HORZ, Alt+F5 cleared them"
+  say "under $1: Alt+F10 set _NET_WM_STATE_MAXIMIZED_VERT/HORZ, the frame stayed maximised"
+  say "through an iconify, and Alt+F5 cleared them"
 }
 
 iconify_from_manager() {   # iconify_from_manager WM DEICONIFY_COMMAND...
@@ -276,6 +284,14 @@ iconify_from_manager() {   # iconify_from_manager WM DEICONIFY_COMMAND...
   poll 100 shows "$work/start.ppm" "$fl $ft" || fail "under $wm the de-iconified frame is not drawn again"
   takes_keys "under $wm after de-iconifying"
   say "under $wm: iconified and de-iconified by the window manager, the frame as before"
+  # The frame's own minimise (Alt+F9) asks the window manager to iconify the window.
+  keys alt+F9
+  poll 100 iconic "$window" || fail "under $wm Alt+F9 did not iconify the window"
+  poll 20 alone_or_none || fail "under $wm the program showed its own icon, the window iconified"
+  "$@" >/dev/null 2>&1 || fail "under $wm de-iconifying failed ($*)"
+  poll 100 shown "$window" || fail "under $wm the window minimised by Alt+F9 did not come back"
+  poll 100 shows "$work/start.ppm" "$fl $ft" || fail "under $wm the frame minimised by Alt+F9 is not drawn again"
+  say "under $wm: Alt+F9 iconified the window through the window manager, which brought it back"
 }
 
 dialog_transient() {   # dialog_transient WM: the Find dialog, a window of its own for its owner
