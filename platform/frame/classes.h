@@ -39,7 +39,7 @@ void frame_host_state(Hwnd window, bool minimized);
 // sizing may have put it meanwhile.
 void frame_host_maximized(Hwnd window, const Rect& normal);
 // What the host is told of a frame: maximised (or minimised from maximised, a state the host
-// keeps through the iconify) and the least size its title and menu bars need. Other windows
+// keeps through the iconify) and the least size its title and menu bars need at its width. Other windows
 // are left as they are.
 void frame_host_facts(Hwnd window, TopWindow* top);
 // The host gave a top-level window another size: a frame with a sizing border, neither

@@ -73,6 +73,8 @@ struct FrameData {
     FrameState state = FrameState::Normal;
     bool max_before_min = false;      // restoring a minimised frame maximises it again
     Rect restore_rect;                // screen rectangle of the normal state
+    Point least_size;                 // the least size at its width, as last laid out (the host
+                                      // is told it at every arrange, so it is not measured then)
     FrameTrack track;
     bool in_task_list = false;        // made with kFrameTaskList: the window list follows it
     bool syncing_text = false;        // copying the title between frame and title bar

@@ -125,7 +125,7 @@ void frame_host_facts(Hwnd window, TopWindow* top) {
     if (f == nullptr) return;
     top->maximized = f->state == FrameState::Maximized ||
                      (f->state == FrameState::Minimized && f->max_before_min);
-    top->min_size = frame_min_size(f, top->rect.width());
+    top->min_size = f->least_size;
 }
 
 void frames_follow_screen(int32_t dy) {
