@@ -13,6 +13,7 @@
 #   peak memory / xedit: R
 #   libraries: P pagrel, E xedit, T xterm
 #   idle 30 s: S context switches, C ms processor time
+#   close: N ms from Alt+F4 (once xdotool has sent it) to the end of the process
 # Exit status 0, or 1 with a line that says why (a tool missing: "... is missing").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,7 @@ probe=$2
 file=$3
 runs=${4:-7}
 source "$root/bench/xvfb.sh" bench/x11_startup.sh
-need_tools Xvfb xterm less xedit
+need_tools Xvfb xterm less xedit xdotool
 [[ -x "$probe" ]] || { echo "bench/x11_startup.sh: x11_probe is missing (no X11 development files at build time)" >&2; exit 1; }
 
 start_display 1024x768 "$work/xvfb.err"
@@ -83,3 +84,13 @@ probe_one pagrel idle --settle 1000 --before "{ $used; } >$work/idle-a; sleep 30
 grows() { echo $(( $(sed -n "s/^$1 //p" "$work/idle-b") - $(sed -n "s/^$1 //p" "$work/idle-a") )); }
 ticks=$(grows ticks)
 echo "idle 30 s: $(grows switches) context switches, $(( ticks * 1000 / $(getconf CLK_TCK) )) ms processor time"
+
+# Closing: Alt+F4 sent, then the process polled until it has ended (a zombie its parent, the
+# probe, has not yet reaped, as the probe waits for this command). The time counts from when
+# xdotool has sent the key, so its own start is not counted.
+close='xdotool windowfocus --sync "$PROBE_WINDOW"; xdotool key alt+F4; start=$(date +%s%N)
+  while [ -e /proc/$PROBE_PID ] && [ "$(cut -d" " -f3 /proc/$PROBE_PID/stat 2>/dev/null)" != Z ]; do
+    [ $(( $(date +%s%N) - start )) -gt 5000000000 ] && break; done
+  echo "closed: $(( ($(date +%s%N) - start) / 1000000 ))"'
+for run in $(seq "$runs"); do probe_one pagrel "close$run" --settle 200 --before "$close"; done
+echo "close: $(for run in $(seq "$runs"); do field "$work/pagrel-close$run.txt" closed; done | median) ms from Alt+F4 sent to the end of the process (median of $runs)"
