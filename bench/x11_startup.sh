@@ -2,8 +2,9 @@
 # The X11 back end's start beside its peers, timed from outside (bench/x11/x11_probe polls the
 # window's pixels until its text shows): Pagrel, xedit and xterm -e less on the same file on a
 # 1024 × 768 Xvfb, taken in turn; their peak memory to that first text; the shared libraries
-# each has mapped then (/proc/PID/maps); and Pagrel left idle with its window open for 30 s,
-# its context switches and processor time before and after (/proc/PID/status and stat).
+# each has mapped then (/proc/PID/maps); Pagrel left idle with its window open for 30 s, its
+# context switches and processor time before and after (/proc/PID/status and stat); and how
+# soon it ends after Alt+F4.
 #   bench/x11_startup.sh PAGREL_BINARY X11_PROBE FILE [RUNS]
 # Prints one line a figure:
 #   first text: P ms pagrel, E ms xedit, T ms xterm (medians)
