@@ -4,7 +4,7 @@
 // server use. The same measurement for Pagrel and for its peers, so that their figures compare.
 //
 //   x11_probe [--settle MS] [--before CMD] [--measure CMD] [--server PID] [--timeout MS]
-//             [--box X,Y,W,H] -- PROGRAM ARGS...
+//             [--box X,Y,W,H] [--any-client 1] -- PROGRAM ARGS...
 //
 // The window shows text once the box (window coordinates from its top-left corner, by default
 // the top 120 rows of the whole window) holds at least three lines of it: runs of pixel rows
@@ -12,6 +12,10 @@
 // without, each with enough ink for a line of characters. A title bar, a menu bar or an empty
 // view outside the box, or a cursor inside it, prove nothing. The box is read again as soon as
 // the last look has been answered.
+//
+// The program's window is the largest viewable top-level window that names its process
+// (_NET_WM_PID); with --any-client 1, for programs that name none (xedit), any viewable one with
+// a WM_CLASS, the display being the program's alone.
 //
 // Prints, each on a line of its own:
 //   first frame: N.N ms
@@ -71,6 +75,7 @@ struct Options {
     pid_t server = 0;            // the X server, whose processor time is measured too
     int timeoutMs = 10000;       // longest wait for the first frame
     Box box;                     // where the text must show
+    bool anyClient = false;      // the program's window need not name its process
     std::vector<char*> program;  // what to launch, NULL-terminated
 };
 
@@ -92,6 +97,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->timeoutMs = std::atoi(value);
         } else if (name == "--box") {
             if (!ParseBox(value, &options->box)) return false;
+        } else if (name == "--any-client") {
+            options->anyClient = std::atoi(value) != 0;
         } else {
             return false;
         }
@@ -122,7 +129,8 @@ pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
 }
 
 // The largest viewable top-level window of the process, or None.
-Window FindWindow(Display* display, pid_t pid, Atom pidAtom, int* width, int* height) {
+Window FindWindow(Display* display, pid_t pid, Atom pidAtom, bool anyClient, int* width,
+                  int* height) {
     Window root = DefaultRootWindow(display), parent = None, *children = nullptr;
     unsigned int count = 0;
     Window best = None;
@@ -131,7 +139,12 @@ Window FindWindow(Display* display, pid_t pid, Atom pidAtom, int* width, int* he
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        if (WindowPid(display, children[i], pidAtom) != pid) continue;
+        const pid_t named = WindowPid(display, children[i], pidAtom);
+        XClassHint hint{};
+        const bool client = anyClient && named == 0 && XGetClassHint(display, children[i], &hint);
+        if (hint.res_name != nullptr) XFree(hint.res_name);
+        if (hint.res_class != nullptr) XFree(hint.res_class);
+        if (named != pid && !client) continue;
         const long area = static_cast<long>(a.width) * a.height;
         if (area > bestArea) {
             best = children[i];
@@ -302,7 +315,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: x11_probe [--settle MS] [--before CMD] [--measure CMD] "
-                             "[--server PID] [--timeout MS] [--box X,Y,W,H] -- PROGRAM ARGS...\n");
+                             "[--server PID] [--timeout MS] [--box X,Y,W,H] [--any-client 1] -- "
+                             "PROGRAM ARGS...\n");
         return 1;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -330,7 +344,7 @@ int main(int argc, char** argv) {
         if (waited > options.timeoutMs) return Fail("no window showed text in time", pid);
         if (waitpid(pid, nullptr, WNOHANG) == pid) return Fail("the program ended at start-up", 0);
         ++looks;
-        window = FindWindow(display, pid, pidAtom, &width, &height);
+        window = FindWindow(display, pid, pidAtom, options.anyClient, &width, &height);
         if (window == None) {
             // Before the window comes there is nothing to read: a short pause spares the
             // processor the program needs to start.
@@ -348,7 +362,7 @@ int main(int argc, char** argv) {
 
     RunCommand(options.before, window, pid);
     if (!options.measure.empty()) {
-        FindWindow(display, pid, pidAtom, &width, &height);
+        FindWindow(display, pid, pidAtom, options.anyClient, &width, &height);
         std::printf("window measured: %d x %d\n", width, height);
         const double program = TreeCpuMs(pid);
         const double server = options.server > 0 ? CpuMs(options.server) : 0;

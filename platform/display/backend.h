@@ -33,8 +33,10 @@ struct InputEvent {
         ScreenSize,   // the screen is now size.x by size.y (the host window was resized)
         Activate,     // the host gave the keyboard to window coming from another program
         Deactivate,   // the host gave the keyboard to another program
-        Restore,      // the host restored iconified window
+        Restore,      // the host restored iconified or maximised window
         Minimize,     // the host iconified window by itself
+        Maximize,     // the host maximised window by itself; position and size: the place it
+                      // had before (lower-left corner, width and height), to be restored to
         Moved,        // the host put window elsewhere: its lower-left corner is now position
         Sized,        // the host gave window another size, size.x by size.y (its top-left
                       // corner kept): the window takes it, or the host window gets its own back
@@ -75,6 +77,8 @@ struct TopWindow {
     bool visible = false;
     bool active = false;        // the active window (keys go to it)
     bool listed = false;        // the window of the first window-list entry (the main frame)
+    bool maximized = false;     // a maximised frame (or one minimised from maximised)
+    Point min_size;             // the least size the host may give it; 0 by 0: none
     const char* title = "";     // code page 850: the window-list title, else the window's text
 };
 

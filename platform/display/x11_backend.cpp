@@ -125,6 +125,29 @@ void X11Backend::read_usable_area() {
     }
 }
 
+// The root's size or its work area changed. Where every window is a host window, the screen is
+// the usable area (unless its size was given) and the windows are placed on it again; the
+// desktop in one window keeps the size of that window.
+void X11Backend::follow_usable_area() {
+    const xcb_rectangle_t before = usable_;
+    read_usable_area();
+    if (!windows_on_host_ || (before.x == usable_.x && before.y == usable_.y &&
+                              before.width == usable_.width && before.height == usable_.height))
+        return;
+    const int32_t w = std::clamp(usable_.width / scale_, 1, kX11LargestSide);
+    const int32_t h = std::clamp(usable_.height / scale_, 1, kX11LargestSide);
+    if (!size_given_ && (w != width_ || h != height_)) {
+        width_ = w;
+        height_ = h;
+        InputEvent event;
+        event.kind = InputEvent::Kind::ScreenSize;
+        event.size = Point{w, h};
+        queue(event);
+    }
+    // Every window is shown again, and so placed where the new area puts it.
+    queue_about(InputEvent::Kind::Expose, kNoWindow);
+}
+
 void X11Backend::choose_sizes() {
     read_usable_area();
     scale_ = x11_window_scale(width_, height_, usable_.width, usable_.height);
@@ -141,8 +164,7 @@ void X11Backend::choose_sizes() {
 bool X11Backend::open(std::string* why) {
     if (!x11_open(x_, why)) return false;
     windows_on_host_ = x11_windows_on_host_desktop();
-    keys_.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    load_keymap();
+    ask_detectable_repeat();
     // What the root says of the window manager and the screen, asked together.
     const xcb_window_t root = x_.screen->root;
     const uint32_t root_events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;

@@ -19,6 +19,7 @@
 #include "platform/display/x11_drop.h"
 #include "platform/display/x11_image.h"
 #include "platform/display/x11_keys.h"
+#include "platform/display/x11_state.h"
 
 namespace pm {
 
@@ -50,6 +51,11 @@ struct X11Host {
     bool reparented = false;          // a window manager put it in a frame of its own
     Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
     Hwnd owner = kNoWindow;           // the owner it is transient for
+    X11MaxState max;                  // maximised, as the platform and the window manager say
+    Rect before_change;               // its screen rectangle before the host's latest moves
+    uint64_t changed_at = 0;          // and sizes began (a maximise's first step), and when
+    int min_width = 0;                // the least host size it may be given; 0: none
+    int min_height = 0;
     X11Image image;                   // its pixels; empty: to be made at its size again
     std::vector<HostRect> pending;    // rectangles of the image not yet shown
     std::vector<X11Asked> asked_sizes;    // sizes lately asked of the host
@@ -81,6 +87,7 @@ public:
 private:
     // x11_backend.cpp
     void read_usable_area();
+    void follow_usable_area();
     void choose_sizes();
     bool open_screen_window();
     void flush();
@@ -104,6 +111,7 @@ private:
     void on_client_message(const xcb_client_message_event_t& e);
     void on_property(const xcb_property_notify_event_t& e);
     void load_keymap();
+    void ask_detectable_repeat();
     Point screen_point(int32_t root_x, int32_t root_y) const;
     Point pointer_point(int32_t root_x, int32_t root_y, int32_t event_x, int32_t event_y) const;
     void on_pointer_press(const xcb_button_press_event_t& e, int button);
@@ -121,11 +129,21 @@ private:
     void iconify_host(X11Host& host, Hwnd icon);
     void sized_by_host(X11Host& host, int width, int height);
     void moved_by_host(X11Host& host, Point place);
+    void note_host_change(X11Host& host);
+    void follow_least_size(X11Host& host, Point min_size);
     void restack_hosts();
     void apply_icon(X11Host& host);
     xcb_rectangle_t host_rect(const Rect& screen_rect) const;
     X11Host* host_of(Hwnd window);
     X11Host* host_by_id(xcb_window_t id);
+
+    // x11_host_state.cpp
+    void follow_maximized(X11Host& host, bool maximized);
+    void ask_maximized(X11Host& host, bool maximized);
+    void set_net_wm_state(X11Host& host, bool maximized);
+    void on_net_wm_state(X11Host& host);
+    void on_wm_state(X11Host& host);
+    void act_on(X11Host& host, X11MaxAction action);
 
     // x11_drop.cpp
     bool on_drop_message(const xcb_client_message_event_t& e);
@@ -168,6 +186,7 @@ private:
     xcb_window_t pointer_in_ = 0;             // the host window the pointer is in, or 0
     uint32_t last_time_ = 0;                  // the server time of the latest user event
     X11Keys keys_;                            // the keymap and the keys held
+    bool keymap_read_ = false;                // the keymap was read (at the first key)
     uint16_t modifiers_ = 0;                  // Shift/Ctrl/Alt as the latest event left them
     uint32_t buttons_down_ = 0;               // bit n set while platform button n is held
     Point pointer_;                           // the pointer's last place on the screen

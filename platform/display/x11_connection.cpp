@@ -141,6 +141,22 @@ void x11_set_property(X11Connection& x, xcb_window_t window, xcb_atom_t property
     xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, window, property, type, format, count, data);
 }
 
+void x11_tell_manager(X11Connection& x, xcb_window_t window, xcb_atom_t type, uint32_t d0,
+                      uint32_t d1, uint32_t d2, uint32_t d3) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    message.data.data32[0] = d0;
+    message.data.data32[1] = d1;
+    message.data.data32[2] = d2;
+    message.data.data32[3] = d3;
+    xcb_send_event(x.c, 0, x.screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 size_t x11_get_cardinals(X11Connection& x, xcb_window_t window, xcb_atom_t property,
                          xcb_atom_t type, uint32_t* out, size_t max) {
     xcb_get_property_cookie_t cookie =

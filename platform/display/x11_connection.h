@@ -50,6 +50,9 @@ void x11_connection_lost(X11Connection& x);
 // Sets a property of 8- or 32-bit fields.
 void x11_set_property(X11Connection& x, xcb_window_t window, xcb_atom_t property,
                       xcb_atom_t type, uint8_t format, uint32_t count, const void* data);
+// A client message about window to the window manager (sent to the root, as ICCCM and EWMH ask).
+void x11_tell_manager(X11Connection& x, xcb_window_t window, xcb_atom_t type, uint32_t d0,
+                      uint32_t d1 = 0, uint32_t d2 = 0, uint32_t d3 = 0);
 // A 32-bit property's fields (at most max), or none when it is not set or not 32-bit.
 size_t x11_get_cardinals(X11Connection& x, xcb_window_t window, xcb_atom_t property,
                          xcb_atom_t type, uint32_t* out, size_t max);

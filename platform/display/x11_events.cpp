@@ -36,9 +36,6 @@ int platform_button(uint8_t detail) {
     }
 }
 
-constexpr uint32_t kIconicState = 3;
-constexpr uint32_t kNormalState = 1;
-
 }  // namespace
 
 Point X11Backend::screen_point(int32_t root_x, int32_t root_y) const {
@@ -53,14 +50,23 @@ Point X11Backend::pointer_point(int32_t root_x, int32_t root_y, int32_t event_x,
     return Point{floor_div(event_x, scale_), height_ - 1 - floor_div(event_y, scale_)};
 }
 
+// The keymap is read at the first key, not at start: reading and compiling it is a round trip
+// and a few milliseconds the first frame need not wait for.
 void X11Backend::load_keymap() {
-    if (x_.xkb_event == 0 || keys_.context == nullptr) return;
+    keymap_read_ = true;
+    if (x_.xkb_event == 0) return;
+    if (keys_.context == nullptr) keys_.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (keys_.context == nullptr) return;
     const int32_t device = xkb_x11_get_core_keyboard_device_id(x_.c);
     if (device < 0) return;
     xkb_keymap* keymap = xkb_x11_keymap_new_from_device(keys_.context, x_.c, device,
                                                         XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap != nullptr) x11_keys_use_keymap(keys_, keymap);
-    // An auto-repeat is a run of presses, with no release between them.
+}
+
+// An auto-repeat is a run of presses, with no release between them.
+void X11Backend::ask_detectable_repeat() {
+    if (x_.xkb_event == 0) return;
     const uint32_t detectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
     auto cookie = xcb_xkb_per_client_flags(x_.c, XCB_XKB_ID_USE_CORE_KBD, detectable, detectable,
                                            0, 0, 0);
@@ -69,6 +75,7 @@ void X11Backend::load_keymap() {
 
 void X11Backend::on_key(const xcb_key_press_event_t& e, bool press) {
     last_time_ = e.time;
+    if (!keymap_read_) load_keymap();
     InputEvent event;
     if (!x11_key_event(keys_, e.detail, e.state, press, &event)) return;
     modifiers_ = event.modifiers;
@@ -148,7 +155,7 @@ void X11Backend::on_configure(const xcb_configure_notify_event_t& e) {
     if (e.window == x_.screen->root) {
         x_.screen->width_in_pixels = e.width;
         x_.screen->height_in_pixels = e.height;
-        read_usable_area();
+        follow_usable_area();
         return;
     }
     X11Host* host = host_by_id(e.window);
@@ -203,11 +210,11 @@ void X11Backend::on_client_message(const xcb_client_message_event_t& e) {
     }
 }
 
-// A window manager's word on a window's state (WM_STATE), and on the root the work area and
-// which manager runs.
+// A window manager's word on a window's state (WM_STATE, _NET_WM_STATE), and on the root the
+// work area and which manager runs.
 void X11Backend::on_property(const xcb_property_notify_event_t& e) {
     if (e.window == x_.screen->root) {
-        if (e.atom == x_.atoms[A_NET_WORKAREA]) read_usable_area();
+        if (e.atom == x_.atoms[A_NET_WORKAREA]) follow_usable_area();
         if (e.atom == x_.atoms[A_NET_SUPPORTING_WM_CHECK]) {
             uint32_t check = 0;
             ewmh_ = x11_get_cardinals(x_, e.window, e.atom, XCB_ATOM_WINDOW, &check, 1) == 1 &&
@@ -216,20 +223,10 @@ void X11Backend::on_property(const xcb_property_notify_event_t& e) {
         }
         return;
     }
-    if (e.atom != x_.atoms[A_WM_STATE]) return;
     X11Host* host = host_by_id(e.window);
     if (host == nullptr || host->window == kNoWindow) return;
-    uint32_t state[2] = {};
-    if (x11_get_cardinals(x_, e.window, e.atom, e.atom, state, 2) == 0) return;
-    wm_seen_ = true;
-    if (state[0] == kIconicState && !host->iconified && host->mapped) {
-        host->iconified = true;
-        if (!host->minimise_asked) queue_about(InputEvent::Kind::Minimize, host->window);
-        host->minimise_asked = false;
-    } else if (state[0] == kNormalState && host->iconified) {
-        host->iconified = false;
-        queue_about(InputEvent::Kind::Restore, host->window);
-    }
+    if (e.atom == x_.atoms[A_WM_STATE]) on_wm_state(*host);
+    else if (e.atom == x_.atoms[A_NET_WM_STATE]) on_net_wm_state(*host);
 }
 
 void X11Backend::handle_event(const xcb_generic_event_t* event) {
@@ -280,7 +277,9 @@ void X11Backend::handle_event(const xcb_generic_event_t* event) {
     case XCB_SELECTION_NOTIFY:
         on_selection(*reinterpret_cast<const xcb_selection_notify_event_t*>(event));
         return;
-    case XCB_MAPPING_NOTIFY: load_keymap(); return;
+    case XCB_MAPPING_NOTIFY:
+        if (keymap_read_) load_keymap();   // else read at the first key anyway
+        return;
     default: return;
     }
 }

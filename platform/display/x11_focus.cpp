@@ -68,16 +68,9 @@ void X11Backend::keep_focus() {
     if (host == nullptr || !host->mapped || host->iconified || host->role == HostRole::Popup)
         return;
     if (ewmh_) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = host->id;
-        message.type = x_.atoms[A_NET_ACTIVE_WINDOW];
-        message.data.data32[0] = 1;   // asked by an application
-        message.data.data32[1] = last_time_;
-        xcb_send_event(x_.c, 0, x_.screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        constexpr uint32_t kAskedByApplication = 1;
+        x11_tell_manager(x_, host->id, x_.atoms[A_NET_ACTIVE_WINDOW], kAskedByApplication,
+                         last_time_);
         return;
     }
     xcb_get_input_focus_reply_t* reply =

@@ -1,6 +1,9 @@
 #include "platform/display/x11_keys.h"
 
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
 
 #include "platform/base/cp850.h"
 
@@ -74,6 +77,67 @@ uint8_t press_character(X11Keys& keys, uint8_t keycode, uint32_t keysym, uint16_
     return c;
 }
 
+// A key that begins a compose sequence.
+bool starts_sequence(uint32_t keysym) {
+    return keysym == XKB_KEY_Multi_key ||
+           (keysym >= XKB_KEY_dead_grave && keysym <= XKB_KEY_dead_longsolidusoverlay);
+}
+
+// The locale the user's characters are in, as the C library would choose it.
+const char* character_locale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != 0) return value;
+    }
+    return "C";
+}
+
+void load_compose(X11Keys& keys) {
+    keys.compose_tried = true;
+    if (keys.context == nullptr) return;
+    keys.compose_table = xkb_compose_table_new_from_locale(keys.context, character_locale(),
+                                                           XKB_COMPOSE_COMPILE_NO_FLAGS);
+    if (keys.compose_table != nullptr)
+        keys.compose = xkb_compose_state_new(keys.compose_table, XKB_COMPOSE_STATE_NO_FLAGS);
+}
+
+// The character a sequence made: its key symbol's, else its text's (one character).
+uint8_t composed_character(xkb_compose_state* compose) {
+    const uint32_t code = xkb_keysym_to_utf32(xkb_compose_state_get_one_sym(compose));
+    if (code != 0) return text_character(code);
+    char text[8];
+    if (xkb_compose_state_get_utf8(compose, text, sizeof text) <= 0) return 0;
+    char one[2];
+    return utf8_to_cp850(text, one, sizeof one) == 1 ? static_cast<uint8_t>(one[0]) : 0;
+}
+
+// What a press does to the sequence being typed. Keys with Ctrl or Alt are commands, never
+// part of a sequence; a key of its own (Esc, Enter, an arrow) that ends one is itself still.
+enum class Composing : uint8_t { No, Swallowed, Composed };
+
+Composing compose_press(X11Keys& keys, uint32_t keysym, uint16_t vkey, uint16_t modifiers,
+                        uint8_t* character) {
+    if (modifiers & (kKeyCtrl | kKeyAlt)) return Composing::No;
+    if (keys.compose == nullptr) {
+        if (!starts_sequence(keysym) || keys.compose_tried) return Composing::No;
+        load_compose(keys);
+        if (keys.compose == nullptr) return Composing::No;
+    }
+    if (xkb_compose_state_feed(keys.compose, keysym) == XKB_COMPOSE_FEED_IGNORED)
+        return Composing::No;   // a modifier key
+    switch (xkb_compose_state_get_status(keys.compose)) {
+    case XKB_COMPOSE_NOTHING: return Composing::No;
+    case XKB_COMPOSE_COMPOSING: return Composing::Swallowed;
+    case XKB_COMPOSE_COMPOSED:
+        *character = composed_character(keys.compose);
+        xkb_compose_state_reset(keys.compose);
+        return Composing::Composed;
+    case XKB_COMPOSE_CANCELLED: break;
+    }
+    xkb_compose_state_reset(keys.compose);
+    return vkey != 0 && vkey != VK_SPACE ? Composing::No : Composing::Swallowed;
+}
+
 }  // namespace
 
 void x11_keys_use_keymap(X11Keys& keys, xkb_keymap* keymap) {
@@ -85,6 +149,11 @@ void x11_keys_use_keymap(X11Keys& keys, xkb_keymap* keymap) {
 
 void x11_keys_end(X11Keys& keys) {
     x11_keys_use_keymap(keys, nullptr);
+    if (keys.compose != nullptr) xkb_compose_state_unref(keys.compose);
+    if (keys.compose_table != nullptr) xkb_compose_table_unref(keys.compose_table);
+    keys.compose = nullptr;
+    keys.compose_table = nullptr;
+    keys.compose_tried = false;
     if (keys.context != nullptr) xkb_context_unref(keys.context);
     keys.context = nullptr;
 }
@@ -124,7 +193,20 @@ bool x11_key_event(X11Keys& keys, uint8_t keycode, uint16_t x_state, bool press,
     e.modifiers = with_own_key(e.modifiers, e.vkey, press);
     if (press) {
         e.repeat = keys.held[keycode];
-        e.character = press_character(keys, keycode, keysym, e.vkey, e.modifiers);
+        uint8_t composed = 0;
+        switch (compose_press(keys, keysym, e.vkey, e.modifiers, &composed)) {
+        case Composing::No:
+            e.character = press_character(keys, keycode, keysym, e.vkey, e.modifiers);
+            break;
+        case Composing::Swallowed:
+            keys.key_character[keycode] = 0;
+            keys.held[keycode] = true;
+            return false;
+        case Composing::Composed:
+            e.character = composed;
+            e.vkey = 0;
+            break;
+        }
         keys.key_character[keycode] = e.character;
     } else {
         e.character = keys.key_character[keycode];

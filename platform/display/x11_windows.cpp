@@ -151,6 +151,8 @@ void X11Backend::set_size_hints(X11Host& host) {
     hints.y = host.place.y;
     hints.width = host.width;
     hints.height = host.height;
+    hints.min_width = host.min_width;
+    hints.min_height = host.min_height;
     hints.fixed = host.role != HostRole::Window;
     const std::vector<uint32_t> f = x11_size_hints(hints);
     x11_set_property(x_, host.id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
@@ -190,6 +192,7 @@ void X11Backend::drop_host(size_t index) {
 // The host sized the window itself (a window manager's maximise, tiling or keyboard sizing): the
 // window system is told the size in whole screen pixels.
 void X11Backend::sized_by_host(X11Host& host, int width, int height) {
+    note_host_change(host);
     host.asked_sizes.clear();
     host.width = std::max(width / scale_, 1) * scale_;
     host.height = std::max(height / scale_, 1) * scale_;
@@ -203,10 +206,20 @@ void X11Backend::sized_by_host(X11Host& host, int width, int height) {
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 
+// The first of a run of the host's own moves and sizes (a maximise may be a move and a size, in
+// either order, before or after the manager says it is maximised) keeps where the window was.
+void X11Backend::note_host_change(X11Host& host) {
+    const uint64_t now = now_ms();
+    if (host.changed_at == 0 || now - host.changed_at > kX11StateWait)
+        host.before_change = host.rect;
+    host.changed_at = now;
+}
+
 // The host moved the window (a window manager's own move): the platform's window follows.
 void X11Backend::moved_by_host(X11Host& host, Point place) {
     if (place.x == host.place.x && place.y == host.place.y) return;
     if (was_asked(host.asked_places, place.x, place.y, now_ms())) return;
+    note_host_change(host);
     host.place = place;
     const Point top_left = screen_point(place.x, place.y);
     host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(), host.rect.width(),
@@ -289,15 +302,8 @@ void X11Backend::iconify_host(X11Host& host, Hwnd icon) {
         show_host(host, false);
         return;
     }
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = host.id;
-    message.type = x_.atoms[A_WM_CHANGE_STATE];
-    message.data.data32[0] = 3;   // IconicState
-    xcb_send_event(x_.c, 0, x_.screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    constexpr uint32_t kIconicState = 3;
+    x11_tell_manager(x_, host.id, x_.atoms[A_WM_CHANGE_STATE], kIconicState);
     host.minimise_asked = true;
     host.minimise_deadline = now_ms() + kMinimiseWait;
 }
@@ -323,6 +329,19 @@ void X11Backend::arrange_windows(const TopWindow* windows, size_t count) {
         active_ = active;
         active_changed_ = true;
     }
+}
+
+// The window manager's least size follows the frame's (its title bar and menu bar need more
+// room at a smaller width).
+void X11Backend::follow_least_size(X11Host& host, Point min_size) {
+    if (host.role != HostRole::Window) return;
+    const bool given = min_size.x > 0 && min_size.y > 0;
+    const int w = given ? std::min(min_size.x * scale_, kX11LargestSide) : 0;
+    const int h = given ? std::min(min_size.y * scale_, kX11LargestSide) : 0;
+    if (w == host.min_width && h == host.min_height) return;
+    host.min_width = w;
+    host.min_height = h;
+    set_size_hints(host);
 }
 
 // Whether the window is to be seen: a minimised frame's icon only where the frame's own host
@@ -359,6 +378,10 @@ void X11Backend::arrange_one(const TopWindow& top, Hwnd icon) {
             xcb_delete_property(x_.c, host->id, XCB_ATOM_WM_TRANSIENT_FOR);
         host->owner = owner != nullptr ? top.owner : kNoWindow;
     }
+    follow_least_size(*host, top.min_size);
+    // The manager is asked for the state before the place: it keeps the size from before its
+    // maximise to restore, and that is the normal size only while the window still has it.
+    follow_maximized(*host, top.maximized);
     place_host(*host, top.rect);
     if (show) show_host(*host, true);
     else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);

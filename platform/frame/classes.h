@@ -34,6 +34,14 @@ void frames_follow_screen(int32_t dy);
 // The host restored or iconified a top-level window: a frame carries out the system-menu command
 // that does the same, so that its state follows. Other windows are left alone.
 void frame_host_state(Hwnd window, bool minimized);
+// The host maximised a top-level window: a frame that may be maximised is, and its restore
+// brings back normal (its place before, in screen coordinates) rather than where the host's
+// sizing may have put it meanwhile.
+void frame_host_maximized(Hwnd window, const Rect& normal);
+// What the host is told of a frame: maximised (or minimised from maximised, a state the host
+// keeps through the iconify) and the least size its title and menu bars need at its width. Other windows
+// are left as they are.
+void frame_host_facts(Hwnd window, TopWindow* top);
 // The host gave a top-level window another size: a frame with a sizing border, neither
 // minimised, maximised nor being moved or sized, takes it (no smaller than its title and menu
 // bars need), its top-left corner kept; true when it did.

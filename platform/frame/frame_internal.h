@@ -73,6 +73,8 @@ struct FrameData {
     FrameState state = FrameState::Normal;
     bool max_before_min = false;      // restoring a minimised frame maximises it again
     Rect restore_rect;                // screen rectangle of the normal state
+    Point least_size;                 // the least size at its width, as last laid out (the host
+                                      // is told it at every arrange, so it is not measured then)
     FrameTrack track;
     bool in_task_list = false;        // made with kFrameTaskList: the window list follows it
     bool syncing_text = false;        // copying the title between frame and title bar
@@ -111,6 +113,8 @@ void frame_begin_track(Hwnd frame, uint32_t edges, Point screen_anchor, bool key
 bool frame_track_mouse(Hwnd frame, MsgId msg, Point screen);
 bool frame_track_key(Hwnd frame, uint16_t flags, uint16_t vkey);
 void frame_end_track(Hwnd frame, bool accept);
+// The least size of the frame at this width: its title bar, buttons and menu bar's lines.
+Point frame_min_size(const FrameData* f, int32_t width);
 // The frame tracking by the keyboard, if any (keys go to it).
 Hwnd keyboard_tracking_frame();
 // Border hit test in frame coordinates: TrackEdge bits, 0 when not on the sizing border.

@@ -377,6 +377,7 @@ void frame_layout(Hwnd frame) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || f->state == FrameState::Minimized) return;
     Layout l = compute_layout(frame, f);
+    f->least_size = frame_min_size(f, window_rect(frame).width());
     place(f->title_bar, l.title);
     place(f->sys_menu, l.sys_menu);
     place(f->min_max, l.min_max);

@@ -110,6 +110,24 @@ void frame_host_state(Hwnd window, bool minimized) {
          make_param(static_cast<uint16_t>(CommandSource::Menu), 0));
 }
 
+void frame_host_maximized(Hwnd window, const Rect& normal) {
+    FrameData* f = frame_data(window);
+    if (f == nullptr || !(f->flags & kFrameMaxButton) || f->state == FrameState::Maximized) return;
+    const bool was_normal = f->state == FrameState::Normal;
+    frame_maximize(window);
+    f = frame_data(window);
+    if (f != nullptr && was_normal && f->state == FrameState::Maximized && !normal.empty())
+        f->restore_rect = normal;
+}
+
+void frame_host_facts(Hwnd window, TopWindow* top) {
+    const FrameData* f = frame_data(window);
+    if (f == nullptr) return;
+    top->maximized = f->state == FrameState::Maximized ||
+                     (f->state == FrameState::Minimized && f->max_before_min);
+    top->min_size = f->least_size;
+}
+
 void frames_follow_screen(int32_t dy) {
     // An open pull-down would be left where the screen's edge pushed it, away from its title: the
     // menu in use ends, as a desktop program's menus close when its window is resized.

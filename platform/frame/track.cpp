@@ -32,6 +32,15 @@ int32_t min_height(const FrameData* f, int32_t width) {
     return h;
 }
 
+}  // namespace
+
+Point frame_min_size(const FrameData* f, int32_t width) {
+    const int32_t min_w = min_width(f);
+    return Point{min_w, min_height(f, std::max(width, min_w))};
+}
+
+namespace {
+
 Rect keep_min_size(const FrameData* f, Rect r) {
     const uint32_t edges = f->track.edges;
     if (edges == kTrackMove) return r;

@@ -107,6 +107,8 @@ void install_hooks() {
     hooks.list_title = switch_entry_title;
     hooks.host_state = frame_host_state;
     hooks.host_sized = frame_host_sized;
+    hooks.host_maximized = frame_host_maximized;
+    hooks.host_facts = frame_host_facts;
     hooks.screen_resized = frames_follow_screen;
     set_task_list_hook(switch_list_task_hook());
 }

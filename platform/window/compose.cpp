@@ -167,6 +167,7 @@ void arrange_windows() {
         t.listed = top == main;
         const char* listed = t.listed && s.hooks.list_title ? s.hooks.list_title(top) : nullptr;
         t.title = listed ? listed : rec->text.c_str();
+        if (s.hooks.host_facts) s.hooks.host_facts(top, &t);
         s.arranged.push_back(t);
     }
     s.backend->arrange_windows(s.arranged.data(), s.arranged.size());

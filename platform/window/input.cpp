@@ -125,10 +125,18 @@ void route_expose(Hwnd window) {
     else mark_window_shown_dirty(window);
 }
 
-// What the host did to a top-level window (restored or iconified it) is the frame's to follow.
+// What the host did to a top-level window (restored, iconified or maximised it) is the frame's
+// to follow.
 void route_host_state(Hwnd window, bool minimized) {
     WindowHooks& hooks = ws().hooks;
     if (find_window(window) && hooks.host_state) hooks.host_state(window, minimized);
+}
+
+void route_host_maximized(const InputEvent& event) {
+    WindowHooks& hooks = ws().hooks;
+    if (!find_window(event.window) || !hooks.host_maximized) return;
+    hooks.host_maximized(event.window, Rect::from_size(event.position.x, event.position.y,
+                                                       event.size.x, event.size.y));
 }
 
 void route_activation(const InputEvent& event) {
@@ -198,6 +206,7 @@ bool route_input(const InputEvent& event, QueuedMsg* out) {
     case Kind::Deactivate: route_activation(event); return false;
     case Kind::Restore: route_host_state(event.window, false); return false;
     case Kind::Minimize: route_host_state(event.window, true); return false;
+    case Kind::Maximize: route_host_maximized(event); return false;
     case Kind::Moved: route_moved(event); return false;
     case Kind::Sized: route_sized(event); return false;
     case Kind::Drop: return route_drop(event, out);

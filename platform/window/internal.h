@@ -81,6 +81,12 @@ struct WindowHooks {
     // The host restored or iconified a top-level window (the frame's: it carries out its own
     // system-menu command, so its state follows).
     void (*host_state)(Hwnd window, bool minimized) = nullptr;
+    // The host maximised a top-level window; normal is its place before, in screen coordinates
+    // (the frame's: a frame that may be maximised is, and its restore goes back there).
+    void (*host_maximized)(Hwnd window, const Rect& normal) = nullptr;
+    // What the host is told of a top-level window besides its place (the frame's): whether it
+    // is maximised and the least size it may have (TopWindow::maximized, min_size).
+    void (*host_facts)(Hwnd window, TopWindow* top) = nullptr;
     // The host gave a top-level window another size (the frame's: a frame the user may size
     // takes it, keeping its top-left corner); false when the window keeps its own, which the
     // host window is then given back.

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -69,10 +70,12 @@ protected:
     }
 
     void TearDown() override {
+        pmtest::stop_on_display(&manager_);
         delete backend_;
         backend_ = nullptr;
         if (probe_ != nullptr) xcb_disconnect(probe_);
         probe_ = nullptr;
+        pmtest::stop_private_xvfb(&own_server_);
     }
 
     void open() {
@@ -135,21 +138,24 @@ protected:
         return out;
     }
 
-    // The program's mapped windows on the root, bottom first.
+    // The program's mapped windows, bottom first: on the root, or where a window manager
+    // manages them, in its list of them.
     std::vector<xcb_window_t> shown_windows() {
         std::vector<xcb_window_t> found;
+        std::vector<uint32_t> managed = cardinals(root_, "_NET_CLIENT_LIST_STACKING");
         auto tree = xcb_query_tree_reply(probe_, xcb_query_tree(probe_, root_), nullptr);
         if (tree == nullptr) return found;
         const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        if (manager_ <= 0) managed.assign(children, children + xcb_query_tree_children_length(tree));
+        for (size_t i = 0; i < managed.size(); ++i) {
             auto attributes = xcb_get_window_attributes_reply(
-                probe_, xcb_get_window_attributes(probe_, children[i]), nullptr);
+                probe_, xcb_get_window_attributes(probe_, managed[i]), nullptr);
             const bool viewable =
                 attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
             std::free(attributes);
-            const std::vector<uint32_t> pid = cardinals(children[i], "_NET_WM_PID");
+            const std::vector<uint32_t> pid = cardinals(managed[i], "_NET_WM_PID");
             if (viewable && pid.size() == 1 && pid[0] == static_cast<uint32_t>(getpid()))
-                found.push_back(children[i]);
+                found.push_back(managed[i]);
         }
         std::free(tree);
         return found;
@@ -212,12 +218,87 @@ protected:
 
     void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
+    // Starts openbox on a server of the test's own (a manager leaves the root's properties
+    // behind when it ends); false when it is not installed or did not take the screen.
+    bool start_openbox() {
+        if (std::system("command -v openbox >/dev/null 2>&1") != 0) return false;
+        std::string why;
+        if (!pmtest::start_private_xvfb(&own_server_, "1280x1024x24", &why)) return false;
+        setenv("DISPLAY", own_server_.display.c_str(), 1);
+        xcb_disconnect(probe_);
+        probe_ = xcb_connect(own_server_.display.c_str(), nullptr);
+        if (xcb_connection_has_error(probe_)) return false;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(probe_)).data->root;
+        static const char* const kArgv[] = {"openbox", "--sm-disable", nullptr};
+        manager_ = pmtest::start_on_display(kArgv, own_server_.display);
+        // Running once it manages a window of the test's own (it names itself on the root
+        // before it takes windows).
+        const xcb_window_t mark = xcb_generate_id(probe_);
+        xcb_create_window(probe_, XCB_COPY_FROM_PARENT, mark, root_, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        bool managed = false;
+        for (int i = 0; i < 250 && manager_ > 0 && !managed; ++i) {
+            xcb_unmap_window(probe_, mark);   // mapped before the manager took the screen
+            xcb_map_window(probe_, mark);
+            xcb_flush(probe_);
+            const std::vector<uint32_t> list = cardinals(root_, "_NET_CLIENT_LIST");
+            managed = std::find(list.begin(), list.end(), mark) != list.end();
+            if (!managed) usleep(20000);
+        }
+        xcb_destroy_window(probe_, mark);
+        xcb_flush(probe_);
+        return managed;
+    }
+
+    // What wmctrl -b add|remove,maximized_vert,maximized_horz sends.
+    void ask_manager_to_maximize(xcb_window_t window, bool maximize) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = maximize ? 1 : 0;
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2;   // a pager or tool
+        xcb_send_event(probe_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(probe_);
+    }
+
+    // Whether _NET_WM_STATE has both maximised states.
+    bool says_maximized(xcb_window_t window) {
+        const std::vector<uint32_t> states = cardinals(window, "_NET_WM_STATE");
+        auto has = [&](const char* name) {
+            return std::find(states.begin(), states.end(), atom(name)) != states.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
+    // Pumps until the window's _NET_WM_STATE says maximised or not (or two seconds passed);
+    // the events that came meanwhile in *events.
+    bool pump_until_state(xcb_window_t window, bool maximized, std::vector<InputEvent>* events) {
+        for (int i = 0; i < 100; ++i) {
+            if (says_maximized(window) == maximized) return true;
+            for (const InputEvent& e : pump(20)) events->push_back(e);
+        }
+        return false;
+    }
+
     static pmtest::PrivateXvfb server_;
     static std::string skip_reason_;
     xcb_connection_t* probe_ = nullptr;
     xcb_window_t root_ = 0;
     pm::Backend* backend_ = nullptr;
+    pid_t manager_ = -1;   // a window manager the test started
+    pmtest::PrivateXvfb own_server_;   // the server it manages
 };
+
+bool any_of_kind(const std::vector<InputEvent>& events, Kind kind) {
+    return std::any_of(events.begin(), events.end(),
+                       [kind](const InputEvent& e) { return e.kind == kind; });
+}
 
 pmtest::PrivateXvfb X11BackendTest::server_;
 std::string X11BackendTest::skip_reason_;
@@ -402,6 +483,132 @@ TEST_F(X11BackendTest, NoErrorOfTheServersEndsTheProgram) {
     pump(100);
     backend_->arrange_windows(nullptr, 0);
     pump(50);
+}
+
+// A window manager's maximise and restore reach the platform, with the place the window had
+// before; the platform's own reach the manager, and neither comes back as the other side's.
+TEST_F(X11BackendTest, MaximisedAndRestoredEitherSideTheOtherFollows) {
+    if (!start_openbox()) GTEST_SKIP() << "openbox is not installed or did not start";
+    open();
+    pm::Surface picture = patterned(200, 150);
+    const xcb_window_t w = show_frame(picture);
+    ASSERT_NE(w, 0u);
+    pump(100);
+
+    ask_manager_to_maximize(w, true);
+    InputEvent maximised;
+    ASSERT_TRUE(pump_until(Kind::Maximize, &maximised));
+    EXPECT_EQ(maximised.window, 2u);
+    EXPECT_EQ(maximised.position.x, kFrameRect.left);
+    EXPECT_EQ(maximised.position.y, kFrameRect.bottom);
+    EXPECT_EQ(maximised.size.x, kFrameRect.width());
+    EXPECT_EQ(maximised.size.y, kFrameRect.height());
+    // The frame follows: maximised on the whole screen.
+    pm::TopWindow frame = top(2, pm::HostRole::Window, pm::Rect{0, 0, kScreenWidth, kScreenHeight});
+    frame.maximized = true;
+    backend_->arrange_windows(&frame, 1);
+    std::vector<InputEvent> events = pump(300);
+    EXPECT_FALSE(any_of_kind(events, Kind::Restore));
+    EXPECT_TRUE(says_maximized(w));
+
+    ask_manager_to_maximize(w, false);
+    InputEvent restored;
+    ASSERT_TRUE(pump_until(Kind::Restore, &restored));
+    EXPECT_EQ(restored.window, 2u);
+    frame = top(2, pm::HostRole::Window, kFrameRect);
+    backend_->arrange_windows(&frame, 1);
+    events = pump(300);
+    EXPECT_FALSE(any_of_kind(events, Kind::Maximize));
+
+    // The platform's maximise (Alt+F10) sets the manager's state, its restore (Alt+F5) clears it.
+    frame = top(2, pm::HostRole::Window, pm::Rect{0, 0, kScreenWidth, kScreenHeight});
+    frame.maximized = true;
+    backend_->arrange_windows(&frame, 1);
+    events.clear();
+    ASSERT_TRUE(pump_until_state(w, true, &events));
+    frame = top(2, pm::HostRole::Window, kFrameRect);
+    backend_->arrange_windows(&frame, 1);
+    ASSERT_TRUE(pump_until_state(w, false, &events));
+    for (const InputEvent& e : pump(300)) events.push_back(e);
+    EXPECT_FALSE(any_of_kind(events, Kind::Maximize));
+    EXPECT_FALSE(any_of_kind(events, Kind::Restore));
+    const xcb_rectangle_t g = geometry(w);
+    EXPECT_EQ(g.width, kFrameRect.width());
+    EXPECT_EQ(g.height, kFrameRect.height());
+}
+
+// Where no window manager runs, the window says itself that it is maximised, for a manager that
+// comes later; and its least size is the frame's.
+TEST_F(X11BackendTest, WithoutAManagerTheWindowSaysItsStateAndLeastSizeItself) {
+    open();
+    pm::Surface picture = patterned(200, 150);
+    const xcb_window_t w = show_frame(picture);
+    ASSERT_NE(w, 0u);
+    pm::TopWindow frame = top(2, pm::HostRole::Window, kFrameRect);
+    frame.min_size = pm::Point{90, 40};
+    frame.maximized = true;
+    backend_->arrange_windows(&frame, 1);
+    std::vector<InputEvent> events;
+    ASSERT_TRUE(pump_until_state(w, true, &events));
+    EXPECT_FALSE(any_of_kind(events, Kind::Maximize));
+    const std::vector<uint32_t> hints = cardinals(w, "WM_NORMAL_HINTS");
+    ASSERT_EQ(hints.size(), 18u);
+    EXPECT_TRUE(hints[0] & 16u);   // a least size
+    EXPECT_EQ(hints[5], 90u);
+    EXPECT_EQ(hints[6], 40u);
+    frame.maximized = false;
+    backend_->arrange_windows(&frame, 1);
+    ASSERT_TRUE(pump_until_state(w, false, &events));
+    EXPECT_FALSE(any_of_kind(events, Kind::Restore));
+}
+
+// With no size given, the screen is the root's usable area, and it follows: the root resized,
+// a work area the window manager sets.
+TEST_F(X11BackendTest, TheScreenFollowsTheRootsSizeAndTheWorkArea) {
+    backend_ = pm::create_x11_backend(kScreenWidth, kScreenHeight, false);
+    ASSERT_NE(backend_, nullptr);
+    int32_t w = 0, h = 0;
+    backend_->screen_size(&w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 1024);
+    pm::Surface picture = patterned(200, 150);
+    const pm::TopWindow frame = top(2, pm::HostRole::Window, pm::Rect{100, 800, 300, 950});
+    backend_->arrange_windows(&frame, 1);
+    backend_->present_window(2, picture, picture.bounds());
+    ASSERT_NE(wait_shown(1), 0u);
+
+    // The root's own report of a new size (this Xvfb's one RandR mode cannot be changed).
+    xcb_configure_notify_event_t root_sized{};
+    root_sized.response_type = XCB_CONFIGURE_NOTIFY;
+    root_sized.event = root_;
+    root_sized.window = root_;
+    root_sized.width = 1024;
+    root_sized.height = 768;
+    xcb_send_event(probe_, 0, root_, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&root_sized));
+    xcb_flush(probe_);
+    InputEvent resized;
+    ASSERT_TRUE(pump_until(Kind::ScreenSize, &resized));
+    EXPECT_EQ(resized.size.x, 1024);
+    EXPECT_EQ(resized.size.y, 768);
+
+    // A panel of 30 pixels at the top.
+    const uint32_t area[4] = {0, 30, 1024, 738};
+    xcb_change_property(probe_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_WORKAREA"),
+                        XCB_ATOM_CARDINAL, 32, 4, area);
+    xcb_flush(probe_);
+    ASSERT_TRUE(pump_until(Kind::ScreenSize, &resized));
+    EXPECT_EQ(resized.size.x, 1024);
+    EXPECT_EQ(resized.size.y, 738);
+    // The window below the panel: its top left corner 30 pixels lower on the root.
+    const pm::TopWindow moved = top(2, pm::HostRole::Window, pm::Rect{100, 538, 300, 688});
+    backend_->arrange_windows(&moved, 1);
+    pump(100);
+    const xcb_rectangle_t g = geometry(shown_windows().back());
+    EXPECT_EQ(g.x, 100);
+    EXPECT_EQ(g.y, 30 + 738 - 688);
+    xcb_delete_property(probe_, root_, atom("_NET_WORKAREA"));
+    xcb_flush(probe_);
 }
 
 TEST(X11BackendDeathTest, LosingTheServerEndsTheProgramWithStatusTwo) {

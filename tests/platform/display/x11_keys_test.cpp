@@ -164,6 +164,55 @@ TEST_F(X11Keys, APressOfAKeyAlreadyDownIsARepeat) {
     EXPECT_FALSE(e.repeat);
 }
 
+// A dead key and the letter after it are one character, from the locale's compose sequences,
+// which are read only when the first dead key comes: typing without one never reads them.
+TEST_F(X11Keys, ADeadKeyAndALetterComposeOneCharacterReadWhenFirstNeeded) {
+    setenv("LC_ALL", "C", 1);
+    InputEvent e;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pm::x11_key_event(keys_, kA, 0, true, &e));
+        pm::x11_key_event(keys_, kA, 0, false, &e);
+    }
+    EXPECT_EQ(keys_.compose_table, nullptr);
+    struct Case {
+        const char* name;
+        uint8_t dead_state;     // the dead key's (shift: the ring above)
+        uint8_t letter_state;
+        uint8_t character;      // of the letter's press; 0: none comes
+    };
+    const Case cases[] = {
+        {"diaeresis and a", 0, 0, 0x84},
+        {"diaeresis and A", 0, kXShift, 0x8E},
+        {"ring above and a", kXShift, 0, 0x86},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(pm::x11_key_event(keys_, kDead, c.dead_state, true, &e)) << c.name;
+        EXPECT_FALSE(pm::x11_key_event(keys_, kDead, c.dead_state, false, &e)) << c.name;
+        if (c.letter_state & kXShift) {
+            // Shift pressed on its own between the two keys is no part of the sequence.
+            ASSERT_TRUE(pm::x11_key_event(keys_, kShift, 0, true, &e)) << c.name;
+        }
+        ASSERT_TRUE(pm::x11_key_event(keys_, kA, c.letter_state, true, &e)) << c.name;
+        EXPECT_EQ(e.character, c.character) << c.name;
+        ASSERT_TRUE(pm::x11_key_event(keys_, kA, c.letter_state, false, &e)) << c.name;
+        EXPECT_EQ(e.character, c.character) << c.name;
+        if (c.letter_state & kXShift) pm::x11_key_event(keys_, kShift, kXShift, false, &e);
+    }
+    EXPECT_NE(keys_.compose_table, nullptr);
+    // A character that ends no sequence cancels it and gives nothing; the next key is itself.
+    EXPECT_FALSE(pm::x11_key_event(keys_, kDead, 0, true, &e));
+    EXPECT_FALSE(pm::x11_key_event(keys_, kOne, 0, true, &e));
+    pm::x11_key_event(keys_, kOne, 0, false, &e);
+    ASSERT_TRUE(pm::x11_key_event(keys_, kA, 0, true, &e));
+    EXPECT_EQ(e.character, 'a');
+    pm::x11_key_event(keys_, kA, 0, false, &e);
+    // Esc ends a sequence and is Esc still.
+    EXPECT_FALSE(pm::x11_key_event(keys_, kDead, 0, true, &e));
+    ASSERT_TRUE(pm::x11_key_event(keys_, kEsc, 0, true, &e));
+    EXPECT_EQ(e.vkey, pm::VK_ESC);
+    unsetenv("LC_ALL");
+}
+
 TEST(X11KeysWithoutKeymap, NoKeyIsTranslated) {
     pm::X11Keys keys;
     InputEvent e;

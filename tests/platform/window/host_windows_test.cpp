@@ -364,6 +364,65 @@ TEST_F(HostWindowsTest, WhatTheHostDidTheWindowsFollow) {
     EXPECT_EQ(pmtest::logged(Msg::Close)[1].window, child_by_id(frame, kFidClient));
 }
 
+// A window manager's maximise is the frame's: it shows its restore button, tells the host it is
+// maximised from then on, and Alt+F5 brings back the place it had before the host sized it.
+TEST_F(HostWindowsTest, TheHostsMaximiseIsTheFramesAndItsRestoreGoesBackToBefore) {
+    Hwnd frame = MakeFrame(Rect{100, 100, 500, 400});
+    ASSERT_NE(Top(frame), nullptr);
+    EXPECT_FALSE(Top(frame)->maximized);
+    // The least size the host may give it: what its title bar and buttons need.
+    EXPECT_GE(Top(frame)->min_size.x, 4 * title_bar_height());
+    EXPECT_GE(Top(frame)->min_size.y, title_bar_height());
+    EXPECT_LT(Top(frame)->min_size.y, 400);
+
+    // The host sized the window to its maximised size before it said it was maximised.
+    Host(InputEvent::Kind::Sized, frame, Point{800, 600});
+    InputEvent maximise;
+    maximise.kind = InputEvent::Kind::Maximize;
+    maximise.window = frame;
+    maximise.position = Point{100, 100};
+    maximise.size = Point{400, 300};
+    g_backend->input.push_back(maximise);
+    run_until_idle();
+    EXPECT_EQ(frame_data(frame)->state, FrameState::Maximized);
+    EXPECT_TRUE(Same(window_rect(frame), Rect{0, 0, 800, 600}));
+    EXPECT_TRUE(Top(frame)->maximized);
+
+    InputEvent restore;
+    restore.kind = InputEvent::Kind::Key;
+    restore.vkey = VK_F5;
+    restore.modifiers = kKeyAlt;
+    g_backend->input.push_back(restore);
+    restore.key_up = true;
+    g_backend->input.push_back(restore);
+    run_until_idle();
+    EXPECT_EQ(frame_data(frame)->state, FrameState::Normal);
+    EXPECT_TRUE(Same(window_rect(frame), Rect{100, 100, 500, 400}));
+    EXPECT_FALSE(Top(frame)->maximized);
+
+    // Maximised and then minimised, the host still counts it maximised; a host's restore of a
+    // maximised frame is the frame's restore.
+    frame_sys_command(frame, kSysCmdMaximize);
+    frame_sys_command(frame, kSysCmdMinimize);
+    run_until_idle();
+    EXPECT_TRUE(Top(frame)->maximized);
+    Host(InputEvent::Kind::Restore, frame);
+    EXPECT_EQ(frame_data(frame)->state, FrameState::Maximized);
+    Host(InputEvent::Kind::Restore, frame);
+    EXPECT_EQ(frame_data(frame)->state, FrameState::Normal);
+    EXPECT_TRUE(Same(window_rect(frame), Rect{100, 100, 500, 400}));
+
+    // A frame that may not be maximised stays as it is.
+    Hwnd fixed = create_standard_window(kDesktop, kStyleVisible, kFrameTitleBar | kFrameDlgBorder,
+                                        pmtest::kRecorderClass, "Fixed", 0, 0, nullptr);
+    set_window_pos(fixed, kNoWindow, 600, 300, 200, 100, kPosMove | kPosSize);
+    maximise.window = fixed;
+    g_backend->input.push_back(maximise);
+    run_until_idle();
+    EXPECT_EQ(frame_data(fixed)->state, FrameState::Normal);
+    EXPECT_TRUE(Same(window_rect(fixed), Rect{600, 300, 800, 400}));
+}
+
 // The desktop in one host window: a resized host window resizes the screen.
 class ScreenFollowsTest : public pmtest::WindowSystemTest {};
 

@@ -64,4 +64,25 @@ void stop_private_xvfb(PrivateXvfb* server) {
     server->pid = -1;
 }
 
+pid_t start_on_display(const char* const* argv, const std::string& display) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close_range(3, ~0u, 0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        setenv("DISPLAY", display.c_str(), 1);
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    return pid;
+}
+
+void stop_on_display(pid_t* pid) {
+    if (*pid <= 0) return;
+    kill(*pid, SIGTERM);
+    waitpid(*pid, nullptr, 0);
+    *pid = -1;
+}
+
 }  // namespace pmtest

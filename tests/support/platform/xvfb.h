@@ -17,4 +17,10 @@ struct PrivateXvfb {
 bool start_private_xvfb(PrivateXvfb* server, const char* screen, std::string* why);
 void stop_private_xvfb(PrivateXvfb* server);
 
+// Starts a program (a window manager) on the display, its output dropped; its process, or -1
+// when it could not be started. argv ends with a null.
+pid_t start_on_display(const char* const* argv, const std::string& display);
+// Ends a process start_on_display started and waits for it; -1 afterwards.
+void stop_on_display(pid_t* pid);
+
 }  // namespace pmtest
