@@ -46,6 +46,7 @@ trap cleanup EXIT
 
 fail() {
   say "FAIL: $*"
+  [[ -n "${DISPLAY:-}" ]] && import -window root "$work/failed.png" 2>/dev/null
   [[ -s "$work/app.err" ]] && { say "the program's stderr:"; cat "$work/app.err"; }
   exit 1
 }
@@ -526,6 +527,8 @@ if command -v twm >/dev/null; then
   # The window manager frames the windows; the program's windows are where it put them relative
   # to each other, wherever the host put the main frame.
   start t1 "$fixture"
+  shot_until "under twm the main frame's window to be the headless frame" \
+    is_headless "$work/h-start.ppm" $h_frame
   read -r wl wt _ _ <<<"$(geometry "$window")"
   read -r ox oy <<<"$h_options"
   xdotool mousemove $((ox - fl + wl)) $((oy - ft + wt)) click 1
