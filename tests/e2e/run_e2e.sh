@@ -185,10 +185,15 @@ start() {   # start RUN [FILE_ARGUMENT]: the program, its main frame's window (o
   xdotool windowfocus "$window" || fail "cannot focus the window"
   wait_until "$patience" "the program's window to have the keyboard" has_keyboard "$window"
 }
-main_window_shown() {   # main_window_shown: the program's visible window named Pagrel, into $window
+main_window_shown() {   # main_window_shown: the program's visible normal window, into $window (a
+                        # box shown with it goes by the same name, and may be shown first)
+  local w
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
-  window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Pagrel' 2>/dev/null | head -1)
-  [[ -n "$window" ]]
+  for w in $(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Pagrel' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' &&
+      { window=$w; return 0; }
+  done
+  return 1
 }
 
 shots=0
