@@ -128,11 +128,14 @@ def cmd_differ(a_path, b_path, left, top, width, height, b_left=None, b_top=None
             left + dx < 0 or top + dy < 0 or left + dx + width > b[0] or top + dy + height > b[1]:
         sys.exit("e2e_tools: the rectangle is not inside both pictures (%dx%d, %dx%d)" %
                  (a[0], a[1], b[0], b[1]))
+    # Rows are compared whole first: the tests poll with this until the pictures agree.
     count = 0
     for y in range(top, top + height):
-        for x in range(left, left + width):
-            if pixel(a, x, y) != pixel(b, x + dx, y + dy):
-                count += 1
+        ka = (y * a[0] + left) * 3
+        kb = ((y + dy) * b[0] + left + dx) * 3
+        row_a, row_b = a[2][ka:ka + width * 3], b[2][kb:kb + width * 3]
+        if row_a != row_b:
+            count += sum(1 for k in range(0, width * 3, 3) if row_a[k:k + 3] != row_b[k:k + 3])
     print(count)
 
 

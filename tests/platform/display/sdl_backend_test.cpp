@@ -286,14 +286,14 @@ protected:
         ASSERT_NE(backend_, nullptr);
         std::string search = "xdotool search --all --onlyvisible --pid " +
                              std::to_string(getpid()) + " 2>/dev/null";
-        for (int i = 0; i < 200 && window_.empty(); ++i) {
+        ASSERT_TRUE(waited_for("the host window to become visible", [&] {
             window_ = trimmed(run(search));
             if (window_.find('\n') != std::string::npos) window_.erase(window_.find('\n'));
-            if (window_.empty()) pump(20);
-        }
-        ASSERT_FALSE(window_.empty()) << "the host window never became visible";
-        run("xdotool windowfocus --sync " + window_);
-        pump(50);
+            return !window_.empty();
+        }));
+        run("xdotool windowfocus " + window_);
+        ASSERT_TRUE(has_keyboard(window_));
+        handle_reports();
     }
 
     // Opens the back end on the host desktop, each window its own host window, at the scale.
@@ -315,7 +315,76 @@ protected:
         }
         return events;
     }
-    // The visible host windows of this process once there are `count` (fewer after two seconds).
+
+    // Each step waits for the condition it needs, polled every 15 ms while the back end handles
+    // host events, for at most kPatienceMs: a busy machine makes things slower, not different,
+    // and only a fault reaches the bound. The failure names what was waited for; the events
+    // that came meanwhile go to events when it is given.
+    static constexpr uint64_t kPatienceMs = 15000;
+    ::testing::AssertionResult waited_for(const std::string& what, const std::function<bool()>& met,
+                                          std::vector<InputEvent>* events = nullptr) {
+        const uint64_t end = backend_->now_ms() + kPatienceMs;
+        while (!met()) {
+            if (backend_->now_ms() >= end)
+                return ::testing::AssertionFailure()
+                       << "waited " << kPatienceMs << " ms for " << what;
+            std::vector<InputEvent> came = pump(15);
+            if (events != nullptr) events->insert(events->end(), came.begin(), came.end());
+        }
+        met_at_ = backend_->now_ms();
+        return ::testing::AssertionSuccess();
+    }
+    uint64_t met_at_ = 0;   // when the last wait was met, on the back end's clock
+
+    // Lets the back end handle every report the X server has made so far: a round trip to the
+    // server, then all that has come. Returns the input it gave.
+    std::vector<InputEvent> handle_reports() {
+        with_xlib(display_.c_str(), [](void* xlib, void* display) {
+            auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(xlib, "XSync"));
+            return sync != nullptr && sync(display, 0) != 0;
+        });
+        std::vector<InputEvent> events;
+        InputEvent e;
+        while (backend_->wait_input(0, &e)) events.push_back(e);
+        return events;
+    }
+
+    // Waits until the X server gives the keys to the window.
+    ::testing::AssertionResult has_keyboard(const std::string& window) {
+        std::string focus;
+        return waited_for("the keyboard on window " + window, [&] {
+                   focus = trimmed(run("xdotool getwindowfocus -f 2>/dev/null"));
+                   return focus == window;
+               })
+               << " (it was at " << focus << ")";
+    }
+
+    // Waits until the host window shows the picture at the scale from its top left corner.
+    ::testing::AssertionResult shows(const std::string& window, const pm::Surface& picture,
+                                     int scale = 1) {
+        Shot shot;
+        int wrong = -1;
+        return waited_for("window " + window + " to show the picture", [&] {
+                   shot = screenshot(window);
+                   if (shot.width < picture.width * scale || shot.height < picture.height * scale)
+                       return false;
+                   wrong = wrong_pixels(shot, picture, scale, 0, 0);
+                   return wrong == 0;
+               })
+               << " (" << wrong << " pixels wrong in the last " << shot.width << " x "
+               << shot.height << " shot)";
+    }
+
+    // Waits until SDL takes a click for a new one, not the second of a double click: its
+    // double-click time (500 ms) after the click before, which the last wait saw handled.
+    void past_double_click_time() {
+        const uint64_t since = met_at_;
+        ASSERT_TRUE(waited_for("SDL's double-click time since the click before",
+                               [&] { return backend_->now_ms() >= since + 600; }));
+    }
+
+    // The visible host windows of this process once there are `count` (fewer after the wait's
+    // bound).
     std::vector<std::string> wait_for_windows(size_t count);
 
     // Arranges main window 7 (listed, active) and window 9 it owns, in the role given, and
@@ -344,7 +413,7 @@ protected:
     }
     // On the host desktop at the scale, main window 7 alone at {10, 300, 110, 380}, titled
     // "Main" and presented whole with a pattern (main_picture_); the ids of the visible host
-    // windows once it came (none after two seconds).
+    // windows once it came (none after the wait's bound).
     std::vector<std::string> show_main_alone(const char* scale) {
         open_on_host_desktop(scale);
         if (HasFatalFailure()) return {};
@@ -363,15 +432,17 @@ protected:
     pm::Surface main_picture_;
     pm::Surface owned_picture_;
 
-    // Collects input until done says so (or three seconds pass), leaving out pointer motion.
+    // Collects input until done says so (or the wait's bound passes), leaving out pointer
+    // motion.
     using Done = std::function<bool(const std::vector<InputEvent>&)>;
     std::vector<InputEvent> collect(const Done& done) {
         std::vector<InputEvent> events;
-        uint64_t end = backend_->now_ms() + 3000;
+        uint64_t end = backend_->now_ms() + kPatienceMs;
         InputEvent e;
         while (!done(events) && backend_->now_ms() < end) {
-            if (backend_->wait_input(50, &e) && e.kind != Kind::MouseMove) events.push_back(e);
+            if (backend_->wait_input(15, &e) && e.kind != Kind::MouseMove) events.push_back(e);
         }
+        met_at_ = backend_->now_ms();
         return events;
     }
 
@@ -382,7 +453,7 @@ protected:
     // Presents an area; the host window shows it once the back end is asked for input.
     void show(const pm::Surface& screen, const pm::Rect& area) {
         backend_->present(screen, area);
-        pump(30);
+        handle_reports();
     }
 
     std::string geometry() { return run("xdotool getwindowgeometry " + window_); }
@@ -406,7 +477,7 @@ TEST_F(SdlBackendTest, ShowsTheScreenDoubledPixelForPixel) {
     Shot shot = screenshot(window_);
     ASSERT_EQ(shot.width, 128);
     ASSERT_EQ(shot.height, 96);
-    EXPECT_EQ(wrong_pixels(shot, screen, 2, 0, 0), 0);
+    EXPECT_TRUE(shows(window_, screen, 2));
 
     // Only the presented areas reach the window, all of them, though drawn out at once; a change
     // outside them stays unseen.
@@ -416,18 +487,10 @@ TEST_F(SdlBackendTest, ShowsTheScreenDoubledPixelForPixel) {
     pm::Rect bottom_left{0, 0, 5, 3};
     backend_->present(changed, near_top);
     show(changed, bottom_left);
-    shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 128);
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            pm::Point p{x, y};
-            bool inside = near_top.contains(p) || bottom_left.contains(p);
-            pm::Rgb expected = inside ? pm::rgb(255, 0, 255) : pattern(x, y);
-            int hx = x * 2 + 1;
-            int hy = (47 - y) * 2 + 1;
-            ASSERT_EQ(shot.at(hx, hy), expected) << "screen pixel " << x << "," << y;
-        }
-    }
+    pm::Surface expected = screen;
+    expected.fill(near_top, pm::rgb(255, 0, 255));
+    expected.fill(bottom_left, pm::rgb(255, 0, 255));
+    EXPECT_TRUE(shows(window_, expected, 2));
 }
 
 TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndTheScreenFollowsTheWindow) {
@@ -456,10 +519,10 @@ TEST_F(SdlBackendTest, ScalesToFitTheDisplayAndTheScreenFollowsTheWindow) {
     EXPECT_EQ(size.y, 100);
     pm::Surface smaller = patterned(140, 100);
     show(smaller, smaller.bounds());
+    EXPECT_TRUE(shows(window_, smaller, 5));
     Shot shot = screenshot(window_);
     ASSERT_EQ(shot.width, 703);
     ASSERT_EQ(shot.height, 500);
-    EXPECT_EQ(wrong_pixels(shot, smaller, 5, 0, 0), 0);
     // The three columns left over are the screen's edge colour, not black.
     EXPECT_EQ(shot.at(701, 250), pattern(0, 99));
 
@@ -487,19 +550,33 @@ TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestHostSide) {
     pm::Surface screen = patterned(64, 48);
     show(screen, screen.bounds());
 
+    // The size the back end has taken for the screen once it is w x h; what came after it is
+    // handled too.
+    auto screen_becomes = [&](int32_t w, int32_t h) {
+        auto is_it = [w, h](const InputEvent& e) {
+            return e.kind == Kind::ScreenSize && e.size.x == w && e.size.y == h;
+        };
+        std::vector<InputEvent> events = collect([&](const std::vector<InputEvent>& e) {
+            return std::any_of(e.begin(), e.end(), is_it);
+        });
+        handle_reports();
+        return ::testing::AssertionResult(std::any_of(events.begin(), events.end(), is_it))
+               << "the screen never became " << w << " x " << h;
+    };
+
     run("xdotool windowmove " + window_ + " 0 0 windowsize " + window_ + " 30000 30000");
-    pump(500);
-    int w = 0, h = 0;
-    std::string g = geometry();
-    size_t at = g.find("Geometry: ");
-    ASSERT_NE(at, std::string::npos) << g;
-    ASSERT_EQ(std::sscanf(g.c_str() + at, "Geometry: %dx%d", &w, &h), 2) << g;
-    EXPECT_GT(w, 128);
-    EXPECT_LE(w, pm::kLargestHostSide);
-    EXPECT_LE(h, pm::kLargestHostSide);
+    std::string g;
+    ASSERT_TRUE(waited_for("the window sized back to what a surface can be", [&] {
+        int w = 0, h = 0;
+        g = geometry();
+        size_t at = g.find("Geometry: ");
+        return at != std::string::npos &&
+               std::sscanf(g.c_str() + at, "Geometry: %dx%d", &w, &h) == 2 && w > 128 &&
+               w <= pm::kLargestHostSide && h <= pm::kLargestHostSide;
+    })) << g;
 
     run("xdotool windowsize " + window_ + " 1 1");
-    pump(300);
+    ASSERT_TRUE(screen_becomes(1, 1));
     EXPECT_NE(geometry().find("Geometry: 1x1"), std::string::npos) << geometry();
     pm::Surface dot = patterned(1, 1);
     show(dot, dot.bounds());
@@ -510,13 +587,11 @@ TEST_F(SdlBackendTest, TheWindowStaysBetweenOnePixelAndTheLargestHostSide) {
 
     // Its first size again, the screen is too, and a picture of it is shown whole.
     run("xdotool windowsize " + window_ + " 128 96");
-    pump(300);
+    ASSERT_TRUE(screen_becomes(64, 48));
     pm::Surface changed = screen;
     changed.fill(pm::Rect{0, 0, 64, 48}, pm::rgb(0, 128, 255));
     show(changed, changed.bounds());
-    Shot shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 128);
-    EXPECT_EQ(wrong_pixels(shot, changed, 2, 0, 0), 0);
+    EXPECT_TRUE(shows(window_, changed, 2));
 }
 
 // A drop as SDL reports it: the first file of each drop, and SDL's copies of the names freed
@@ -545,7 +620,7 @@ TEST_F(SdlBackendTest, TheFirstFileOfADropArrives) {
     EXPECT_EQ(drops[0].kind, Kind::Drop);
     EXPECT_EQ(drops[0].path, "/tmp/one.txt");
     EXPECT_EQ(drops[1].path, "/tmp/\xC3\xA4.txt");
-    EXPECT_TRUE(pump(100).empty());
+    EXPECT_TRUE(handle_reports().empty());
 }
 
 // The window system composes straight into the window's surface: no raster of the screen is
@@ -565,13 +640,11 @@ TEST_F(SdlBackendTest, ComposedIntoTheWindowSurfaceAndAskedForAgainWhenResized) 
                 expected.at(x, y) = x >= 30 && x < 70 && y >= 25 && y < 55
                                         ? picture.at(x - 30, y - 25)
                                         : pm::rgb(0, 0, 128);
-        pump(30);
+        handle_reports();
         return expected;
     };
     pm::Surface expected = compose(64, 48);
-    Shot shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 128);
-    EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
+    EXPECT_TRUE(shows(window_, expected, 2));
 
     run("xdotool windowsize " + window_ + " 200 150");
     std::vector<InputEvent> events = collect([](const std::vector<InputEvent>& e) {
@@ -586,9 +659,8 @@ TEST_F(SdlBackendTest, ComposedIntoTheWindowSurfaceAndAskedForAgainWhenResized) 
     EXPECT_EQ(size.x, 100);
     EXPECT_EQ(size.y, 75);
     expected = compose(100, 75);
-    shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 200);
-    EXPECT_EQ(wrong_pixels(shot, expected, 2, 0, 0), 0);
+    EXPECT_TRUE(shows(window_, expected, 2));
+    EXPECT_EQ(screenshot(window_).width, 200);
 }
 
 TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
@@ -607,20 +679,16 @@ TEST_F(SdlBackendTest, RedrawsWhenTheHostLosesThePicture) {
     std::string place = "200x150+" + std::to_string(left) + "+" + std::to_string(top);
     pid_t cover = start_program({"xmessage", "-geometry", place.c_str(), "cover"});
     ASSERT_GT(cover, 0);
-    bool covered = false;
-    for (int i = 0; i < 100 && !covered; ++i) {
-        pump(20);
+    bool covered = waited_for("the covering window to appear over ours", [&] {
         Shot shot = screenshot(window_);
-        covered = shot.width == 64 && wrong_pixels(shot, screen, 1, 0, 0) > 0;
-    }
+        return shot.width == 64 && wrong_pixels(shot, screen, 1, 0, 0) > 0;
+    });
     kill(cover, SIGTERM);
     waitpid(cover, nullptr, 0);
-    ASSERT_TRUE(covered) << "the covering window never appeared";
+    ASSERT_TRUE(covered);
 
-    pump(200);   // the uncovered window is exposed and draws again
-    Shot shot = screenshot(window_);
-    ASSERT_EQ(shot.width, 64);
-    EXPECT_EQ(wrong_pixels(shot, screen, 1, 0, 0), 0);
+    // The uncovered window is exposed and draws again.
+    EXPECT_TRUE(shows(window_, screen));
 }
 
 TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndCharacters) {
@@ -657,7 +725,7 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndCharacters) {
             return false;
         });
         waitpid(typing, nullptr, 0);
-        pump(100);
+        handle_reports();
     }
     ASSERT_FALSE(umlaut.empty());
     for (const auto& e : umlaut) {
@@ -697,11 +765,15 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndCharacters) {
 
 TEST_F(SdlBackendTest, HeldKeyRepeatsMarkedAsAutoRepeat) {
     open_window(64, 48, "1");
-    run("xdotool keydown Down sleep 1 keyup Down");
-    auto events = collect([](const std::vector<InputEvent>& e) {
-        return !e.empty() && e.back().key_up;
-    });
-    ASSERT_GE(events.size(), 3u);
+    // Held until the host has repeated it twice.
+    run("xdotool keydown Down");
+    auto events = collect(count_of(3));
+    run("xdotool keyup Down");
+    auto up =
+        collect([](const std::vector<InputEvent>& e) { return !e.empty() && e.back().key_up; });
+    events.insert(events.end(), up.begin(), up.end());
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_TRUE(events.back().key_up);
     EXPECT_FALSE(events.front().repeat);
     EXPECT_TRUE(events[1].repeat);
     for (const auto& e : events) EXPECT_EQ(e.vkey, pm::VK_DOWN);
@@ -720,7 +792,7 @@ TEST_F(SdlBackendTest, ClicksAndWheelInScreenCoordinates) {
     EXPECT_EQ(click[1].kind, Kind::MouseUp);
     EXPECT_EQ(click[1].position.y, 114);
 
-    usleep(600 * 1000);   // longer than a double-click takes
+    past_double_click_time();
     run("xdotool click --repeat 2 --delay 80 1");
     auto twice = collect(count_of(4));
     ASSERT_EQ(twice.size(), 4u);
@@ -728,7 +800,7 @@ TEST_F(SdlBackendTest, ClicksAndWheelInScreenCoordinates) {
     EXPECT_EQ(twice[2].kind, Kind::MouseDoubleClick);
     EXPECT_EQ(twice[3].kind, Kind::MouseUp);
 
-    usleep(600 * 1000);
+    past_double_click_time();
     run("xdotool click 3 click 4 click 5");
     auto rest = collect(count_of(4));
     ASSERT_EQ(rest.size(), 4u);
@@ -748,13 +820,18 @@ TEST_F(SdlBackendTest, TitleInUtf8AndTheIcon) {
     backend_->set_icon(icon, 2, 2);
     backend_->set_pointer_shape(1);   // the hourglass
     backend_->set_pointer_shape(99);  // not a shape: the arrow
-    pump(50);
-    EXPECT_EQ(trimmed(run("xdotool getwindowname " + window_)),
-              "Pagrel - C:\\TMP\\\xC3\xA4RGER.TXT");
+    std::string title;
+    EXPECT_TRUE(waited_for("the title", [&] {
+        title = trimmed(run("xdotool getwindowname " + window_));
+        return title == "Pagrel - C:\\TMP\\\xC3\xA4RGER.TXT";
+    })) << title;
     if (have_program("xprop")) {
         // Width, height, then the pixels as 0xAARRGGBB, row 0 at the top.
-        EXPECT_EQ(trimmed(run("xprop -id " + window_ + " -notype 32c _NET_WM_ICON")),
-                  "_NET_WM_ICON = 2, 2, 4294901760, 4278255360, 4278190335, 2164260863");
+        std::string icon;
+        EXPECT_TRUE(waited_for("the icon", [&] {
+            icon = trimmed(run("xprop -id " + window_ + " -notype 32c _NET_WM_ICON"));
+            return icon == "_NET_WM_ICON = 2, 2, 4294901760, 4278255360, 4278190335, 2164260863";
+        })) << icon;
     }
 }
 
@@ -764,7 +841,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowOrTerminatingAsksToClose) {
     auto closed = collect(count_of(1));
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].kind, Kind::CloseRequest);
-    EXPECT_TRUE(pump(200).empty()) << "one close, not two";
+    EXPECT_TRUE(handle_reports().empty()) << "one close, not two";
 
     kill(getpid(), SIGTERM);
     auto terminated = collect(count_of(1));
@@ -774,7 +851,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowOrTerminatingAsksToClose) {
 
 TEST_F(SdlBackendTest, WaitingIdleReturnsWhenTheTimeIsUp) {
     open_window(64, 48, "1");
-    pump(100);
+    handle_reports();
     uint64_t start = backend_->now_ms();
     InputEvent e;
     EXPECT_FALSE(backend_->wait_input(150, &e));
@@ -799,10 +876,10 @@ std::vector<std::string> visible_windows() {
 
 std::vector<std::string> SdlBackendTest::wait_for_windows(size_t count) {
     std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.size() < count; ++i) {
-        pump(20);
+    (void)waited_for("the host windows", [&] {
         ids = visible_windows();
-    }
+        return ids.size() >= count;
+    });
     return ids;
 }
 
@@ -854,8 +931,8 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     ASSERT_FALSE(main_id.empty()) << place_of(ids[0]) << " / " << place_of(ids[1]);
     EXPECT_EQ(place_of(popup_id), "40 424 80 100");
     EXPECT_EQ(trimmed(run("xdotool getwindowname " + main_id)), "Main \xC3\xA4");
-    EXPECT_EQ(wrong_pixels(screenshot(main_id), main, 2, 0, 0), 0);
-    EXPECT_EQ(wrong_pixels(screenshot(popup_id), popup, 2, 0, 0), 0);
+    EXPECT_TRUE(shows(main_id, main, 2));
+    EXPECT_TRUE(shows(popup_id, popup, 2));
 
     // A click in the popup is a screen point, whichever window it came through.
     run("xdotool mousemove 45 427 click 1");
@@ -868,7 +945,7 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     // A window that moves under a held button (dragged by its title bar) leaves the pointer
     // where it is on the screen: the release comes there, not where SDL last saw the pointer in
     // the window.
-    usleep(600 * 1000);
+    past_double_click_time();
     run("xdotool mousemove 60 300 mousedown 1");
     auto press = collect(count_of(1));
     ASSERT_EQ(press.size(), 1u);
@@ -876,7 +953,9 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     EXPECT_EQ(press[0].position.y, 511 - 150);
     tops[0].rect = pm::Rect{50, 300, 150, 380};
     backend_->arrange_windows(tops, 2);
-    pump(50);
+    ASSERT_TRUE(waited_for("the main window to move under the held button",
+                           [&] { return place_of(main_id) == "100 264 200 160"; }))
+        << place_of(main_id);
     run("xdotool mouseup 1");
     auto release = collect(count_of(1));
     ASSERT_EQ(release.size(), 1u);
@@ -891,17 +970,16 @@ TEST_F(SdlBackendTest, EachTopWindowIsAHostWindowAtItsPlaceAndClicksComeOnTheScr
     pm::Surface changed = main;
     changed.fill(pm::Rect{0, 0, 10, 10}, pm::rgb(255, 0, 255));
     backend_->present_window(7, changed, pm::Rect{0, 0, 10, 10});
-    pump(100);
-    EXPECT_EQ(place_of(main_id), "220 464 200 160");
-    EXPECT_EQ(visible_windows().size(), 1u);
-    EXPECT_EQ(wrong_pixels(screenshot(main_id), changed, 2, 0, 0), 0);
+    EXPECT_TRUE(waited_for("the main window to move and the popup's to go", [&] {
+        return place_of(main_id) == "220 464 200 160" && visible_windows().size() == 1;
+    })) << place_of(main_id) << ", " << visible_windows().size() << " windows";
+    EXPECT_TRUE(shows(main_id, changed, 2));
 
     // Gone from the list, gone from the host.
     backend_->arrange_windows(tops, 1);
     tops[0].visible = false;
     backend_->arrange_windows(tops, 1);
-    pump(100);
-    EXPECT_TRUE(visible_windows().empty());
+    EXPECT_TRUE(waited_for("every host window to go", [] { return visible_windows().empty(); }));
 }
 
 // A message box has no title of its own; the host's window lists show its owner's.
@@ -925,22 +1003,20 @@ TEST_F(SdlBackendTest, WhatAWindowThatGoesCoveredIsAllThatIsShownAgain) {
     show_main_and_owned(pm::Rect{10, 300, 210, 460}, "Main", pm::HostRole::Popup,
                         pm::Rect{20, 350, 80, 400});
     if (HasFatalFailure()) return;
-    pump(100);
+    handle_reports();   // what the windows' first showing exposed is shown before the change
     // Drawn where the picture lives, and not presented: only what is shown again shows it.
     const pm::Surface shown = main_picture_;
     const pm::Rgb drawn = pm::rgb(255, 0, 255);
     main_picture_.fill(main_picture_.bounds(), drawn);
     backend_->arrange_windows(tops_, 1);
     std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.size() != 1; ++i) {
-        pump(20);
+    ASSERT_TRUE(waited_for("the popup's window to go", [&] {
         ids = visible_windows();
-    }
-    ASSERT_EQ(ids.size(), 1u);
-    pump(100);
+        return ids.size() == 1;
+    }));
     pm::Surface expected = shown;
     expected.fill(pm::Rect{10, 50, 70, 100}, drawn);   // the popup's place in the main window
-    EXPECT_EQ(wrong_pixels(screenshot(ids[0]), expected, 1, 0, 0), 0);
+    EXPECT_TRUE(shows(ids[0], expected));
 }
 
 // One host pixel a pixel, a picture is drawn straight into its host window's pixels: a change
@@ -953,23 +1029,27 @@ TEST_F(SdlBackendTest, APictureLivesInItsHostWindowAndKeepsItsPixelsWhenThoseGo)
     ASSERT_EQ(ids.size(), 1u);
     pm::TopWindow& top = tops_[0];
     pm::Surface& picture = main_picture_;
-    EXPECT_EQ(wrong_pixels(screenshot(ids[0]), picture, 1, 0, 0), 0);
+    EXPECT_TRUE(shows(ids[0], picture));
 
     const pm::Rect corner{0, 0, 10, 10};
     picture.fill(corner, pm::rgb(255, 0, 255));
     backend_->present_window(7, picture, corner);
-    pump(50);
-    EXPECT_EQ(wrong_pixels(screenshot(ids[0]), picture, 1, 0, 0), 0);
+    EXPECT_TRUE(shows(ids[0], picture));
 
     const pm::Surface before = picture;
     run("xdotool windowsize " + ids[0] + " 150 120");
-    pump(200);
+    auto told = [](const std::vector<InputEvent>& events) {
+        return std::any_of(events.begin(), events.end(),
+                           [](const InputEvent& e) { return e.kind == Kind::Sized; });
+    };
+    ASSERT_TRUE(told(collect(told))) << "the host's size was never told";
+    handle_reports();
     EXPECT_TRUE(picture.same_pixels(before));   // taken back from the surface SDL made anew
     backend_->present_window(7, picture, picture.bounds());
-    pump(50);
+    handle_reports();
 
     backend_->arrange_windows(&top, 0);   // the host window is destroyed
-    pump(50);
+    handle_reports();
     EXPECT_TRUE(picture.same_pixels(before));
     picture.fill(corner, pm::rgb(0, 0, 0));   // its own pixels again: writing is safe
     EXPECT_EQ(picture.at(0, 0), pm::rgb(0, 0, 0));
@@ -994,8 +1074,13 @@ TEST_F(SdlBackendTest, ASizeTheHostGaveIsToldAndOneTheWindowKeepsIsGivenBack) {
         top.rect.right = top.rect.left + width;
         backend_->arrange_windows(&top, 1);
     }
-    EXPECT_EQ(sizes_told(pump(300)), 0);
-    EXPECT_EQ(place_of(ids[0]), "20 264 240 160");
+    std::vector<InputEvent> asked;
+    EXPECT_TRUE(waited_for("the window to have the last size asked for",
+                           [&] { return place_of(ids[0]) == "20 264 240 160"; }, &asked))
+        << place_of(ids[0]);
+    std::vector<InputEvent> late = handle_reports();   // every report of those sizes
+    asked.insert(asked.end(), late.begin(), late.end());
+    EXPECT_EQ(sizes_told(asked), 0);
 
     run("xdotool windowsize " + ids[0] + " 301 200");
     std::vector<InputEvent> events =
@@ -1008,8 +1093,9 @@ TEST_F(SdlBackendTest, ASizeTheHostGaveIsToldAndOneTheWindowKeepsIsGivenBack) {
     EXPECT_EQ(told->size.y, 100);
 
     backend_->arrange_windows(&top, 1);
-    pump(200);
-    EXPECT_EQ(place_of(ids[0]), "20 264 240 160");
+    EXPECT_TRUE(waited_for("the window to get its own size back",
+                           [&] { return place_of(ids[0]) == "20 264 240 160"; }))
+        << place_of(ids[0]);
 }
 
 // Starts another program's window (xmessage) at the display's top left corner; its id once it
@@ -1017,6 +1103,7 @@ TEST_F(SdlBackendTest, ASizeTheHostGaveIsToldAndOneTheWindowKeepsIsGivenBack) {
 std::string start_another_program(pid_t* pid) {
     *pid = start_program({"xmessage", "-geometry", "+0+0", "another program"});
     std::string id;
+    // Polled, for at most two seconds, until the window shows.
     for (int i = 0; i < 100 && id.empty(); ++i) {
         usleep(20 * 1000);
         id = trimmed(run("xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1"));
@@ -1036,8 +1123,9 @@ TEST_F(SdlBackendTest, TheKeyboardStaysUnderThePointerAndComesBackWithAClick) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(ids.size(), 1u);
     // The window's pixels lie at 10, 644 (the display 1024 high, its top at 380).
-    run("xdotool windowfocus --sync " + ids[0] + " mousemove 40 680");
-    pump(300);
+    run("xdotool windowfocus " + ids[0] + " mousemove 40 680");
+    ASSERT_TRUE(has_keyboard(ids[0]));
+    handle_reports();
     auto deactivated = [](const std::vector<InputEvent>& events) {
         return std::any_of(events.begin(), events.end(),
                            [](const InputEvent& e) { return e.kind == Kind::Deactivate; });
@@ -1051,8 +1139,7 @@ TEST_F(SdlBackendTest, TheKeyboardStaysUnderThePointerAndComesBackWithAClick) {
     run("xdotool mousemove 5 5 windowfocus --sync " + other_id);
     EXPECT_TRUE(deactivated(collect(deactivated)));
     run("xdotool mousemove 40 680 click 1");
-    pump(300);
-    EXPECT_EQ(trimmed(run("xdotool getwindowfocus")), ids[0]);
+    EXPECT_TRUE(has_keyboard(ids[0]));
     kill(other, SIGTERM);
     waitpid(other, nullptr, 0);
 }
