@@ -264,6 +264,7 @@ finish() {   # finish: a window manager's close ends the program through its clo
 }
 
 ended() { ! kill -0 "$1" 2>/dev/null; }   # ended PID: the process is gone
+alive() { kill -0 "$1" 2>/dev/null; }     # alive PID: the process is still there
 geometry() {   # geometry WINDOW: "left top width height" of the window's pixels on the screen
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
@@ -525,42 +526,42 @@ typed=$work/typed.txt
 : >"$typed"
 xterm -geometry 30x5+1500+1000 -e sh -c "cat >'$typed'" 2>/dev/null &
 xterm_pid=$!
-xterm_window=""
-for _ in $(seq 100); do
+xterm_shown() {
   xterm_window=$(xdotool search --all --onlyvisible --pid "$xterm_pid" 2>/dev/null | head -1)
-  [[ -n "$xterm_window" ]] && break
-  sleep 0.05
-done
-[[ -n "$xterm_window" ]] || fail "the xterm beside the program never became visible"
+  [[ -n "$xterm_window" ]]
+}
+wait_until "$patience" "the xterm beside the program to show" xterm_shown
 read -r xl xt xw xh <<<"$(geometry "$xterm_window")"
 typed_is() {   # typed_is TEXT: the xterm has received the lines TEXT
-  for _ in $(seq 50); do [[ "$(cat "$typed")" == "$1" ]] && return 0; sleep 0.1; done
-  return 1
+  seen="\"$(cat "$typed")\""
+  [[ "$(cat "$typed")" == "$1" ]]
 }
+differs_from() { ! cmp -s "$1" "$shot"; }   # differs_from PICTURE: the screenshot is another
+same_as() { cmp -s "$1" "$shot"; }          # same_as PICTURE: the screenshot is that picture
 start h3 "$fixture"
-settle; at_top=$shot
+shot_until "the program's frame shown" true
+at_top=$shot
 # As a user starts it: the keyboard where the server has it (start gave it to the program).
 ask keys-follow-pointer
 into_program() {   # into_program: a click into the program's frame, apart from any click before
-  sleep 0.6
+  past_double_click_time
   xdotool mousemove $((fl + fw / 2)) $((ft + fh / 2)) click 1
 }
 into_program
 keys Next
-settle; paged=$shot
-cmp -s "$at_top" "$paged" && fail "after a click into the program PgDn did not reach it"
+shot_until "PgDn to reach the program after a click into it" differs_from "$at_top"
 xdotool mousemove $((xl + xw / 2)) $((xt + xh / 2)) click 1
 xdotool type --delay 20 "clicked" && keys Return
-typed_is "clicked" || fail "keys typed into the xterm clicked went elsewhere (it got \"$(cat "$typed")\")"
+wait_until "$patience" "the keys typed into the xterm clicked to reach it" typed_is "clicked"
 into_program
 keys Prior
-settle
-cmp -s "$at_top" "$shot" || fail "after a click back into the program PgUp did not reach it"
+shot_until "PgUp to reach the program after a click back into it" same_as "$at_top"
 finish
 xdotool mousemove $((xl + xw / 2)) $((xt + xh / 2))
 xdotool type --delay 20 "after" && keys Return
-typed_is "clicked
-after" || fail "after the program ended the keys went nowhere (the xterm got \"$(cat "$typed")\")"
+wait_until "$patience" "the keys to reach the xterm under the pointer after the program ended" \
+  typed_is "clicked
+after"
 stop "$xterm_pid"
 say "without a window manager the keyboard followed a click into an xterm, and was left to it"
 
@@ -675,14 +676,11 @@ if command -v twm >/dev/null; then
   for round in 1 2 3; do
     stop "$twm_pid"
     twm_pid=""
-    for _ in $(seq 10); do
-      kill -0 "$app_pid" 2>/dev/null || fail "the program ended when twm did (round $round)"
-      sleep 0.05
-    done
+    holds 500 "the program to go on when twm ended (round $round)" alive "$app_pid"
     twm >/dev/null 2>"$work/twm.err" &
     twm_pid=$!
-    sleep 0.5
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended when twm started again (round $round)"
+    wait_until "$patience" "twm to manage the display again (round $round)" manages
+    holds 500 "the program to go on when twm started again (round $round)" alive "$app_pid"
   done
   title_is "$title" || fail "after twm came and went the title is \"$got\", not \"$title\""
   finish
@@ -697,8 +695,7 @@ fi
 start x1 "$fixture"
 stop "$xvfb_pid"
 xvfb_pid=""
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program stayed after the X server ended"
+wait_until "$patience" "the program to end when the X server ended" ended "$app_pid"
 wait "$app_pid"
 status=$?
 app_pid=""
