@@ -88,9 +88,13 @@ bool is_modifier(uint16_t vkey) {
 // then, whether they were pressed elsewhere or before the keyboard moved between our windows (a
 // pull-down taking it for a moment). Such a modifier counts as held, not as a press: it must not
 // begin an Alt pressed and released alone, which would leave the menu just opened by Alt+letter.
+// The tale comes at once after the keyboard, with nothing between; on a machine short of
+// processor time its time may be some way after it, so it is known by what came between (any
+// other input ends it) and by a bound well beyond such delays and well below a person's answer.
 bool held_since_focus(const SdlInput& input, const SDL_KeyboardEvent& key, uint16_t vkey) {
-    return input.focus_gained_at != 0 && is_modifier(vkey) &&
-           key.timestamp - input.focus_gained_at <= 1;
+    constexpr uint32_t kTaleMs = 250;
+    return input.telling_held && is_modifier(vkey) &&
+           key.timestamp - input.focus_gained_at <= kTaleMs;
 }
 
 void translate_key(SdlInput& input, const SDL_KeyboardEvent& key, const SDL_Event* text) {
@@ -113,6 +117,7 @@ void translate_key(SdlInput& input, const SDL_KeyboardEvent& key, const SDL_Even
     event.modifiers = input.modifiers;
     event.vkey = sdl_vkey(key.keysym.sym, mod, code_count > 0);
     if (!up && held_since_focus(input, key, event.vkey)) event.repeat = true;
+    else input.telling_held = false;
     if (up) {
         if (known_scancode) {
             event.character = input.key_character[scancode];
@@ -248,6 +253,7 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        input.telling_held = false;
         translate_button(input, event.button);
         return SdlAction::None;
     case SDL_MOUSEMOTION:
@@ -257,8 +263,10 @@ SdlAction translate_sdl_event(SdlInput& input, const SDL_Event& event, const SDL
         translate_wheel(input, event.wheel);
         return SdlAction::None;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             input.focus_gained_at = std::max<uint32_t>(event.window.timestamp, 1);
+            input.telling_held = true;
+        }
         return SdlAction::Window;
     case SDL_DROPBEGIN:
     case SDL_DROPCOMPLETE:

@@ -51,6 +51,8 @@ struct SdlInput {
     uint8_t key_character[SDL_NUM_SCANCODES] = {};   // what each held key's key-down carried
     bool drop_taken = false;             // the drop under way has given its first file already
     uint32_t focus_gained_at = 0;        // SDL's time of the last keyboard focus gained; 0 none
+    bool telling_held = false;           // since then only modifier presses came: SDL's tale
+                                         // of the keys held when the keyboard came
     InputEvent queue[kSdlQueueSize];     // translated events not yet handed out (a ring)
     int head = 0;                        // index of the oldest queued event
     int count = 0;                       // queued events

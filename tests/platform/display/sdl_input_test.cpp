@@ -205,6 +205,40 @@ TEST(SdlInput, AModifierHeldWhenTheKeyboardComesIsNotAPress) {
     EXPECT_FALSE(pressed[0].repeat);
 }
 
+// On a machine short of processor time SDL's tale of the held keys may come tens of
+// milliseconds after it took the keyboard; it is still the tale, not a press, while nothing else
+// has come between. A key or a click in between ends it, as does a quarter second.
+TEST(SdlInput, AHeldModifierToldLateIsStillHeld) {
+    struct Case {
+        const char* what;
+        uint32_t at;       // the Alt press's time; the keyboard came at 5000
+        bool between;      // a click came between the keyboard and the Alt
+        bool held;         // the Alt press is taken as held
+    } cases[] = {
+        {"at once", 5000, false, true},
+        {"a starved 40 ms later", 5040, false, true},
+        {"after a click", 5040, true, false},
+        {"a second later", 6000, false, false},
+    };
+    for (const Case& c : cases) {
+        Translated t;
+        SDL_Event gained{};
+        gained.type = SDL_WINDOWEVENT;
+        gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        gained.window.timestamp = 5000;
+        t.feed(gained);
+        if (c.between) {
+            t.feed(button_event(true, SDL_BUTTON_LEFT, 10, 0));
+            t.feed(button_event(false, SDL_BUTTON_LEFT, 10, 0));
+        }
+        SDL_Event alt = key_event(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+        alt.key.timestamp = c.at;
+        auto told = t.feed(alt);
+        ASSERT_EQ(told.size(), 1u) << c.what;
+        EXPECT_EQ(told[0].repeat, c.held) << c.what;
+    }
+}
+
 TEST(SdlInput, MouseButtonsClicksAndWheel) {
     Translated t;   // a screen 100 rows high
     auto down = t.feed(button_event(true, SDL_BUTTON_LEFT, 10, 0));
