@@ -45,7 +45,7 @@ probe_one() {
   local name=$1 run=$2; shift 2
   local program
   case $name in
-    pagrel) program=("$pagrel" -js "$file") ;;
+    pagrel) program=("$pagrel" -js "$file"); set -- --box "$pagrel_box" "$@" ;;
     xedit) program=(xedit "$file"); set -- --any-client 1 "$@" ;;
     xterm) program=(xterm -e less "$file") ;;
   esac
@@ -53,6 +53,13 @@ probe_one() {
     >"$work/$name-$run.txt" 2>"$work/$name-$run.err" ||
     { echo "bench/x11_startup.sh: $name: $(tail -n 1 "$work/$name-$run.err")" >&2; exit 1; }
 }
+
+# Pagrel's text area, from a headless start on a screen of the display's size: its first text is
+# read there, as the other benchmarks read it, not over its title and menu bars.
+source "$root/bench/peers.sh"
+pagrel_client "$pagrel" "$file" 1024x768 >"$work/client" || exit 1
+{ read -r cx cy cw ch && read -r _ _; } <"$work/client"
+pagrel_box="$cx,$cy,$cw,$(( ch < 120 ? ch : 120 ))"
 
 names=(pagrel xedit xterm)
 probe_one pagrel warm
