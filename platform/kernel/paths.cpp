@@ -135,9 +135,9 @@ bool platform_form(const std::string& path, bool relative, std::string* text) {
         *text = full;
     } else {
         *text = joined(where.shown, static_cast<size_t>(depth), trailing_slash);
-        if (text->empty()) *text = ".";
+        if (text->empty()) text->push_back('.');
         // A name whose second character is a colon would read as a drive prefix.
-        if (text->size() > 1 && (*text)[1] == ':') text->insert(0, ".\\");
+        if (text->size() > 1 && (*text)[1] == ':') *text = std::string(".\\").append(*text);
     }
     return true;
 }

@@ -74,12 +74,12 @@ std::vector<Folder> folders() {
          [](const TempDir& d) {
              d.write("file.txt", "x");
              d.make_dir("dir");
-             symlink("dir", d.at("todir").c_str());
-             symlink("file.txt", d.at("tofile.txt").c_str());
-             symlink("todir", d.at("tolink").c_str());
-             symlink("nowhere", d.at("dangling").c_str());
-             symlink("loop", d.at("loop").c_str());
-             symlink("dir", d.at(".hiddenlink").c_str());
+             EXPECT_EQ(symlink("dir", d.at("todir").c_str()), 0);
+             EXPECT_EQ(symlink("file.txt", d.at("tofile.txt").c_str()), 0);
+             EXPECT_EQ(symlink("todir", d.at("tolink").c_str()), 0);
+             EXPECT_EQ(symlink("nowhere", d.at("dangling").c_str()), 0);
+             EXPECT_EQ(symlink("loop", d.at("loop").c_str()), 0);
+             EXPECT_EQ(symlink("dir", d.at(".hiddenlink").c_str()), 0);
              mkfifo(d.at("pipe").c_str(), 0644);
          },
          6},
@@ -216,7 +216,7 @@ TEST(SearchNamesAsListed, TakeTheKeptReadOfTheSameDirectory) {
     drives.c.write("old.txt", "x");
     drives.c.make_dir("sub");
     drives.c.write("sub/in.txt", "x");
-    symlink("sub", drives.c.at("tosub").c_str());
+    EXPECT_EQ(symlink("sub", drives.c.at("tosub").c_str()), 0);
     using Names = std::vector<std::string>;
     auto names = [](const char* pattern, uint16_t mask, pm::FindDetail detail) {
         Names n;

@@ -33,8 +33,8 @@ class Search : public ::testing::Test {
         drives.c.make_dir(".hdir");
         drives.c.make_dir("SUB/INNER");
         mkfifo(drives.c.at("PIPE").c_str(), 0644);            // not listed: cannot be opened
-        symlink("nowhere", drives.c.at("DANGLING").c_str());  // nor this
-        symlink("SUB", drives.c.at("TOSUB").c_str());         // a link to a directory is one
+        EXPECT_EQ(symlink("nowhere", drives.c.at("DANGLING").c_str()), 0);  // nor this
+        EXPECT_EQ(symlink("SUB", drives.c.at("TOSUB").c_str()), 0);  // a link to a directory is one
     }
     TempDrives drives;
 };
