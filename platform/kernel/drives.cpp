@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
@@ -15,9 +16,18 @@
 namespace pm {
 namespace kernel {
 
-KernelState& state() {
-    static KernelState kernel;
-    return kernel;
+namespace {
+KernelState g_kernel;  // the one instance, reached through kernel_state()
+}  // namespace
+
+KernelState& kernel_state() { return g_kernel; }
+
+void reset_kernel_state() {
+    for (OpenFile& f : g_kernel.files.slots)
+        if (f.handle != kNoFile) close(f.fd);
+    HugeBlocks held = std::move(g_kernel.huge_blocks);
+    g_kernel = KernelState{};
+    g_kernel.huge_blocks = std::move(held);
 }
 
 namespace {
@@ -54,7 +64,7 @@ std::string host_cwd() {
 // "C=/;D=/mnt/data": letters in either case, host directories absolute or relative to the host
 // working directory. Entries that cannot be read are left out.
 void configure_drives(const char* drive_map) {
-    KernelState& k = state();
+    KernelState& k = kernel_state();
     for (Drive& d : k.drives) d = Drive{};
     std::string text = drive_map ? drive_map : "";
     size_t i = 0;
@@ -83,7 +93,7 @@ void configure_drives(const char* drive_map) {
 
 int lowest_configured_drive() {
     for (int i = 0; i < kDriveCount; ++i)
-        if (state().drives[i].configured) return i + 1;
+        if (kernel_state().drives[i].configured) return i + 1;
     return 3;
 }
 
@@ -98,28 +108,20 @@ int prefix_length(const std::string& dir, const std::vector<std::string>& path) 
     return static_cast<int>(d.size());
 }
 
-void reset_kernel() {
-    reset_files();
-    reset_searches();
-    reset_memory();
-    reset_listed_names();
-    reset_entry_types();
-}
-
 }  // namespace
 
 bool drive_configured(int drive) {
-    return drive >= 1 && drive <= kDriveCount && state().drives[drive - 1].configured;
+    return drive >= 1 && drive <= kDriveCount && kernel_state().drives[drive - 1].configured;
 }
 
 bool drive_ready(int drive) {
     if (!drive_configured(drive)) return false;
     struct stat st;
-    return stat(state().drives[drive - 1].host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(kernel_state().drives[drive - 1].host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string host_path(int drive, const std::vector<std::string>& parts) {
-    std::string path = state().drives[drive - 1].host;
+    std::string path = kernel_state().drives[drive - 1].host;
     for (const auto& p : parts) {
         if (path.back() != '/') path += '/';
         path += p;
@@ -131,7 +133,7 @@ int drive_of_host_path(const std::string& path, std::vector<std::string>* rest) 
     std::vector<std::string> parts = split_host_path(path);
     int best = 0, best_len = -1;
     for (int i = 0; i < kDriveCount; ++i) {
-        const Drive& d = state().drives[i];
+        const Drive& d = kernel_state().drives[i];
         if (!d.configured) continue;
         int len = std::max(prefix_length(d.host, parts), prefix_length(d.canonical, parts));
         if (len > best_len) best = i + 1, best_len = len;
@@ -146,11 +148,11 @@ int drive_of_host_path(const std::string& path, std::vector<std::string>* rest) 
 using namespace kernel;
 
 void kernel_init() {
-    reset_kernel();
+    reset_kernel_state();
     const char* drive_map = std::getenv("PAGREL_DRIVES");
     configure_drives(drive_map && *drive_map ? drive_map : "C=/");
     if (query_drive_map() == 0) configure_drives("C=/");
-    KernelState& k = state();
+    KernelState& k = kernel_state();
     std::vector<std::string> rest;
     int drive = drive_of_host_path(host_cwd(), &rest);
     if (drive != 0) {
@@ -162,9 +164,9 @@ void kernel_init() {
 }
 
 void kernel_configure(const char* drive_map, int current_drive, const char* current_dir) {
-    reset_kernel();
+    reset_kernel_state();
     configure_drives(drive_map);
-    KernelState& k = state();
+    KernelState& k = kernel_state();
     k.current_disk = drive_configured(current_drive) ? current_drive : lowest_configured_drive();
     if (!current_dir || !*current_dir || !drive_ready(k.current_disk)) return;
     std::string path = std::string(1, static_cast<char>('A' + k.current_disk - 1)) + ":\\";
@@ -175,19 +177,19 @@ void kernel_configure(const char* drive_map, int current_drive, const char* curr
 }
 
 int query_current_disk() {
-    return state().current_disk;
+    return kernel_state().current_disk;
 }
 
 uint32_t query_drive_map() {
     uint32_t map = 0;
     for (int i = 0; i < kDriveCount; ++i)
-        if (state().drives[i].configured) map |= 1u << i;
+        if (kernel_state().drives[i].configured) map |= 1u << i;
     return map;
 }
 
 bool select_disk(int drive) {
     if (!drive_configured(drive)) return false;
-    state().current_disk = drive;
+    kernel_state().current_disk = drive;
     return true;
 }
 
@@ -195,15 +197,15 @@ bool change_directory(const char* path) {
     if (!path || !*path) return false;
     Resolved where;
     if (!resolve_path(path, Need::kDirectory, &where)) return false;
-    state().drives[where.drive - 1].current = where.parts;
+    kernel_state().drives[where.drive - 1].current = where.parts;
     return true;
 }
 
 bool query_current_directory(int drive, char* out, size_t size) {
     if (size > 0) out[0] = 0;
-    if (drive == 0) drive = state().current_disk;
+    if (drive == 0) drive = kernel_state().current_disk;
     if (!drive_ready(drive)) return false;
-    Resolved where{drive, state().drives[drive - 1].current, {}};
+    Resolved where{drive, kernel_state().drives[drive - 1].current, {}};
     show_parts(&where);
     std::string text;
     for (const std::string& part : where.shown) {

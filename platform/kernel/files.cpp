@@ -24,29 +24,11 @@ namespace pm {
 namespace kernel {
 namespace {
 
-constexpr int kMaxFiles = 32;
 // Read ahead of a file that says it is empty: one byte more than the largest block, so a reader
 // of a block's worth still learns that the file goes on.
 constexpr size_t kReadAhead = 65536;
 
-// One open file.
-struct OpenFile {
-    FileHandle handle = kNoFile;  // the handle given out for it; kNoFile when the slot is free
-    int fd = -1;                  // the host descriptor
-    bool readAhead = false;       // its bytes were read at the open, into `held`
-    std::vector<uint8_t> held;    // what a read-ahead brought
-    size_t heldRead = 0;          // how much of `held` reads have taken
-};
-
-// The table of open files, one instance.
-using FileTable = HandleTable<OpenFile, kMaxFiles>;
-
-FileTable& files() {
-    static FileTable table;
-    return table;
-}
-
-OpenFile* find_file(FileHandle handle) { return files().find(handle); }
+OpenFile* find_file(FileHandle handle) { return kernel_state().files.find(handle); }
 
 int open_regular_file(const std::string& path) {
     struct stat st;
@@ -84,13 +66,6 @@ void read_ahead_if_empty(OpenFile* f) {
 
 }  // namespace
 
-void reset_files() {
-    for (OpenFile& f : files().slots) {
-        if (f.handle != kNoFile) close(f.fd);
-        f = OpenFile{};
-    }
-}
-
 }  // namespace kernel
 
 using namespace kernel;
@@ -98,13 +73,13 @@ using namespace kernel;
 FileHandle open_file(const char* path) {
     Resolved where;
     if (!resolve_path(path, Need::kEntry, &where) || where.parts.empty()) return kNoFile;
-    OpenFile* slot = files().free_slot();
+    OpenFile* slot = kernel_state().files.free_slot();
     if (slot == nullptr) return kNoFile;
     int fd = open_regular_file(host_path(where.drive, where.parts));
     if (fd < 0) return kNoFile;
     slot->fd = fd;
     read_ahead_if_empty(slot);
-    return files().take(slot);
+    return kernel_state().files.take(slot);
 }
 
 bool query_file_size(FileHandle file, uint32_t* size) {

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/kernel/kernel.h"
 
 namespace pm::kernel {
 
@@ -46,18 +49,6 @@ struct Drive {
                                        // empty when the directory did not exist when configured
     std::vector<std::string> current;  // its current directory: host names below host, in order
 };
-
-// The kernel's state, one instance.
-struct KernelState {
-    Drive drives[kDriveCount];  // index 0 is drive A
-    int current_disk = 3;       // 1 = A
-};
-KernelState& state();
-
-// Closes every file and search and forgets injected allocation failures: a fresh kernel.
-void reset_files();
-void reset_searches();
-void reset_memory();
 
 // How much of a path has to exist.
 enum class Need {
@@ -110,6 +101,82 @@ struct NameTable {
     }
 };
 
+inline constexpr int kMaxFiles = 32;
+inline constexpr int kMaxSearches = 16;
+
+// One open file.
+struct OpenFile {
+    FileHandle handle = kNoFile;  // the handle given out for it; kNoFile when the slot is free
+    int fd = -1;                  // the host descriptor
+    bool readAhead = false;       // its bytes were read at the open, into `held`
+    std::vector<uint8_t> held;    // what a read-ahead brought
+    size_t heldRead = 0;          // how much of `held` reads have taken
+};
+
+// The table of open files.
+using FileTable = HandleTable<OpenFile, kMaxFiles>;
+
+// What a search found out about an entry beyond its name and attributes (kStandard only).
+struct EntryFacts {
+    uint16_t creation_date = 0, creation_time = 0;
+    uint16_t access_date = 0, access_time = 0;
+    uint16_t write_date = 0, write_time = 0;
+    uint32_t size = 0;       // bytes of data (UINT32_MAX when larger)
+    uint32_t allocated = 0;  // bytes allocated (UINT32_MAX when larger)
+};
+
+// One listed entry.
+struct Listed {
+    uint32_t entry;      // its place in the search's table of names, or kDotEntry, kDotDotEntry
+    uint32_t name;       // where its shown name begins in the table's text (not for the dots)
+    uint8_t attributes;  // as DirEntry has them
+};
+
+// One search that has entries left to hand out.
+struct Search {
+    SearchHandle handle = kNoSearch;         // the handle given out; kNoSearch when the slot is free
+    std::shared_ptr<const NameTable> names;  // the directory's entries and their shown names
+    std::vector<Listed> listed;              // every matching entry, in listing order
+    std::vector<EntryFacts> facts;           // beside listed, at kStandard; empty at kNames
+    size_t next = 0;                         // the entry find_next hands out next
+};
+
+// The table of searches.
+using SearchTable = HandleTable<Search, kMaxSearches>;
+
+// Injected allocation failures.
+struct FailurePlan {
+    int skip = 0;   // allocations still to succeed before the failures begin
+    int count = 0;  // allocations still to fail after that
+};
+
+// The names of the latest directory search, while a program takes names from it.
+struct ListedNames {
+    bool keeping = false;                    // keep_listed_names is on
+    std::string dir;                         // the listed host directory; empty when none is kept
+    size_t room = 0;                         // the room its names were given for
+    std::shared_ptr<const NameTable> table;  // its entries and their names as listed
+};
+
+// The huge blocks given out and not yet freed: they may be resized beyond kMaxBlock.
+using HugeBlocks = std::unordered_set<void*>;
+
+// Everything the kernel changes as it runs, in one instance (kernel_state()).
+struct KernelState {
+    Drive drives[kDriveCount];      // index 0 is drive A
+    int current_disk = 3;           // 1 = A
+    FileTable files;                // the open files
+    SearchTable searches;           // the searches with entries left to hand out
+    FailurePlan failures;           // allocation failures a test asked for
+    HugeBlocks huge_blocks;         // kept through a reset: the program may still hold them
+    ListedNames listed;             // the latest directory search's names, while kept
+    bool hide_entry_types = false;  // hide_entry_types is on
+};
+KernelState& kernel_state();
+// A fresh kernel: closes every file and search, forgets the drive map, injected allocation
+// failures, kept names and hidden entry types.
+void reset_kernel_state();
+
 // A directory's room is the longest name its entries are shown by: what a full path of
 // kMaxPathSize - 1 characters leaves beside the drive, the directory's path and a backslash, so
 // that a full path of every entry fits; where that leaves no room even for a short numbered
@@ -137,9 +204,6 @@ std::shared_ptr<const NameTable> kept_listing(const std::string& dir, size_t roo
 // name in it).
 bool listed_entry(const std::string& dir, const std::string& name, std::string* host_name,
                   std::string* shown);
-void reset_listed_names();
-// Forgets hide_entry_types.
-void reset_entry_types();
 // Finds the entry of the host directory dir that is shown as name, without regard to case, and
 // the name it is shown by.
 bool find_shown_name(const std::string& dir, size_t room, const std::string& name,

@@ -27,20 +27,7 @@ namespace pm::kernel {
 namespace {
 
 uint64_t g_names_tried = 0;       // numbered names tried, for names_tried()
-bool g_hide_entry_types = false;  // hide_entry_types is on
 
-// The names of the latest directory search, while a program takes names from it.
-struct ListedNames {
-    bool keeping = false;                    // keep_listed_names is on
-    std::string dir;                         // the listed host directory; empty when none is kept
-    size_t room = 0;                         // the room its names were given for
-    std::shared_ptr<const NameTable> table;  // its entries and their names as listed
-};
-
-ListedNames& listed_names() {
-    static ListedNames listed;
-    return listed;
-}
 
 constexpr size_t kLongestPath = kMaxPathSize - 1;  // a full path without its NUL
 constexpr size_t kLeastRoom = 3;        // "X~1": the shortest name a number makes
@@ -262,7 +249,7 @@ bool read_plain_names(const std::string& dir, NameTable* table) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         size_t size = std::min(std::strlen(d->d_name), kLongestName);
         NameTable::Entry e{};
-        e.type = g_hide_entry_types ? uint8_t{DT_UNKNOWN} : d->d_type;
+        e.type = kernel_state().hide_entry_types ? uint8_t{DT_UNKNOWN} : d->d_type;
         e.host_size = static_cast<uint8_t>(size);
         if (!add_text(table, std::string_view(d->d_name, size), &e.host)) break;
         e.shown = e.host;
@@ -365,7 +352,7 @@ bool find_shown_name(const std::string& dir, size_t room, const std::string& nam
 }
 
 void keep_listing(const std::string& dir, size_t room, std::shared_ptr<const NameTable> table) {
-    ListedNames& listed = listed_names();
+    ListedNames& listed = kernel_state().listed;
     if (!listed.keeping) return;
     listed.dir = dir;
     listed.room = room;
@@ -373,14 +360,14 @@ void keep_listing(const std::string& dir, size_t room, std::shared_ptr<const Nam
 }
 
 std::shared_ptr<const NameTable> kept_listing(const std::string& dir, size_t room) {
-    const ListedNames& listed = listed_names();
+    const ListedNames& listed = kernel_state().listed;
     if (!listed.keeping || listed.dir != dir || listed.room != room) return nullptr;
     return listed.table;
 }
 
 bool listed_entry(const std::string& dir, const std::string& name, std::string* host_name,
                   std::string* shown) {
-    const ListedNames& listed = listed_names();
+    const ListedNames& listed = kernel_state().listed;
     if (!listed.keeping || !listed.table || listed.dir != dir) return false;
     const NameTable& t = *listed.table;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -392,10 +379,6 @@ bool listed_entry(const std::string& dir, const std::string& name, std::string* 
     return false;
 }
 
-void reset_listed_names() { listed_names() = ListedNames{}; }
-
-void reset_entry_types() { g_hide_entry_types = false; }
-
 }  // namespace pm::kernel
 
 namespace pm {
@@ -403,10 +386,10 @@ namespace pm {
 uint64_t names_tried() { return kernel::g_names_tried; }
 
 void keep_listed_names(bool keep) {
-    kernel::reset_listed_names();
-    kernel::listed_names().keeping = keep;
+    kernel::kernel_state().listed = kernel::ListedNames{};
+    kernel::kernel_state().listed.keeping = keep;
 }
 
-void hide_entry_types(bool hide) { kernel::g_hide_entry_types = hide; }
+void hide_entry_types(bool hide) { kernel::kernel_state().hide_entry_types = hide; }
 
 }  // namespace pm

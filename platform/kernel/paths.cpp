@@ -92,8 +92,8 @@ std::string joined(const std::vector<std::string>& shown, size_t from, bool trai
 // How many leading parts of a path on drive are the current place (the current disk and its
 // current directory); -1 when the path does not lie below it.
 int depth_of_current_place(int drive, const std::vector<std::string>& parts) {
-    if (drive != state().current_disk) return -1;
-    const std::vector<std::string>& current = state().drives[drive - 1].current;
+    if (drive != kernel_state().current_disk) return -1;
+    const std::vector<std::string>& current = kernel_state().drives[drive - 1].current;
     if (current.size() > parts.size()) return -1;
     if (!std::equal(current.begin(), current.end(), parts.begin())) return -1;
     return static_cast<int>(current.size());
@@ -180,7 +180,7 @@ bool names_host_file(const char* arg) {
 bool resolve_path(const char* path, Need need, Resolved* out) {
     if (!path) return false;
     Resolved where;
-    where.drive = state().current_disk;
+    where.drive = kernel_state().current_disk;
     const char* p = path;
     if (p[0] != 0 && p[1] == ':') {
         char letter = p[0];
@@ -193,7 +193,7 @@ bool resolve_path(const char* path, Need need, Resolved* out) {
     if (*p == '\\') {
         ++p;
     } else {
-        where.parts = state().drives[where.drive - 1].current;
+        where.parts = kernel_state().drives[where.drive - 1].current;
     }
     std::vector<std::string> components = split_components(p);
     for (size_t i = 0; i < components.size(); ++i) {

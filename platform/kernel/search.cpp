@@ -24,7 +24,6 @@ namespace pm {
 namespace kernel {
 namespace {
 
-constexpr int kMaxSearches = 16;
 // The attributes an entry is listed with only when the search's mask has them; as a mask, it
 // wants every entry.
 constexpr uint8_t kMaskedAttributes = kAttrHidden | kAttrSystem | kAttrDirectory;
@@ -35,40 +34,8 @@ constexpr uint32_t kDotDotEntry = UINT32_MAX - 1;
 uint64_t g_entry_lookups = 0;    // for entry_lookups()
 uint64_t g_directory_reads = 0;  // for directory_reads()
 
-// What a search found out about an entry beyond its name and attributes (kStandard only).
-struct EntryFacts {
-    uint16_t creation_date = 0, creation_time = 0;
-    uint16_t access_date = 0, access_time = 0;
-    uint16_t write_date = 0, write_time = 0;
-    uint32_t size = 0;       // bytes of data (UINT32_MAX when larger)
-    uint32_t allocated = 0;  // bytes allocated (UINT32_MAX when larger)
-};
 
-// One listed entry.
-struct Listed {
-    uint32_t entry;      // its place in the search's table of names, or kDotEntry, kDotDotEntry
-    uint32_t name;       // where its shown name begins in the table's text (not for the dots)
-    uint8_t attributes;  // as DirEntry has them
-};
-
-// One search that has entries left to hand out.
-struct Search {
-    SearchHandle handle = kNoSearch;         // the handle given out; kNoSearch when the slot is free
-    std::shared_ptr<const NameTable> names;  // the directory's entries and their shown names
-    std::vector<Listed> listed;              // every matching entry, in listing order
-    std::vector<EntryFacts> facts;           // beside listed, at kStandard; empty at kNames
-    size_t next = 0;                         // the entry find_next hands out next
-};
-
-// The table of searches, one instance.
-using SearchTable = HandleTable<Search, kMaxSearches>;
-
-SearchTable& searches() {
-    static SearchTable table;
-    return table;
-}
-
-Search* find_search(SearchHandle handle) { return searches().find(handle); }
+Search* find_search(SearchHandle handle) { return kernel_state().searches.find(handle); }
 
 bool same_letter(char a, char b) {
     return cp850_fold(static_cast<uint8_t>(a)) == cp850_fold(static_cast<uint8_t>(b));
@@ -359,10 +326,6 @@ void split_pattern(const char* text, std::string* dir, std::string* name) {
 
 }  // namespace
 
-void reset_searches() {
-    for (Search& s : searches().slots) s = Search{};
-}
-
 }  // namespace kernel
 
 using namespace kernel;
@@ -373,13 +336,13 @@ SearchHandle find_first(const char* pattern, uint16_t mask, DirEntry* entry, Fin
     split_pattern(pattern, &dir, &name);
     Resolved where;
     if (name.empty() || !resolve_path(dir.c_str(), Need::kDirectory, &where)) return kNoSearch;
-    Search* slot = searches().free_slot();
+    Search* slot = kernel_state().searches.free_slot();
     if (!slot) return kNoSearch;
     Search found;
     if (!list_directory(&where, name, Wanted{mask, detail}, &found) || found.listed.empty())
         return kNoSearch;
     *slot = std::move(found);
-    searches().take(slot);
+    kernel_state().searches.take(slot);
     hand_out(*slot, 0, entry);
     slot->next = 1;
     return slot->handle;
