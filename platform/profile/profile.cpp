@@ -49,19 +49,23 @@ struct FileStamp {
     timespec changed{};    // the time of its last change (of data or of the inode)
 };
 
-// The profile's state, one instance.
+// Everything the profile changes as it runs, in one instance (profile_state()).
 struct ProfileState {
-    std::string path;     // the profile file; empty when there is none to use
-    bool lock_gave_up;    // the last write waited for the lock in vain: the next ones only try
-    bool told_too_large;  // stderr has been told that the file is too large to be a profile
+    std::string path;             // the profile file; empty when there is none to use
+    bool lock_gave_up = false;    // the last write waited for the lock in vain: the next ones
+                                  // only try
+    bool told_too_large = false;  // stderr has been told that the file is too large to be a
+                                  // profile
     std::string text;     // the file's text as last read, so that a start reads it once
     FileStamp stamp;      // the version `text` was read from
 };
 
-ProfileState& profile_state() {
-    static ProfileState state;
-    return state;
-}
+ProfileState g_profile;  // the one instance, reached through profile_state()
+
+ProfileState& profile_state() { return g_profile; }
+
+// A fresh profile: no file chosen, nothing read, nothing told.
+void reset_profile_state() { g_profile = ProfileState{}; }
 
 void tell_too_large(const std::string& path) {
     if (profile_state().told_too_large) return;
@@ -381,12 +385,9 @@ void profile_init() {
 }
 
 void profile_use_file(const char* path) {
+    reset_profile_state();
     ProfileState& state = profile_state();
     state.path = path ? path : "";
-    state.lock_gave_up = false;
-    state.told_too_large = false;
-    state.text.clear();
-    state.stamp = FileStamp{};
     if (state.path.empty()) return;
     // Only a profile that is not there yet is written (and so can wait for the lock).
     std::string target;
