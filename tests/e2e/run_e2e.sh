@@ -17,32 +17,8 @@ root=$(cd "$folder/../.." && pwd)
 fixture=$folder/fixture.txt
 tools=$folder/e2e_tools.py
 
-say() { echo "e2e: $*"; }
-command -v Xvfb >/dev/null || { say "skipped: Xvfb is not installed (Debian package xvfb)"; exit 77; }
-command -v xdotool >/dev/null || { say "skipped: xdotool is not installed"; exit 77; }
-for tool in import convert python3 xwininfo xprop; do
-  command -v "$tool" >/dev/null || { say "FAIL: $tool is missing (scripts/deps installs it)"; exit 1; }
-done
-[[ -x "$binary" ]] || { say "FAIL: no program at $binary"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-twm_pid=""
-passed=0
-stop() {   # stop PID: ends a process of this test and waits for it
-  if [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null; then
-    kill "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  fi
-}
-cleanup() {
-  stop "$app_pid"
-  stop "$twm_pid"
-  stop "$xvfb_pid"
-  if [[ $passed -eq 1 ]]; then rm -rf "$work"; else say "screenshots and logs kept in $work"; fi
-}
-trap cleanup EXIT
+e2e_name=e2e
+source "$folder/e2e_setup.sh"
 
 fail() {
   say "FAIL: $*"
@@ -571,9 +547,9 @@ if command -v twm >/dev/null; then
   stop "$xvfb_pid"
   start_display
   twm >/dev/null 2>"$work/twm.err" &
-  twm_pid=$!
+  wm_pid=$!
   manages() {   # manages: the window manager has taken over the root window's children
-    kill -0 "$twm_pid" 2>/dev/null || fail "twm did not start: $(cat "$work/twm.err")"
+    kill -0 "$wm_pid" 2>/dev/null || fail "twm did not start: $(cat "$work/twm.err")"
     xwininfo -root -events | grep -q SubstructureRedirect
   }
   wait_until "$patience" "twm to manage the display" manages
@@ -674,11 +650,11 @@ if command -v twm >/dev/null; then
   # every X error its windows' going out of the frames brings, and closes as before.
   start t3 "$fixture"
   for round in 1 2 3; do
-    stop "$twm_pid"
-    twm_pid=""
+    stop "$wm_pid"
+    wm_pid=""
     holds 500 "the program to go on when twm ended (round $round)" alive "$app_pid"
     twm >/dev/null 2>"$work/twm.err" &
-    twm_pid=$!
+    wm_pid=$!
     wait_until "$patience" "twm to manage the display again (round $round)" manages
     holds 500 "the program to go on when twm started again (round $round)" alive "$app_pid"
   done
