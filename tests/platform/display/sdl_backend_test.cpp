@@ -32,6 +32,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "tests/support/platform/window_fixture.h"
+#include "tests/support/platform/xvfb.h"
 
 // SDL leaves libdbus's global state behind when it unloads the library (tests/lsan.supp, which
 // ./test gives LeakSanitizer); the same rule here lets this binary be run by hand as well.
@@ -218,49 +219,18 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (xvfb_pid_ > 0) {
-            kill(xvfb_pid_, SIGTERM);
-            waitpid(xvfb_pid_, nullptr, 0);
-            xvfb_pid_ = -1;
+        if (xvfb_.pid > 0) {
+            pmtest::stop_private_xvfb(&xvfb_);
         }
     }
 
-    // Starts Xvfb on a free display; it writes the display number to fd 3 when ready.
     static void start_xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            skip_reason_ = "no pipe for Xvfb";
+        std::string why;
+        if (!pmtest::start_private_xvfb(&xvfb_, "1280x1024x24", &why)) {
+            skip_reason_ = why;
             return;
         }
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (fds[1] != 3) {
-                dup2(fds[1], 3);
-                close(fds[1]);
-            }
-            if (fds[0] != 3) close(fds[0]);
-            int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c;
-        while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) == 1 &&
-               read(fds[0], &c, 1) == 1) {
-            number += c;
-        }
-        close(fds[0]);
-        xvfb_pid_ = pid;
-        if (number.empty() || number.back() != '\n') {
-            skip_reason_ = "Xvfb did not start";
-            return;
-        }
-        display_ = ":" + trimmed(number);
+        display_ = xvfb_.display;
     }
 
     void SetUp() override {
@@ -460,14 +430,14 @@ protected:
 
     static std::string skip_reason_;
     static std::string display_;
-    static pid_t xvfb_pid_;
+    static pmtest::PrivateXvfb xvfb_;
     pm::Backend* backend_ = nullptr;
     std::string window_;
 };
 
 std::string SdlBackendTest::skip_reason_;
 std::string SdlBackendTest::display_;
-pid_t SdlBackendTest::xvfb_pid_ = -1;
+pmtest::PrivateXvfb SdlBackendTest::xvfb_;
 
 TEST_F(SdlBackendTest, ShowsTheScreenDoubledPixelForPixel) {
     open_window(64, 48, "2");
