@@ -12,6 +12,7 @@
 #include "platform/automation/dump.h"
 #include "platform/automation/input.h"
 #include "platform/automation/png.h"
+#include "platform/automation/script_state.h"
 #include "platform/base/cp850.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -195,20 +196,6 @@ bool parse_path_step(const std::string& word, const std::string& args, ScriptSte
 
 // ---- running --------------------------------------------------------------------------------
 
-struct ScriptRunner {
-    std::vector<ScriptStep> steps;    // the script
-    size_t next = 0;                  // the next step to take
-    bool waiting = false;             // a wait step is moving the clock
-    uint64_t wait_until = 0;          // the clock time it moves to
-    std::string snapshot;             // PAGREL_SNAPSHOT, written after the steps ("" none)
-    bool snapshot_written = false;    // done
-};
-
-ScriptRunner& runner() {
-    static ScriptRunner the_runner;
-    return the_runner;
-}
-
 // A step's run returns true when it brought something to do (input queued, the clock moved).
 bool run_key(ScriptRunner&, const ScriptStep& s) {
     press_key(s.vkey, s.character, s.modifiers);
@@ -351,7 +338,7 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::
 }
 
 bool start_script_runner(const char* script_path, const char* snapshot_path) {
-    ScriptRunner& r = runner();
+    ScriptRunner& r = script_runner_state();
     r = ScriptRunner{};
     if (script_path && *script_path) {
         // Only a regular file of reasonable size is read: a FIFO would block the start and

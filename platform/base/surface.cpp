@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/state.h"
+
 namespace pm {
-
-namespace {
-
-std::vector<Surface*> g_lent;   // surfaces whose pixels live in a host's memory
-
-}  // namespace
 
 Surface::Surface(const Surface& other) { *this = other; }
 
@@ -32,7 +28,7 @@ Surface::~Surface() { forget_lender(); }
 
 void Surface::forget_lender() {
     if (lent_ == nullptr) return;
-    g_lent.erase(std::remove(g_lent.begin(), g_lent.end(), this), g_lent.end());
+    lent_surfaces().lent.erase(std::remove(lent_surfaces().lent.begin(), lent_surfaces().lent.end(), this), lent_surfaces().lent.end());
     lent_ = nullptr;
 }
 
@@ -91,7 +87,7 @@ void Surface::move_into(void* top_row, int32_t pitch) {
     bottom_ = bottom;
     step_ = step;
     lent_ = top_row;
-    g_lent.push_back(this);
+    lent_surfaces().lent.push_back(this);
 }
 
 std::vector<Rgb> Surface::rows_copied() const {
@@ -114,7 +110,7 @@ void Surface::keep_own() {
 void reclaim_surfaces(const void* top_row) {
     if (top_row == nullptr) return;
     std::vector<Surface*> living;
-    for (Surface* s : g_lent)
+    for (Surface* s : lent_surfaces().lent)
         if (s->lent_ == top_row) living.push_back(s);
     for (Surface* s : living) s->keep_own();
 }

@@ -3,17 +3,13 @@
 
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/template_state.h"
 #include "platform/fonts/fonts.h"
 #include "platform/frame/frame.h"
 
 namespace pm {
 
 namespace {
-
-std::map<int32_t, const DialogTemplate*>& registry() {
-    static std::map<int32_t, const DialogTemplate*> templates;
-    return templates;
-}
 
 // What each kind of template control is made of.
 struct KindEntry {
@@ -74,13 +70,13 @@ bool build_item(Hwnd dialog, const DialogItem& item, const Rect& inside) {
 }  // namespace
 
 void register_dialog(int32_t id, const DialogTemplate* dialog) {
-    if (dialog) registry()[id] = dialog;
-    else registry().erase(id);
+    if (dialog) dialog_templates().by_id[id] = dialog;
+    else dialog_templates().by_id.erase(id);
 }
 
 const DialogTemplate* find_dialog(int32_t id) {
-    auto it = registry().find(id);
-    return it == registry().end() ? nullptr : it->second;
+    auto it = dialog_templates().by_id.find(id);
+    return it == dialog_templates().by_id.end() ? nullptr : it->second;
 }
 
 int32_t dialog_x_to_pixels(int32_t units) {

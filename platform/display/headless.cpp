@@ -4,19 +4,15 @@
 
 #include <deque>
 
+#include "platform/display/state.h"
+
 namespace pm {
-
-namespace {
-
-class HeadlessBackend;
-// The headless back end that is alive, which the controls act on; null when there is none.
-HeadlessBackend* g_live = nullptr;
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend() { g_live = this; }
+    HeadlessBackend() { display_state().live_headless = this; }
     ~HeadlessBackend() override {
-        if (g_live == this) g_live = nullptr;
+        if (display_state().live_headless == this) display_state().live_headless = nullptr;
     }
     void present(const Surface& screen, const Rect& area) override {
         (void)screen;
@@ -48,6 +44,11 @@ private:
     uint64_t clock_ = 0;            // the manual clock, milliseconds
 };
 
+namespace {
+
+// The headless back end that is alive, which the controls act on; null when there is none.
+HeadlessBackend* live() { return display_state().live_headless; }
+
 }  // namespace
 
 Backend* create_headless_backend(int32_t screen_width, int32_t screen_height) {
@@ -57,23 +58,24 @@ Backend* create_headless_backend(int32_t screen_width, int32_t screen_height) {
 }
 
 void inject(const InputEvent& event) {
-    if (g_live) g_live->queue(event);
+    if (HeadlessBackend* b = live()) b->queue(event);
 }
 
 void advance_clock(uint64_t ms) {
-    if (g_live) g_live->advance(ms);
+    if (HeadlessBackend* b = live()) b->advance(ms);
 }
 
 void set_headless_clock(uint64_t t) {
-    if (g_live) g_live->set_clock(t);
+    if (HeadlessBackend* b = live()) b->set_clock(t);
 }
 
-uint64_t headless_clock() { return g_live ? g_live->now_ms() : 0; }
+uint64_t headless_clock() { HeadlessBackend* b = live();
+    return b ? b->now_ms() : 0; }
 
 void set_idle_handler(IdleHandler handler, void* context) {
-    if (g_live) {
-        g_live->idle_handler = handler;
-        g_live->idle_context = context;
+    if (HeadlessBackend* b = live()) {
+        b->idle_handler = handler;
+        b->idle_context = context;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/base/shared_library.h"
+#include "platform/display/state.h"
 
 namespace pm {
 
@@ -72,16 +73,16 @@ int end_on_lost_connection(Display* display) {
 
 // The major opcode of the XInput extension on display, asked once; 0 where it has none.
 int xinput_opcode(Display* display) {
-    static Display* asked = nullptr;
-    static int opcode = 0;
+    DisplayState& state = display_state();
     const Xlib* x = xlib();
-    if (display != asked && x != nullptr) {
-        int first_event = 0, first_error = 0;
+    if (display != state.xinput_display && x != nullptr) {
+        int opcode = 0, first_event = 0, first_error = 0;
         if (!x->XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error))
             opcode = 0;
-        asked = display;
+        state.xinput_opcode = opcode;
+        state.xinput_display = display;
     }
-    return opcode;
+    return state.xinput_opcode;
 }
 
 bool is_own(Window window, const uint64_t* own, size_t count) {

@@ -56,8 +56,4 @@ struct TaskListHook {
 };
 void set_task_list_hook(const TaskListHook& hook);
 
-// Forgets the windows the frame remembers between calls (the menu in use, the frame moved by
-// keys, the frame Alt went down on), so that no such handle names a window of a later start.
-void reset_frame_state();
-
 }  // namespace pm

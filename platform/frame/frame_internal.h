@@ -34,8 +34,8 @@ enum TrackEdge : uint32_t {
 
 // ---- the frame ------------------------------------------------------------------------------
 
-// The windows the frame's files remember between calls; reset_frame_state (classes.h) forgets
-// them all at once.
+// The windows the frame's files remember between calls, forgotten all at once at the end of a
+// run, so that no such handle names a window of a later start.
 struct FrameMemory {
     Hwnd active_menu = kNoWindow;      // the one menu in use (pull-down open or keyboard), if any
     Hwnd keyboard_frame = kNoWindow;   // the frame being moved or sized from the keyboard
@@ -43,6 +43,7 @@ struct FrameMemory {
                                        // release enters the menu bar
     TaskListHook task_list;            // what frames made with kFrameTaskList tell
 };
+// The frame's memory. The one instance is the platform's (session/platform_state.cpp).
 FrameMemory& frame_memory();
 enum class FrameState : uint8_t { Normal, Minimized, Maximized };
 

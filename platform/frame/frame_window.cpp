@@ -426,13 +426,6 @@ void frame_dump(Hwnd frame, std::string& out) {
     out += "\",\"flags\":" + std::to_string(f->flags) + "}";
 }
 
-FrameMemory& frame_memory() {
-    static FrameMemory the_memory;
-    return the_memory;
-}
-
-void reset_frame_state() { frame_memory() = FrameMemory{}; }
-
 void set_task_list_hook(const TaskListHook& hook) { frame_memory().task_list = hook; }
 
 Hwnd create_standard_window(Hwnd parent, uint32_t style, uint32_t flags, const char* client_class,

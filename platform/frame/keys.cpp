@@ -10,9 +10,6 @@ namespace pm {
 
 namespace {
 
-// The frame Alt went down on with no other key since (FrameMemory).
-Hwnd& alt_frame() { return frame_memory().alt_frame; }
-
 constexpr uint16_t kModifierMask = kKeyShift | kKeyCtrl | kKeyAlt;
 
 Param accelerator_source() {
@@ -88,15 +85,15 @@ bool system_key(Hwnd frame, const FrameData* f, const InputEvent& k) {
 bool key_for_menu(Hwnd menu, const InputEvent& k) {
     if (k.vkey == VK_ALT) {
         if (!k.key_up) {
-            if (!k.repeat) alt_frame() = menu;
-        } else if (alt_frame() == menu) {
-            alt_frame() = kNoWindow;
+            if (!k.repeat) frame_memory().alt_frame = menu;
+        } else if (frame_memory().alt_frame == menu) {
+            frame_memory().alt_frame = kNoWindow;
             menu_end(menu);
         }
         return true;
     }
     if (k.key_up) return true;
-    alt_frame() = kNoWindow;
+    frame_memory().alt_frame = kNoWindow;
     menu_key(menu, k.vkey, k.character);
     return true;
 }
@@ -112,22 +109,22 @@ bool frame_translate_key(Hwnd focus, const InputEvent& k) {
     Hwnd frame = frame_of(focus);
     FrameData* f = frame_data(frame);
     if (f == nullptr || !is_enabled(frame)) {
-        alt_frame() = kNoWindow;
+        frame_memory().alt_frame = kNoWindow;
         return false;
     }
     const uint16_t mods = k.modifiers & kModifierMask;
     if (k.vkey == VK_ALT) {
         if (!k.key_up) {
-            if (!k.repeat) alt_frame() = frame;
+            if (!k.repeat) frame_memory().alt_frame = frame;
             return false;
         }
-        if (alt_frame() != frame) return false;
-        alt_frame() = kNoWindow;
+        if (frame_memory().alt_frame != frame) return false;
+        frame_memory().alt_frame = kNoWindow;
         enter_menu(f);
         return true;
     }
     if (k.key_up) return false;
-    alt_frame() = kNoWindow;
+    frame_memory().alt_frame = kNoWindow;
     if (mods == kKeyAlt && system_key(frame, f, k)) return true;
     if (translate_table(frame, f, k, mods)) return true;
     if (k.vkey == VK_F1 && mods == 0) {

@@ -13,9 +13,6 @@ namespace pm {
 
 namespace {
 
-// The one menu in use, if any (FrameMemory).
-Hwnd& menu_in_use() { return frame_memory().active_menu; }
-
 Hwnd notify_target(Hwnd menu) {
     Hwnd owner = owner_of(menu);
     return owner != kNoWindow ? owner : parent_of(menu);
@@ -170,7 +167,7 @@ Result on_create(Hwnd menu, Param p1) {
 
 void on_destroy(Hwnd menu, MenuData* d) {
     menu_close_pulldown(d);
-    if (menu_in_use() == menu) menu_in_use() = kNoWindow;
+    if (frame_memory().active_menu == menu) frame_memory().active_menu = kNoWindow;
     if (capture_window() == menu) set_capture(kNoWindow);
 }
 
@@ -214,7 +211,7 @@ int menu_first_selectable(const MenuItem& bar) {
 
 void menu_take_input(Hwnd menu) {
     if (capture_window() != menu) set_capture(menu);
-    menu_in_use() = menu;
+    frame_memory().active_menu = menu;
 }
 
 void menu_close_pulldown(MenuData* d) {
@@ -291,9 +288,9 @@ MenuData* menu_data(Hwnd menu) {
 }
 
 Hwnd active_menu() {
-    if (menu_in_use() != kNoWindow && menu_data(menu_in_use()) == nullptr)
-        menu_in_use() = kNoWindow;
-    return menu_in_use();
+    if (frame_memory().active_menu != kNoWindow && menu_data(frame_memory().active_menu) == nullptr)
+        frame_memory().active_menu = kNoWindow;
+    return frame_memory().active_menu;
 }
 
 void menu_end(Hwnd menu) {
@@ -306,7 +303,7 @@ void menu_end(Hwnd menu) {
     d->button_down = false;
     d->keyboard = false;
     menu_close_pulldown(d);
-    if (menu_in_use() == menu) menu_in_use() = kNoWindow;
+    if (frame_memory().active_menu == menu) frame_memory().active_menu = kNoWindow;
     if (capture_window() == menu) set_capture(kNoWindow);
     if (was_in_use) invalidate(menu, nullptr, false);
 }

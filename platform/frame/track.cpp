@@ -9,9 +9,6 @@ namespace pm {
 
 namespace {
 
-// The frame moved or sized by the keyboard, if any (FrameMemory).
-Hwnd& keyboard_frame() { return frame_memory().keyboard_frame; }
-
 constexpr int32_t kKeyStep = 8;   // pixels an arrow key moves an edge
 
 int32_t min_width(const FrameData* f) {
@@ -91,8 +88,8 @@ Rect moved_edges(const Rect& start, uint32_t edges, int32_t dx, int32_t dy) {
 void frame_begin_track(Hwnd frame, uint32_t edges, Point screen_anchor, bool keyboard) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || f->state != FrameState::Normal || edges == 0) return;
-    if (keyboard_frame() != kNoWindow && keyboard_frame() != frame)
-        frame_end_track(keyboard_frame(), true);
+    if (frame_memory().keyboard_frame != kNoWindow && frame_memory().keyboard_frame != frame)
+        frame_end_track(frame_memory().keyboard_frame, true);
     FrameTrack& t = f->track;
     t.active = true;
     t.keyboard = keyboard;
@@ -102,7 +99,7 @@ void frame_begin_track(Hwnd frame, uint32_t edges, Point screen_anchor, bool key
     t.start = screen_rect(frame);
     t.current = t.start;
     set_capture(frame);
-    if (keyboard) keyboard_frame() = frame;
+    if (keyboard) frame_memory().keyboard_frame = frame;
     set_pointer(edges == kTrackMove ? Pointer::Move : pointer_for_edges(edges));
 }
 
@@ -160,7 +157,7 @@ void frame_end_track(Hwnd frame, bool accept) {
     FrameData* f = frame_data(frame);
     if (f == nullptr || !f->track.active) return;
     f->track.active = false;
-    if (keyboard_frame() == frame) keyboard_frame() = kNoWindow;
+    if (frame_memory().keyboard_frame == frame) frame_memory().keyboard_frame = kNoWindow;
     if (capture_window() == frame) set_capture(kNoWindow);
     set_pointer(Pointer::Arrow);
     if (!accept) {
@@ -186,9 +183,9 @@ bool frame_host_sized(Hwnd frame, int32_t width, int32_t height) {
 }
 
 Hwnd keyboard_tracking_frame() {
-    if (keyboard_frame() != kNoWindow && frame_data(keyboard_frame()) == nullptr)
-        keyboard_frame() = kNoWindow;
-    return keyboard_frame();
+    if (frame_memory().keyboard_frame != kNoWindow && frame_data(frame_memory().keyboard_frame) == nullptr)
+        frame_memory().keyboard_frame = kNoWindow;
+    return frame_memory().keyboard_frame;
 }
 
 uint32_t frame_border_hit(Hwnd frame, Point p) {

@@ -3,16 +3,11 @@
 #include <cstdlib>
 
 #include "platform/gpi/gpi_internal.h"
+#include "platform/gpi/state.h"
 
 namespace pm {
 
 namespace {
-
-constexpr int kMostFillParts = 256;
-
-// The parts of the fill being written. Drawing runs on one thread and a fill never fills
-// within another, so one buffer serves; on the stack its 4 KB would be cleared on every fill.
-Rect g_fill_parts[kMostFillParts];
 
 void mark_written(Ps ps, const Rect& r) {
     if (r.empty()) return;
@@ -47,12 +42,12 @@ void fill_area(Ps ps, const Rect& area, Rgb colour) {
         ps->filled.covers(area))
         return;
     // A row of text a part: what a view drew on each row, and no more, is written over.
-    Rect* parts = g_fill_parts;
+    Rect* parts = gpi_state().fill_parts;
     int count = 1;
     parts[0] = area;
     if (ps->host && ps->host->plain_parts)
         count = ps->host->plain_parts(ps->window, ps->top_level, area, colour, parts,
-                                      kMostFillParts);
+                                      kGpiMostFillParts);
     for (int i = 0; i < count; ++i) {
         ps->target->fill(parts[i], colour);
         mark_written(ps, parts[i]);

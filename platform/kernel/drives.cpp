@@ -16,18 +16,15 @@
 namespace pm {
 namespace kernel {
 
-namespace {
-KernelState g_kernel;  // the one instance, reached through kernel_state()
-}  // namespace
-
-KernelState& kernel_state() { return g_kernel; }
-
 void reset_kernel_state() {
-    for (OpenFile& f : g_kernel.files.slots)
+    KernelState& k = kernel_state();
+    for (OpenFile& f : k.files.slots)
         if (f.handle != kNoFile) close(f.fd);
-    HugeBlocks held = std::move(g_kernel.huge_blocks);
-    g_kernel = KernelState{};
-    g_kernel.huge_blocks = std::move(held);
+    HugeBlocks held = std::move(k.huge_blocks);
+    KernelCounts counts = k.counts;
+    k = KernelState{};
+    k.huge_blocks = std::move(held);
+    k.counts = counts;
 }
 
 namespace {

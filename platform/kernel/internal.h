@@ -161,7 +161,15 @@ struct ListedNames {
 // The huge blocks given out and not yet freed: they may be resized beyond kMaxBlock.
 using HugeBlocks = std::unordered_set<void*>;
 
-// Everything the kernel changes as it runs, in one instance (kernel_state()).
+// Everything the kernel changes as it runs.
+// How often the costly steps ran since the process started, for tests and benchmarks that
+// count them (names_tried, entry_lookups, directory_reads).
+struct KernelCounts {
+    uint64_t names_tried = 0;       // numbered names tried
+    uint64_t entry_lookups = 0;     // entries looked at further than their directory read
+    uint64_t directory_reads = 0;   // directories read
+};
+
 struct KernelState {
     Drive drives[kDriveCount];      // index 0 is drive A
     int current_disk = 3;           // 1 = A
@@ -171,7 +179,10 @@ struct KernelState {
     HugeBlocks huge_blocks;         // kept through a reset: the program may still hold them
     ListedNames listed;             // the latest directory search's names, while kept
     bool hide_entry_types = false;  // hide_entry_types is on
+    KernelCounts counts;            // kept through a reset: callers take differences
 };
+// The kernel's state. The one instance is the platform's (session/platform_state.cpp); the
+// kernel starts it afresh itself (kernel_init, kernel_configure).
 KernelState& kernel_state();
 // A fresh kernel: closes every file and search, forgets the drive map, injected allocation
 // failures, kept names and hidden entry types.

@@ -26,9 +26,6 @@
 namespace pm::kernel {
 namespace {
 
-uint64_t g_names_tried = 0;       // numbered names tried, for names_tried()
-
-
 constexpr size_t kLongestPath = kMaxPathSize - 1;  // a full path without its NUL
 constexpr size_t kLeastRoom = 3;        // "X~1": the shortest name a number makes
 constexpr size_t kLongestName = 255;    // a directory entry's name without its NUL
@@ -223,7 +220,7 @@ void number_equal_names(NameTable* table, size_t room) {
         int& n = next_number.try_emplace(numbering_key(form, room), 1).first->second;
         for (;; ++n) {
             std::string candidate = numbered(form, n, room);
-            ++g_names_tried;
+            ++kernel_state().counts.names_tried;
             if (kept(candidate) || !given.insert(folded(candidate)).second) continue;
             names[k] = std::move(candidate);
             ++n;
@@ -383,7 +380,7 @@ bool listed_entry(const std::string& dir, const std::string& name, std::string* 
 
 namespace pm {
 
-uint64_t names_tried() { return kernel::g_names_tried; }
+uint64_t names_tried() { return kernel::kernel_state().counts.names_tried; }
 
 void keep_listed_names(bool keep) {
     kernel::kernel_state().listed = kernel::ListedNames{};

@@ -31,10 +31,6 @@ constexpr uint8_t kMaskedAttributes = kAttrHidden | kAttrSystem | kAttrDirectory
 constexpr uint32_t kDotEntry = UINT32_MAX;
 constexpr uint32_t kDotDotEntry = UINT32_MAX - 1;
 
-uint64_t g_entry_lookups = 0;    // for entry_lookups()
-uint64_t g_directory_reads = 0;  // for directory_reads()
-
-
 Search* find_search(SearchHandle handle) { return kernel_state().searches.find(handle); }
 
 bool same_letter(char a, char b) {
@@ -106,12 +102,12 @@ struct Place {
 
 // The kind, sizes and dates of an entry, links followed; false when it cannot be looked at.
 bool look_at(Place place, struct statx* sx) {
-    ++g_entry_lookups;
+    ++kernel_state().counts.entry_lookups;
     return statx(place.at, place.name, 0, STATX_BASIC_STATS | STATX_BTIME, sx) == 0;
 }
 
 bool may_write(Place place) {
-    ++g_entry_lookups;
+    ++kernel_state().counts.entry_lookups;
     return faccessat(place.at, place.name, W_OK, AT_EACCESS) == 0;
 }
 
@@ -266,7 +262,7 @@ bool list_directory(Resolved* where, const std::string& pattern, const Wanted& w
     if (want.detail == FindDetail::kNamesAsListed) s->names = kept_listing(dir, room);
     if (!s->names) {
         auto names = std::make_shared<NameTable>();
-        ++g_directory_reads;
+        ++kernel_state().counts.directory_reads;
         if (!name_directory(dir, room, names.get())) return false;
         s->names = names;
         keep_listing(dir, room, names);
@@ -377,8 +373,8 @@ bool query_path_entry(const char* path, uint8_t mask, DirEntry* entry) {
     return true;
 }
 
-uint64_t entry_lookups() { return g_entry_lookups; }
+uint64_t entry_lookups() { return kernel_state().counts.entry_lookups; }
 
-uint64_t directory_reads() { return g_directory_reads; }
+uint64_t directory_reads() { return kernel_state().counts.directory_reads; }
 
 }  // namespace pm

@@ -26,6 +26,7 @@
 
 #include "platform/base/text.h"
 #include "platform/profile/format.h"
+#include "platform/profile/state.h"
 
 namespace pm {
 namespace {
@@ -40,32 +41,8 @@ constexpr char kSeed[] =
     "[PM_ControlPanel]\n"
     "LogoDisplayTime=2000\n";
 
-// Which version of the file a text was read from. A writer replaces the file by a rename, so
-// its version is a new inode; an edit in place changes the time of the last change.
-struct FileStamp {
-    dev_t device = 0;      // the file system
-    ino_t inode = 0;       // the file on it
-    off_t size = -1;       // its length; -1 for no version at all
-    timespec changed{};    // the time of its last change (of data or of the inode)
-};
-
-// Everything the profile changes as it runs, in one instance (profile_state()).
-struct ProfileState {
-    std::string path;             // the profile file; empty when there is none to use
-    bool lock_gave_up = false;    // the last write waited for the lock in vain: the next ones
-                                  // only try
-    bool told_too_large = false;  // stderr has been told that the file is too large to be a
-                                  // profile
-    std::string text;     // the file's text as last read, so that a start reads it once
-    FileStamp stamp;      // the version `text` was read from
-};
-
-ProfileState g_profile;  // the one instance, reached through profile_state()
-
-ProfileState& profile_state() { return g_profile; }
-
 // A fresh profile: no file chosen, nothing read, nothing told.
-void reset_profile_state() { g_profile = ProfileState{}; }
+void reset_profile_state() { profile_state() = ProfileState{}; }
 
 void tell_too_large(const std::string& path) {
     if (profile_state().told_too_large) return;

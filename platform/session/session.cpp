@@ -19,6 +19,7 @@
 #include "platform/fonts/test_fonts.h"
 #include "platform/frame/classes.h"
 #include "platform/frame/frame.h"
+#include "platform/session/platform_state.h"
 #include "platform/switchlist/switchlist.h"
 #include "platform/window/internal.h"
 #include "platform/window/window.h"
@@ -54,14 +55,6 @@ constexpr PlatformClass kClasses[] = {
     {kListBoxClass, list_box_proc, list_box_dump, std::nullopt},
     {kScrollBarClass, scroll_bar_proc, scroll_bar_dump, std::nullopt},
     {kDialogClass, dialog_window_proc, nullptr, HostRole::Dialog},
-};
-
-using FloorReset = void (*)();
-
-// What each floor above the window system keeps between calls, forgotten at the end of a run.
-constexpr FloorReset kFloorResets[] = {
-    clear_switch_list,
-    reset_frame_state,
 };
 
 // PAGREL_SCREEN=WxH; anything else keeps the default size (with a word on stderr). True when
@@ -167,9 +160,7 @@ bool window_system_start_with_backend(Backend* backend, int32_t screen_width,
 
 int window_system_end() {
     if (!window_started()) return 1;
-    window_end();
-    for (FloorReset reset : kFloorResets) reset();
-    fonts_end();
+    end_platform_run();
     return 1;
 }
 

@@ -6,28 +6,13 @@
 #include "platform/base/text.h"
 #include "platform/frame/classes.h"
 #include "platform/frame/frame.h"
+#include "platform/switchlist/state.h"
 #include "platform/window/internal.h"
 #include "platform/window/resources.h"
 
 namespace pm {
 
 namespace {
-
-struct Entry {
-    SwitchHandle handle = 0;   // what add_switch_entry returned
-    SwitchEntry entry;         // as last given, title always terminated
-    bool for_frame = false;    // added for a frame made with kFrameTaskList
-};
-
-struct SwitchList {
-    std::vector<Entry> entries;    // in order of adding
-    SwitchHandle next_handle = 1;  // handles are never reused in a run
-};
-
-SwitchList& list() {
-    static SwitchList the_list;
-    return the_list;
-}
 
 SwitchEntry bounded(const SwitchEntry& e) {
     SwitchEntry copy = e;
@@ -38,22 +23,22 @@ SwitchEntry bounded(const SwitchEntry& e) {
 // The host window shows the first entry's title, and its frame's icon.
 void tell_back_end() {
     Backend* b = current_backend();
-    if (!b || list().entries.empty()) return;
-    const SwitchEntry& first = list().entries.front().entry;
+    if (!b || switch_list_state().entries.empty()) return;
+    const SwitchEntry& first = switch_list_state().entries.front().entry;
     b->set_title(first.title);
     if (const Icon* icon = frame_icon(first.window))
         b->set_icon(icon->pixels, icon->width, icon->height);
 }
 
-Entry* find_entry(SwitchHandle handle) {
-    for (Entry& e : list().entries) {
+SwitchListEntry* find_entry(SwitchHandle handle) {
+    for (SwitchListEntry& e : switch_list_state().entries) {
         if (e.handle == handle) return &e;
     }
     return nullptr;
 }
 
-Entry* frame_entry(Hwnd frame) {
-    for (Entry& e : list().entries) {
+SwitchListEntry* frame_entry(Hwnd frame) {
+    for (SwitchListEntry& e : switch_list_state().entries) {
         if (e.for_frame && e.entry.window == frame) return &e;
     }
     return nullptr;
@@ -68,28 +53,29 @@ SwitchEntry entry_for(Hwnd frame, const char* title) {
 
 void frame_added(Hwnd frame, const char* title) {
     SwitchHandle handle = add_switch_entry(entry_for(frame, title));
-    if (Entry* e = find_entry(handle)) e->for_frame = true;
+    if (SwitchListEntry* e = find_entry(handle)) e->for_frame = true;
 }
 
 void frame_retitled(Hwnd frame, const char* title) {
-    if (Entry* e = frame_entry(frame)) change_switch_entry(e->handle, entry_for(frame, title));
+    if (SwitchListEntry* e = frame_entry(frame))
+        change_switch_entry(e->handle, entry_for(frame, title));
 }
 
 void frame_removed(Hwnd frame) {
-    if (Entry* e = frame_entry(frame)) remove_switch_entry(e->handle);
+    if (SwitchListEntry* e = frame_entry(frame)) remove_switch_entry(e->handle);
 }
 
 }  // namespace
 
 SwitchHandle add_switch_entry(const SwitchEntry& entry) {
-    SwitchList& l = list();
-    l.entries.push_back(Entry{l.next_handle++, bounded(entry)});
+    SwitchList& l = switch_list_state();
+    l.entries.push_back(SwitchListEntry{l.next_handle++, bounded(entry)});
     tell_back_end();
     return l.entries.back().handle;
 }
 
 bool change_switch_entry(SwitchHandle handle, const SwitchEntry& entry) {
-    Entry* e = find_entry(handle);
+    SwitchListEntry* e = find_entry(handle);
     if (!e) return false;
     e->entry = bounded(entry);
     tell_back_end();
@@ -97,7 +83,7 @@ bool change_switch_entry(SwitchHandle handle, const SwitchEntry& entry) {
 }
 
 bool remove_switch_entry(SwitchHandle handle) {
-    auto& entries = list().entries;
+    auto& entries = switch_list_state().entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->handle != handle) continue;
         entries.erase(it);
@@ -107,25 +93,25 @@ bool remove_switch_entry(SwitchHandle handle) {
     return false;
 }
 
-int switch_entry_count() { return static_cast<int>(list().entries.size()); }
+int switch_entry_count() { return static_cast<int>(switch_list_state().entries.size()); }
 
 const SwitchEntry* switch_entry(int index) {
-    auto& entries = list().entries;
+    auto& entries = switch_list_state().entries;
     if (index < 0 || index >= static_cast<int>(entries.size())) return nullptr;
     return &entries[static_cast<size_t>(index)].entry;
 }
 
-void clear_switch_list() { list().entries.clear(); }
+void clear_switch_switch_list_state() { switch_list_state().entries.clear(); }
 
 Hwnd main_window_list_window() {
-    for (const Entry& e : list().entries) {
+    for (const SwitchListEntry& e : switch_list_state().entries) {
         if (is_window(e.entry.window)) return e.entry.window;
     }
     return kNoWindow;
 }
 
 const char* switch_entry_title(Hwnd window) {
-    for (const Entry& e : list().entries) {
+    for (const SwitchListEntry& e : switch_list_state().entries) {
         if (e.entry.window == window) return e.entry.title;
     }
     return nullptr;

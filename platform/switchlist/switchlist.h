@@ -27,12 +27,11 @@ int switch_entry_count();
 const SwitchEntry* switch_entry(int index);
 
 // For the session: the window of the first entry whose window still exists (the main window,
-// where the host's close request goes), kNoWindow when there is none; the list emptied at the
-// end of a run; and what frames made with kFrameTaskList tell the list.
+// where the host's close request goes), kNoWindow when there is none; and what frames made with
+// kFrameTaskList tell the list.
 Hwnd main_window_list_window();
 // The title of the first entry for window, or null when it has none.
 const char* switch_entry_title(Hwnd window);
-void clear_switch_list();
 const TaskListHook& switch_list_task_hook();
 
 }  // namespace pm

@@ -227,16 +227,10 @@ void set_class_host_role(const char* class_name, HostRole role) {
     if (class_name) ws().host_roles[class_name] = role;
 }
 
-namespace {
-uint64_t g_picture_changes = 0;  // calls of mark_picture_dirty, for picture_change_count
-}  // namespace
-
-uint64_t picture_change_count() { return g_picture_changes; }
-
-void reset_picture_changes() { g_picture_changes = 0; }
+uint64_t picture_change_count() { return ws().picture_changes; }
 
 void mark_picture_dirty(Hwnd top_level, const Rect& area) {
-    ++g_picture_changes;
+    ++ws().picture_changes;
     WindowRecord* rec = find_window(top_level);
     if (!rec || area.empty()) return;
     if (top_level == kDesktop) {

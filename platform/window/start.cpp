@@ -3,11 +3,6 @@
 
 namespace pm {
 
-WindowSystem& ws() {
-    static WindowSystem the_system;
-    return the_system;
-}
-
 Backend* current_backend() { return ws().backend; }
 
 WindowHooks& window_hooks() { return ws().hooks; }
@@ -30,7 +25,6 @@ void window_end() {
     if (!s.started) return;
     s.ending = true;
     destroy_all_windows();
-    reset_picture_changes();
     Backend* backend = s.backend;
     s = WindowSystem{};
     delete backend;

@@ -112,8 +112,12 @@ struct WindowSystem {
     Hwnd content_drawn = kNoWindow;                    // drew the content, its frame not yet
                                                        // reported (mark_content_drawn)
     bool content_reported = false;                     // reported, or the report not asked for
+    uint64_t picture_changes = 0;                      // calls of mark_picture_dirty in this run
 };
 
+// The window system of this run. The one instance is the platform's
+// (session/platform_state.cpp); window_end destroys its windows and its back end, and the
+// session then forgets it with the rest.
 WindowSystem& ws();
 
 // The desktop's record (slot 1, handle kDesktop) with the screen's size; every top-level window
@@ -175,8 +179,6 @@ void mark_shown_under(Hwnd top_level);
 // The screen takes a new size (the host window was resized): the desktop follows, the top-level
 // windows keep their distance from its top and stay on it (wholly, where they fit).
 void resize_screen(int32_t width, int32_t height);
-// Starts picture_change_count from 0 again (window_end).
-void reset_picture_changes();
 
 // The timers due now (the earliest first), and when the next one is due.
 bool take_due_timer(QueuedMsg* out);
