@@ -25,6 +25,8 @@ bool find_function(void* library, const char* library_name, const char* symbol,
 // The table fill makes, on the first call; nullptr from then on when fill failed.
 template <typename Table>
 const Table* loaded_once(bool (*fill)(Table*)) {
+    // A static of its own, outside the platform's records: a library opened stays loaded for
+    // the life of the process, whatever run of the window system opened it.
     static struct {
         bool tried = false;  // the first call has run
         bool ok = false;     // fill found everything

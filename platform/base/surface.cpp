@@ -28,7 +28,8 @@ Surface::~Surface() { forget_lender(); }
 
 void Surface::forget_lender() {
     if (lent_ == nullptr) return;
-    lent_surfaces().lent.erase(std::remove(lent_surfaces().lent.begin(), lent_surfaces().lent.end(), this), lent_surfaces().lent.end());
+    std::vector<Surface*>& lent = lent_surfaces().lent;
+    lent.erase(std::remove(lent.begin(), lent.end(), this), lent.end());
     lent_ = nullptr;
 }
 

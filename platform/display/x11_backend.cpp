@@ -28,8 +28,9 @@ namespace {
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 48;
 
-// The write end of the pipe a signal to end writes into; -1 when none.
-int g_signal_write = -1;
+// The write end of the pipe a signal to end writes into; -1 when none. A static of its own: a
+// signal handler is given no context, and it may run while the platform's records change.
+volatile sig_atomic_t g_signal_write = -1;
 
 void on_end_signal(int) {
     const int saved = errno;

@@ -8,6 +8,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/fonts/freetype_strike.h"
 #include "platform/fonts/layer.h"
+#include "platform/fonts/state.h"
 #include "platform/fonts/test_fonts.h"
 
 namespace pm {
@@ -30,8 +31,6 @@ namespace {
 constexpr uint16_t kSelectItalic = 0x0001;
 constexpr uint16_t kSelectBold = 0x0020;
 constexpr uint16_t kSystemSize = 100;  // decipoints
-
-FontLayer g_layer;
 
 bool is_display_bitmap(const FontMetrics& m) {
     return m.x_device_res == kDisplayFontResolution && m.y_device_res == kDisplayFontResolution &&
@@ -61,10 +60,8 @@ int resolve_variant(const PublicFont& font, int variant, Simulation* sim) {
     return -1;
 }
 
-int64_t g_host_strikes_read = 0;
-
 std::shared_ptr<Strike> load_host_strike(const StrikeSource& source, bool rasterise) {
-    ++g_host_strikes_read;
+    ++font_state().host_strikes_read;
     RawStrike raw;
     bool ok = source.kind == FontKind::Bitmap
                   ? load_bitmap_strike(source.file, rasterise, &raw)
@@ -130,22 +127,21 @@ void make_system_font(FontLayer& layer) {
 }
 
 FontLayer& started_layer() {
-    if (!g_layer.started) use_test_fonts();
-    return g_layer;
+    if (!font_layer().started) use_test_fonts();
+    return font_layer();
 }
 
 }  // namespace
 
-FontLayer& font_layer() {
-    return g_layer;
-}
+FontLayer& font_layer() { return font_state().layer; }
 
 void install_font_set(std::vector<PublicFont> fonts, bool test_set) {
     for (size_t i = 0; i < fonts.size(); ++i) fonts[i].metrics.match = static_cast<int32_t>(i + 1);
-    g_layer.fonts = std::move(fonts);
-    g_layer.test_set = test_set;
-    g_layer.started = true;
-    make_system_font(g_layer);
+    FontLayer& layer = font_layer();
+    layer.fonts = std::move(fonts);
+    layer.test_set = test_set;
+    layer.started = true;
+    make_system_font(layer);
 }
 
 std::shared_ptr<StrikeSlot> slot_of(std::shared_ptr<const Strike> strike) {
@@ -194,7 +190,7 @@ const Strike* font_ink(const Font& font) {
 }
 
 int64_t host_strikes_read() {
-    return g_host_strikes_read;
+    return font_state().host_strikes_read;
 }
 
 bool fonts_start(const FontSources& sources) {
@@ -217,7 +213,7 @@ bool fonts_start(const FontSources& sources) {
 }
 
 void fonts_end() {
-    g_layer = FontLayer{};
+    font_layer() = FontLayer{};
     freetype_end();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
 #include "platform/fonts/box_glyphs.h"
+#include "platform/fonts/state.h"
 #include "platform/fonts/whole_file.h"
 
 namespace pm {
@@ -20,18 +21,10 @@ namespace {
 
 constexpr size_t kMaxFontFile = 64u << 20;
 
-FT_Library g_library = nullptr;
-
-// The file and its unpacked bytes, kept from one strike to the next: measuring the font list
-// reads some fifty, and fresh buffers for each would be paged in anew each time.
-struct Scratch {
-    std::vector<uint8_t> file;  // as read
-    std::vector<uint8_t> data;  // unpacked
-} g_scratch;
-
 FT_Library library() {
-    if (!g_library && FT_Init_FreeType(&g_library) != 0) g_library = nullptr;
-    return g_library;
+    FT_Library& freetype = font_state().freetype;
+    if (!freetype && FT_Init_FreeType(&freetype) != 0) freetype = nullptr;
+    return freetype;
 }
 
 // Unpacks a gzip file in memory: FreeType reading through its gzip stream seeks and is ten times
@@ -152,8 +145,8 @@ void fill_line_cell(FT_Face face, int32_t em_height, FontMetrics* m) {
 
 bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out) {
     FT_Library lib = library();
-    std::vector<uint8_t>& file = g_scratch.file;
-    std::vector<uint8_t>& data = g_scratch.data;
+    std::vector<uint8_t>& file = font_state().file_read;
+    std::vector<uint8_t>& data = font_state().file_unpacked;
     if (!lib || !read_whole_file(path, kMaxFontFile, &file)) return false;
     bool packed = file.size() > 2 && file[0] == 0x1F && file[1] == 0x8B;
     if (packed && !gunzip(file, &data)) return false;
@@ -209,9 +202,11 @@ bool load_outline_strike(const std::string& path, uint16_t decipoints, bool rast
 }
 
 void freetype_end() {
-    if (g_library) FT_Done_FreeType(g_library);
-    g_library = nullptr;
-    g_scratch = Scratch{};
+    FontState& state = font_state();
+    if (state.freetype) FT_Done_FreeType(state.freetype);
+    state.freetype = nullptr;
+    state.file_read = {};
+    state.file_unpacked = {};
 }
 
 }  // namespace pm

@@ -288,9 +288,9 @@ MenuData* menu_data(Hwnd menu) {
 }
 
 Hwnd active_menu() {
-    if (frame_memory().active_menu != kNoWindow && menu_data(frame_memory().active_menu) == nullptr)
-        frame_memory().active_menu = kNoWindow;
-    return frame_memory().active_menu;
+    Hwnd& menu = frame_memory().active_menu;
+    if (menu != kNoWindow && menu_data(menu) == nullptr) menu = kNoWindow;
+    return menu;
 }
 
 void menu_end(Hwnd menu) {

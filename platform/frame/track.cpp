@@ -183,9 +183,9 @@ bool frame_host_sized(Hwnd frame, int32_t width, int32_t height) {
 }
 
 Hwnd keyboard_tracking_frame() {
-    if (frame_memory().keyboard_frame != kNoWindow && frame_data(frame_memory().keyboard_frame) == nullptr)
-        frame_memory().keyboard_frame = kNoWindow;
-    return frame_memory().keyboard_frame;
+    Hwnd& frame = frame_memory().keyboard_frame;
+    if (frame != kNoWindow && frame_data(frame) == nullptr) frame = kNoWindow;
+    return frame;
 }
 
 uint32_t frame_border_hit(Hwnd frame, Point p) {

@@ -8,6 +8,7 @@
 #include "platform/dialog/template_state.h"
 #include "platform/display/state.h"
 #include "platform/fonts/fonts.h"
+#include "platform/fonts/state.h"
 #include "platform/frame/frame_internal.h"
 #include "platform/gpi/state.h"
 #include "platform/kernel/internal.h"
@@ -26,6 +27,7 @@ struct Platform {
     LentSurfaces base;             // rasters whose pixels a host lent them
     kernel::KernelState kernel;    // drives, open files, searches
     ProfileState profile;          // the profile file in use and its last reading
+    FontState fonts;               // the font set, FreeType, the font files' buffers
     DisplayState display;          // the live headless back end, what X was asked once
     GpiState gpi;                  // the fill's buffer
     WindowSystem window;           // windows, classes, the queue, timers, focus, the screen
@@ -67,6 +69,7 @@ namespace kernel {
 KernelState& kernel_state() { return g_platform.kernel; }
 }  // namespace kernel
 ProfileState& profile_state() { return g_platform.profile; }
+FontState& font_state() { return g_platform.fonts; }
 DisplayState& display_state() { return g_platform.display; }
 GpiState& gpi_state() { return g_platform.gpi; }
 WindowSystem& ws() { return g_platform.window; }

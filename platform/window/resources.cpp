@@ -70,7 +70,8 @@ void register_strings(const StringEntry* entries, size_t count) {
 size_t load_string(uint16_t id, char* out, size_t size) {
     if (!out || size == 0) return 0;
     auto it = resource_state().strings.find(id);
-    return copy_text(out, size, it != resource_state().strings.end() && it->second ? it->second : "");
+    bool found = it != resource_state().strings.end() && it->second;
+    return copy_text(out, size, found ? it->second : "");
 }
 
 void register_menu(int32_t id, const MenuTemplate* menu) { resource_state().menus[id] = menu; }
@@ -80,7 +81,9 @@ const MenuTemplate* find_menu(int32_t id) {
     return it == resource_state().menus.end() ? nullptr : it->second;
 }
 
-void register_accel_table(int32_t id, const AccelTable* table) { resource_state().accels[id] = table; }
+void register_accel_table(int32_t id, const AccelTable* table) {
+    resource_state().accels[id] = table;
+}
 
 const AccelTable* find_accel_table(int32_t id) {
     auto it = resource_state().accels.find(id);

@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 COPIED = ["scripts", "resources", "core", "document", "viewer", "search", "helptext", "app",
-          "share"]
+          "share", "platform"]
 
 # (file, code appended to it, what the check says; None where it must pass)
 PLANTS = [
@@ -28,11 +28,22 @@ PLANTS = [
     ("core/menu_events.cpp",
      "void PlantedMenu(pm::Hwnd m) { pm::send(m, pm::MenuMsg::SetItemAttr, 0, 0); }\n",
      "core/menu_events.cpp:%d sets a menu item's attributes"),
+    ("platform/kernel/files.cpp", "// A planted counter.\nint g_planted = 0;\n",
+     "the platform keeps 4 mutable statics"),
+    ("platform/gpi/draw.cpp",
+     "int PlantedCalls() {\n    // A planted count.\n    static int calls;\n"
+     "    return ++calls;\n}\n",
+     "the platform keeps 4 mutable statics"),
+    ("platform/window/focus.cpp", "int g_bare = 0;\n",
+     "platform/window/focus.cpp:%d keeps g_bare in a mutable static with no comment"),
     # Not faults: a constant, a constant pointer, a procedure's file naming the records.
     ("viewer/formatter.cpp", "int PlantedScan() { return g_lineScanAvx2 ? 1 : 0; }\n", None),
     ("search/match.cpp", "const char* const kPlanted = \"x\";\nint P() { return kPlanted[0]; }\n",
      None),
     ("search/find_dialog.cpp", "int PlantedTab() { return g_options.tabInterval; }\n", None),
+    ("platform/gpi/draw.cpp",
+     "constexpr int kPlanted[] = {1, 2};\nint P2() {\n    static const int k = 3;\n"
+     "    return k + kPlanted[0];\n}\n", None),
 ]
 
 
@@ -55,6 +66,7 @@ def main():
             with open(full, encoding="utf-8") as f:
                 original = f.read()
             line = original.count("\n") + 1 + (1 if "static int calls" in code else 0)
+            expected = said % line if said and "%d" in said else said
             with open(full, "w", encoding="utf-8") as f:
                 f.write(original + code)
             result = run_check(root)
@@ -62,9 +74,9 @@ def main():
                 f.write(original)
             if said is None and result.returncode != 0:
                 failures.append("%s: %r is no fault, yet:\n%s" % (path, code, result.stderr))
-            elif said is not None and (result.returncode != 1 or (said % line) not in result.stderr):
+            elif said is not None and (result.returncode != 1 or expected not in result.stderr):
                 failures.append("%s: %r should say %r, said (status %d):\n%s" % (
-                    path, code, said % line, result.returncode, result.stderr))
+                    path, code, expected, result.returncode, result.stderr))
     for f in failures:
         print("state_check_test: " + f, file=sys.stderr)
     return 1 if failures else 0
