@@ -61,7 +61,7 @@ void ReadSettingsRecord(const char* app, const char* key) {
         g_options = g_savedOptions;
         return;
     }
-    SetDefaultOptions(&g_options);
+    SetDefaultOptions(g_options);
     pm::ProfileStatus status = pm::profile_write(app, key, &g_options, kOptionsSize);
     // A profile too large to be one was named on stderr when it was read.
     if (status != pm::ProfileStatus::kWritten && status != pm::ProfileStatus::kTooLarge)

@@ -67,7 +67,7 @@ struct BenchDocument {
     BenchDocument(const BenchDocument&) = delete;
     BenchDocument& operator=(const BenchDocument&) = delete;
     uint32_t Index() {
-        IndexLines(&document, arrived, fileSize, MaxLineLength(8), 8);
+        IndexLines(document, arrived, fileSize, MaxLineLength(8), 8);
         return PositionOffset(document, document.endPosition);
     }
     void Restore() { *document.endPosition = endByte; }
@@ -262,7 +262,7 @@ struct FormatSetup {
     BenchDocument doc{Prose()};
     FormatSetup() {
         g_document = doc.document;
-        SetDefaultOptions(&g_options);
+        SetDefaultOptions(g_options);
     }
     ~FormatSetup() { g_document = Document{}; }
     uint32_t HexRows() const { return doc.document.dataSize / 16 + 1; }

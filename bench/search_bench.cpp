@@ -173,12 +173,12 @@ struct BenchDocument {
     Bytes buffer;
     std::vector<LineEntry> lines;
     explicit BenchDocument(const Bytes& file) : buffer(file), lines(kLineTableEntries) {
-        SetDefaultOptions(&g_options);
+        SetDefaultOptions(g_options);
         g_document = Document{};
         g_document.buffer = buffer.data();
         g_document.lineTable = lines.data();
         g_document.dataSize = static_cast<uint32_t>(file.size());
-        IndexLines(&g_document, static_cast<uint32_t>(file.size()),
+        IndexLines(g_document, static_cast<uint32_t>(file.size()),
                    static_cast<uint32_t>(file.size()), MaxLineLength(g_options.tabInterval),
                    g_options.tabInterval);
         // The view: ten rows; a line height of 1 keeps the rows simple.

@@ -10,12 +10,12 @@ void ResetSettings() {
     g_savedOptions = DisplayOptions{};
 }
 
-void SetDefaultOptions(DisplayOptions* options) {
-    std::memset(options, 0, sizeof *options);
-    options->tabInterval = 8;
-    options->lineNumbers = 0;
-    options->displayMode = DM_ASCII;
-    options->fontFace = 0;
-    options->fontSize = 2;
-    options->fontAttributes = 0;
+void SetDefaultOptions(DisplayOptions& options) {
+    std::memset(&options, 0, sizeof options);
+    options.tabInterval = 8;
+    options.lineNumbers = 0;
+    options.displayMode = DM_ASCII;
+    options.fontFace = 0;
+    options.fontSize = 2;
+    options.fontAttributes = 0;
 }

@@ -49,4 +49,4 @@ void ResetSettings();
 
 // Fills a record with the first-start settings: tab interval 8, no line numbers, text display,
 // face 0, size index 2 (12 points), no attributes, reserved bytes zero.
-void SetDefaultOptions(DisplayOptions* options);
+void SetDefaultOptions(DisplayOptions& options);

@@ -54,11 +54,11 @@ uint32_t Wider(uint32_t widest, uint32_t size) {
 //
 // Here the scan goes from break to break instead: the line feeds and ^Z come in order from a
 // mask of 64 bytes at a time, and the lines cut for length before each are counted off.
-void IndexLines(Document* document, uint32_t bytesArrived, uint32_t fileSize,
+void IndexLines(Document& document, uint32_t bytesArrived, uint32_t fileSize,
                 uint16_t maxLineLength, uint8_t tabInterval) {
-    uint8_t* const buffer = document->buffer;
-    LineEntry* const table = document->lineTable;
-    const uint32_t dataSize = document->dataSize;
+    uint8_t* const buffer = document.buffer;
+    LineEntry* const table = document.lineTable;
+    const uint32_t dataSize = document.dataSize;
     const uint32_t limit = bytesArrived < dataSize ? bytesArrived : dataSize;
     const uint32_t length = maxLineLength;
 
@@ -121,9 +121,9 @@ void IndexLines(Document* document, uint32_t bytesArrived, uint32_t fileSize,
     // A file of 65,535 bytes or more fills the buffer: its last byte read gives way to the mark.
     if (fileSize >= kBufferLimit && stop > 0) --stop;
     buffer[stop] = kEndMark;
-    document->endPosition = buffer + stop;
+    document.endPosition = buffer + stop;
     table[count] = kLineSentinel;
-    document->lineCount = static_cast<uint16_t>(count);
+    document.lineCount = static_cast<uint16_t>(count);
     widest += 5u * tabInterval;
-    document->widestLine = static_cast<uint16_t>(widest > kMaxWidestLine ? kMaxWidestLine : widest);
+    document.widestLine = static_cast<uint16_t>(widest > kMaxWidestLine ? kMaxWidestLine : widest);
 }

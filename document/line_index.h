@@ -19,5 +19,5 @@ uint16_t MaxLineLength(uint8_t tabInterval);
 // bounds the scan. Fills the line table with the sentinel behind the last line, sets the line
 // count and the widest line (with 5 x tab interval added, at most 255), writes the end mark and
 // sets the end position. One pass over the data; nothing is copied.
-void IndexLines(Document* document, uint32_t bytesArrived, uint32_t fileSize,
+void IndexLines(Document& document, uint32_t bytesArrived, uint32_t fileSize,
                 uint16_t maxLineLength, uint8_t tabInterval);

@@ -77,7 +77,7 @@ LoadStatus LoadDocument(Document& document, const DisplayOptions& options, const
     ReleaseLineTable(document);
     document.lineTable = static_cast<LineEntry*>(pm::alloc_huge_block(kLineTableBytes));
     if (!document.lineTable) return AllocationFailed(document, file);
-    IndexLines(&document, arrived, size, maxLine, options.tabInterval);
+    IndexLines(document, arrived, size, maxLine, options.tabInterval);
     uint32_t needed = document.lineCount * 4u + 16u;
     if (void* shrunk = pm::resize_block(document.lineTable, needed))
         document.lineTable = static_cast<LineEntry*>(shrunk);

@@ -202,7 +202,7 @@ void LoadDocument(const std::vector<uint8_t>& file, uint8_t tabInterval, uint32_
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzedDataProvider in(bytes, size);
-    SetDefaultOptions(&g_options);
+    SetDefaultOptions(g_options);
     g_options.tabInterval = in.ConsumeIntegral<uint8_t>();
     g_options.lineNumbers = in.ConsumeBool() ? 1 : 0;
     g_options.displayMode = in.ConsumeIntegral<uint16_t>();

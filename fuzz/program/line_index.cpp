@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (uint32_t i = 0; i < kLineTableEntries; ++i) document.lineTable[i] = kUntouched;
     const uint16_t maxLength = MaxLineLength(tabInterval);
 
-    IndexLines(&document, arrived, fileSize, maxLength, tabInterval);
+    IndexLines(document, arrived, fileSize, maxLength, tabInterval);
 
     const ModelIndex model = ModelOf(data, arrived, dataSize, fileSize, maxLength, tabInterval);
     const uint32_t count = document.lineCount;

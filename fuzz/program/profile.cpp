@@ -181,7 +181,7 @@ void CheckSettingsRecord() {
         return;
     }
     DisplayOptions defaults;
-    SetDefaultOptions(&defaults);
+    SetDefaultOptions(defaults);
     FUZZ_CHECK(std::memcmp(&g_options, &defaults, kOptionsSize) == 0,
                "without a stored record the defaults are used");
     FUZZ_CHECK(ReadValue("Pagrel", "Options") == (Read{true, live}), "the defaults are stored");

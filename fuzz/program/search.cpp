@@ -465,7 +465,7 @@ void LoadDocument(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzedDataProvider in(bytes, size);
-    SetDefaultOptions(&g_options);
+    SetDefaultOptions(g_options);
     if (in.ConsumeBool()) g_options.displayMode = DM_HEX;
     g_fontMetrics = FontMetricsCache{};
     g_fontMetrics.lineHeight = in.ConsumeIntegralInRange<int16_t>(1, 40);

@@ -24,7 +24,7 @@ inline void IndexAsTheLoaderDoes(Document* document, uint32_t arrived, uint32_t 
                                  uint8_t tabInterval) {
     LineEntry* full = new LineEntry[kLineTableEntries];
     document->lineTable = full;
-    IndexLines(document, arrived, fileSize, MaxLineLength(tabInterval), tabInterval);
+    IndexLines(*document, arrived, fileSize, MaxLineLength(tabInterval), tabInterval);
     document->lineTable = new LineEntry[document->lineCount + 4u];
     std::memcpy(document->lineTable, full, (document->lineCount + 1u) * sizeof(LineEntry));
     delete[] full;

@@ -169,7 +169,7 @@ class MenuEventsTest : public ProgramTest, public ::testing::WithParamInterface<
 protected:
     void Start(const Sequence& s) {
         DisplayOptions record;
-        SetDefaultOptions(&record);
+        SetDefaultOptions(record);
         record.lineNumbers = s.storedLineNumbers;
         record.displayMode = s.storedMode;
         ASSERT_EQ(pm::profile_write("Pagrel", "Options", &record, kOptionsSize),

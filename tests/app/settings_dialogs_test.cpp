@@ -42,7 +42,7 @@ bool SameRecord(const DisplayOptions& a, const DisplayOptions& b) {
 
 DisplayOptions Defaults() {
     DisplayOptions d;
-    SetDefaultOptions(&d);
+    SetDefaultOptions(d);
     return d;
 }
 

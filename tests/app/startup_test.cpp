@@ -76,7 +76,7 @@ TEST_F(StartupTest, FirstStartStoresTheDefaults) {
     std::vector<uint8_t> stored = StoredRecord();
     ASSERT_EQ(stored.size(), kOptionsSize);
     DisplayOptions defaults;
-    SetDefaultOptions(&defaults);
+    SetDefaultOptions(defaults);
     EXPECT_EQ(std::memcmp(stored.data(), &defaults, kOptionsSize), 0);
     EXPECT_EQ(std::memcmp(&g_savedOptions, &defaults, kOptionsSize), 0);
 }
@@ -100,7 +100,7 @@ TEST_F(StartupTest, RecordsOfAnotherSizeAreReplacedByTheDefaults) {
 TEST_F(StartupTest, DefaultsThatCannotBeStoredAreToldOnStderrOnly) {
     StartProgram();
     DisplayOptions defaults;
-    SetDefaultOptions(&defaults);
+    SetDefaultOptions(defaults);
     for (const UnwritableProfile& c : MakeUnwritableProfiles()) {
         pm::profile_use_file(c.path.c_str());
         g_options = DisplayOptions{};
@@ -141,7 +141,7 @@ TEST_F(StartupTest, AFailedWriteIsToldWithItsReason) {
 
 TEST_F(StartupTest, AStoredRecordBecomesTheLiveOneAndItsFontIsApplied) {
     DisplayOptions stored;
-    SetDefaultOptions(&stored);
+    SetDefaultOptions(stored);
     stored.tabInterval = 4;
     stored.displayMode = DM_ASCII | DM_SHOWCR;
     stored.fontFace = 1;
@@ -188,7 +188,7 @@ class LineNumbersMarkTest : public StartupTest,
 TEST_P(LineNumbersMarkTest, FollowsTheStoredRecord) {
     const LineNumbersCase c = GetParam();
     DisplayOptions record;
-    SetDefaultOptions(&record);
+    SetDefaultOptions(record);
     record.lineNumbers = c.stored;
     record.displayMode = DM_ASCII | DM_SEVENBIT;
     ASSERT_EQ(pm::profile_write("Pagrel", "Options", &record, kOptionsSize),
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineNumbersMarkTest,
 
 TEST_F(StartupTest, TheCommandsThatNeedAFileStartDisabledWithoutDisplayCheckMarks) {
     DisplayOptions stored;
-    SetDefaultOptions(&stored);
+    SetDefaultOptions(stored);
     stored.displayMode = DM_ASCII | DM_SEVENBIT;
     ASSERT_EQ(pm::profile_write("Pagrel", "Options", &stored, kOptionsSize),
               pm::ProfileStatus::kWritten);
@@ -246,7 +246,7 @@ protected:
     }
     static DisplayOptions Chosen() {
         DisplayOptions record;
-        SetDefaultOptions(&record);
+        SetDefaultOptions(record);
         record.tabInterval = 3;
         record.lineNumbers = 1;
         record.fontFace = 2;
@@ -287,7 +287,7 @@ TEST_F(StoredProfileTest, RewritingKeepsTheLinesThatCannotBeRead) {
     EXPECT_EQ(g_options.tabInterval, 8);
     std::string text = ReadProfile();
     DisplayOptions defaults;
-    SetDefaultOptions(&defaults);
+    SetDefaultOptions(defaults);
     EXPECT_EQ(text, kept + "Options=hex:" + Hex(defaults) + "\n");
 }
 

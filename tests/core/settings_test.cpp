@@ -10,7 +10,7 @@ namespace {
 TEST(DisplayOptionsRecord, DefaultsGiveTheFirstStartBytes) {
     DisplayOptions options;
     std::memset(&options, 0xAB, sizeof options);  // junk, reserved bytes included
-    SetDefaultOptions(&options);
+    SetDefaultOptions(options);
 
     uint8_t expected[kOptionsSize] = {};
     expected[0] = 8;  // tab interval

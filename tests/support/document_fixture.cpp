@@ -38,7 +38,7 @@ void LoadTestDocument(const std::vector<uint8_t>& file, uint8_t tabInterval, uin
 
     LineEntry* full = new LineEntry[kLineTableEntries];
     document.lineTable = full;
-    IndexLines(&document, read, fileSize, MaxLineLength(tabInterval), tabInterval);
+    IndexLines(document, read, fileSize, MaxLineLength(tabInterval), tabInterval);
 
     // Shrink to what the count needs (count x 4 + 16 bytes), so readers past it are caught.
     const uint32_t kept = document.lineCount + 4u;
@@ -63,8 +63,8 @@ std::vector<uint32_t> TestLineStarts() {
 void DocumentTest::SetUp() {
     ReleaseTestDocument();
     ResetProgramState();
-    SetDefaultOptions(&g_options);
-    SetDefaultOptions(&g_savedOptions);
+    SetDefaultOptions(g_options);
+    SetDefaultOptions(g_savedOptions);
 }
 
 void DocumentTest::TearDown() {
