@@ -439,6 +439,47 @@ def check_sdl_minimum(source, depends):
         expect(code == 0, ("SDL_%s is from %s, newer than the %s asked for" % (name, dated[name], m.group(1))))
 
 
+# The X client libraries the program opens at run time: the list of each in x11_library.h, and
+# the package that brings it.
+X11_PACKAGES = {"XCB": "libxcb1", "XCB_SHM": "libxcb-shm0", "XCB_XKB": "libxcb-xkb1",
+                "XKB": "libxkbcommon0", "XKB_X11": "libxkbcommon-x11-0"}
+
+
+def x11_functions(source):
+    with open(os.path.join(source, "platform/display/x11_library.h")) as f:
+        header = f.read()
+    lists = {}
+    for m in re.finditer(r"#define PM_(\w+)_FUNCTIONS\(X\)(.*?)\n\n", header, re.S):
+        lists[m.group(1)] = set(re.findall(r"X\((\w+)\)", m.group(2)))
+    lists["XCB_SHM"].add("xcb_shm_id")
+    return lists
+
+
+def check_x11_minimum(source, depends):
+    """Each X client library the package depends on, at the version it asks for, has every
+    function the program looks up in it, as the installed library's symbols file dates them."""
+    lists = x11_functions(source)
+    expect(set(lists) == set(X11_PACKAGES), ("the X libraries' lists", sorted(lists)))
+    for part, package in X11_PACKAGES.items():
+        path = "/var/lib/dpkg/info/%s:%s.symbols" % (package, deb_arch())
+        m = re.search(r"(?:^|, )%s(?: \(>= ([^)]+)\))?(?:,|$)" % re.escape(package), depends)
+        expect(m, ("Depends lacks", package, depends))
+        if not os.path.exists(path):
+            print("install: the %s minimum left out: it has no symbols file here" % package)
+            continue
+        dated = {}
+        with open(path) as f:
+            for line in f:
+                d = re.match(r"\s+(\w+)@\S+ (\S+)", line)
+                if d:
+                    dated[d.group(1)] = d.group(2)
+        expect(lists[part] <= set(dated), (package, "lacks", sorted(lists[part] - set(dated))))
+        for name in lists[part] & set(dated):
+            code, _, _ = run(["dpkg", "--compare-versions", m.group(1) or "0", "ge", dated[name]])
+            expect(code == 0, ("%s is from %s %s, newer than the package asks for"
+                               % (name, package, dated[name])))
+
+
 def check_lintian(deb):
     if missing("lintian", "lintian"):
         return
@@ -483,6 +524,7 @@ def check_package(build, source, version, scratch):
         expect(wanted in recommends, ("Recommends lacks", wanted, fields["Recommends"]))
     expect("libsdl2-2.0-0" not in depends, ("SDL in Depends", fields["Depends"]))
     check_sdl_minimum(source, fields["Recommends"])
+    check_x11_minimum(source, fields["Depends"])
     description = fields["Description"].splitlines()
     expect(len(description) > 2 and all(len(line) <= 80 for line in description), description)
     expect("scaled by a whole number" not in fields["Description"], description)
