@@ -1,6 +1,7 @@
 #include "platform/fonts/font_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -100,19 +101,24 @@ bool stamp_holds(Fields f) {
     return same_stamp(recorded, stamp_of(path));
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of each byte as a hexadecimal digit of the file (lower case), else -1: a start reads
+// some 25,000 digits, looked up here rather than tested one range after another.
+constexpr std::array<int8_t, 256> kHexValue = [] {
+    std::array<int8_t, 256> t{};
+    t.fill(-1);
+    for (int8_t c = 0; c < 10; ++c) t['0' + c] = c;
+    for (int8_t c = 0; c < 6; ++c) t['a' + c] = static_cast<int8_t>(10 + c);
+    return t;
+}();
 
 // The plain variant's 256 widths, two hexadecimal digits each.
 bool read_widths_line(Fields f, PublicFont* font) {
     if (f.rest.size() != 512) return false;
     std::shared_ptr<int32_t[]> widths(new int32_t[256]);
+    const auto* digits = reinterpret_cast<const uint8_t*>(f.rest.data());
     for (size_t i = 0; i < 256; ++i) {
-        int high = hex_digit(f.rest[2 * i]), low = hex_digit(f.rest[2 * i + 1]);
-        if (high < 0 || low < 0) return false;
+        int high = kHexValue[digits[2 * i]], low = kHexValue[digits[2 * i + 1]];
+        if ((high | low) < 0) return false;
         widths[i] = high * 16 + low;
     }
     font->plain_widths = std::move(widths);
