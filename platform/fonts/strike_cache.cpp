@@ -49,6 +49,7 @@ struct In {
             ok = false;
             return false;
         }
+        if (size == 0) return true;  // an empty array has no storage to copy into
         std::memcpy(out, at, size);
         at += size;
         left -= size;

@@ -25,11 +25,14 @@ namespace {
 
 constexpr const char* kCourier = "/usr/share/fonts/X11/100dpi/courR10.pcf.gz";
 constexpr const char* kCourierBold = "/usr/share/fonts/X11/100dpi/courB10.pcf.gz";
+constexpr const char* kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 std::shared_ptr<Strike> made_from_file(const StrikeSource& source) {
     RawStrike raw;
-    if (!load_bitmap_strike(source.file, true, &raw)) return nullptr;
-    return finish_strike(raw, source.sim, true);
+    bool ok = source.kind == FontKind::Bitmap
+                  ? load_bitmap_strike(source.file, true, &raw)
+                  : load_outline_strike(source.file, source.decipoints, true, &raw);
+    return ok ? finish_strike(raw, source.sim, true) : nullptr;
 }
 
 // Every character of code page 850 but 0, drawn in one run from a font holding the strike.
@@ -99,6 +102,38 @@ TEST_F(StrikeCache, AKeptStrikeDrawsWhatTheFontFileDraws) {
         EXPECT_EQ(kept->coverage, made->coverage);
         EXPECT_EQ(kept->row_bits, made->row_bits);
     }
+}
+
+// An outline font rendered at a size keeps its grey ink (only the platform's own box glyphs
+// are kept as rows of bits).
+TEST_F(StrikeCache, AKeptRenderedStrikeDrawsWhatTheFontFileDraws) {
+    if (access(kSans, R_OK) != 0) GTEST_SKIP() << "fonts-liberation2 is not installed";
+    source.file = kSans;
+    source.kind = FontKind::Rendered;
+    source.decipoints = 100;
+    path = strike_cache_path(dir.at("cache/pagrel/fonts"), source);
+    std::shared_ptr<Strike> made = keep();
+    ASSERT_NE(made, nullptr);
+    std::shared_ptr<Strike> kept = read_cached_strike(path, source);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(same_pixels(drawn_with(made), drawn_with(kept)));
+    EXPECT_EQ(kept->coverage, made->coverage);
+    EXPECT_EQ(kept->row_bits, made->row_bits);
+}
+
+// A strike with no ink at all (every glyph blank) reads back as it was kept.
+TEST_F(StrikeCache, AKeptStrikeWithoutInkReadsBack) {
+    std::shared_ptr<Strike> made = made_from_file(source);
+    ASSERT_NE(made, nullptr);
+    Strike blank = *made;
+    for (Glyph& g : blank.glyphs) g = Glyph{};
+    blank.coverage.clear();
+    blank.row_bits.clear();
+    write_cached_strike(path, source, blank);
+    std::shared_ptr<Strike> kept = read_cached_strike(path, source);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->coverage.empty() && kept->row_bits.empty());
+    EXPECT_TRUE(std::equal(std::begin(kept->widths), std::end(kept->widths), made->widths));
 }
 
 // Each strike has a file of its own, beside the font list.
