@@ -1,6 +1,7 @@
-// Libraries opened at run time rather than linked, where only some runs need them (SDL for its
-// back end, fontconfig to measure the fonts): their functions are looked up by name into a table
-// once, and what is missing is said on stderr in one line.
+// Libraries opened at run time rather than linked, where only some runs need them (SDL and the
+// X client libraries for their back ends, fontconfig to measure the fonts, FreeType to read a
+// font file, libpng for pictures): their functions are looked up by name into a table once, and
+// what is missing is said on stderr in one line.
 #pragma once
 
 namespace pm {

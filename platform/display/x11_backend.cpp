@@ -18,6 +18,7 @@
 
 #include "platform/base/cp850.h"
 #include "platform/display/sdl_setup.h"
+#include "platform/display/x11_library.h"
 #include "platform/display/x11_properties.h"
 
 namespace pm {
@@ -95,12 +96,12 @@ X11Backend::~X11Backend() {
     if (x_.c != nullptr) {
         for (auto& host : hosts_) {
             x11_image_free(x_, host->image);
-            xcb_destroy_window(x_.c, host->id);
+            xl().xcb_destroy_window(x_.c, host->id);
         }
         for (xcb_cursor_t cursor : cursors_) {
-            if (cursor != 0) xcb_free_cursor(x_.c, cursor);
+            if (cursor != 0) xl().xcb_free_cursor(x_.c, cursor);
         }
-        xcb_flush(x_.c);
+        xl().xcb_flush(x_.c);
     }
     hosts_.clear();
     x11_keys_end(keys_);
@@ -169,23 +170,24 @@ bool X11Backend::open(std::string* why) {
     // What the root says of the window manager and the screen, asked together.
     const xcb_window_t root = x_.screen->root;
     const uint32_t root_events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(x_.c, root, XCB_CW_EVENT_MASK, &root_events);
-    auto owner = xcb_get_selection_owner(x_.c, x_.atoms[A_WM_S0]);
+    xl().xcb_change_window_attributes(x_.c, root, XCB_CW_EVENT_MASK, &root_events);
+    auto owner = xl().xcb_get_selection_owner(x_.c, x_.atoms[A_WM_S0]);
     uint32_t check = 0;
     ewmh_ = x11_get_cardinals(x_, root, x_.atoms[A_NET_SUPPORTING_WM_CHECK], XCB_ATOM_WINDOW,
                               &check, 1) == 1 && check != 0;
-    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(x_.c, owner, nullptr);
+    xcb_get_selection_owner_reply_t* reply =
+        xl().xcb_get_selection_owner_reply(x_.c, owner, nullptr);
     wm_seen_ = ewmh_ || (reply != nullptr && reply->owner != XCB_NONE);
     std::free(reply);
     choose_sizes();
-    gc_ = xcb_generate_id(x_.c);
-    xcb_create_gc(x_.c, gc_, root, 0, nullptr);
+    gc_ = xl().xcb_generate_id(x_.c);
+    xl().xcb_create_gc(x_.c, gc_, root, 0, nullptr);
     signal_pipe_ = catch_end_signals();
     if (!windows_on_host_ && !open_screen_window()) {
         *why = "cannot open a window on display " + x_.display;
         return false;
     }
-    xcb_flush(x_.c);
+    xl().xcb_flush(x_.c);
     return true;
 }
 
@@ -206,7 +208,7 @@ bool X11Backend::open_screen_window() {
                         usable_.y + std::max(0, (usable_.height - host->height) / 2)};
     const uint32_t where[2] = {static_cast<uint32_t>(host->place.x),
                                static_cast<uint32_t>(host->place.y)};
-    xcb_configure_window(x_.c, host->id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, where);
+    xl().xcb_configure_window(x_.c, host->id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, where);
     set_size_hints(*host);
     host->show_pending = true;
     return image_of(*host) != nullptr;
@@ -270,7 +272,7 @@ void X11Backend::flush() {
         if (!host->show_pending) continue;
         host->show_pending = false;
         host->mapped = true;
-        xcb_map_window(x_.c, host->id);
+        xl().xcb_map_window(x_.c, host->id);
         // The server asks for what it shows of the window (Expose) once it is mapped.
         host->pending.clear();
     }
@@ -279,12 +281,12 @@ void X11Backend::flush() {
         keep_focus();
     }
     for (auto& host : hosts_) show_pending_rects(*host);
-    xcb_flush(x_.c);
+    xl().xcb_flush(x_.c);
 }
 
 // Waits until the server has something to say, a signal came or the deadline passed.
 bool X11Backend::wait_for_server(uint64_t deadline) {
-    pollfd fds[2] = {{xcb_get_file_descriptor(x_.c), POLLIN, 0}, {signal_pipe_, POLLIN, 0}};
+    pollfd fds[2] = {{xl().xcb_get_file_descriptor(x_.c), POLLIN, 0}, {signal_pipe_, POLLIN, 0}};
     const uint64_t now = now_ms();
     const uint64_t wait = deadline > now ? deadline - now : 0;
     const int timeout = wait > (1u << 30) ? (1 << 30) : static_cast<int>(wait);
@@ -303,7 +305,7 @@ bool X11Backend::wait_input(uint64_t timeout_ms, InputEvent* event) {
     const uint64_t deadline = timeout_ms > UINT64_MAX - start ? UINT64_MAX : start + timeout_ms;
     while (!take(event)) {
         bool any = false;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(x_.c)) {
+        while (xcb_generic_event_t* e = xl().xcb_poll_for_event(x_.c)) {
             handle_event(e);
             std::free(e);
             any = true;
@@ -402,18 +404,18 @@ void X11Backend::set_pointer_shape(int pointer) {
     static constexpr uint16_t kGlyphs[kX11PointerCount] = {68, 150, 152, 52, 108, 116, 14};
     if (pointer < 0 || pointer >= kX11PointerCount) pointer = static_cast<int>(Pointer::Arrow);
     if (cursors_[pointer] == 0) {
-        const xcb_font_t font = xcb_generate_id(x_.c);
-        xcb_open_font(x_.c, font, 6, "cursor");
-        cursors_[pointer] = xcb_generate_id(x_.c);
-        xcb_create_glyph_cursor(x_.c, cursors_[pointer], font, font, kGlyphs[pointer],
-                                static_cast<uint16_t>(kGlyphs[pointer] + 1), 0, 0, 0, 0xFFFF,
-                                0xFFFF, 0xFFFF);
-        xcb_close_font(x_.c, font);
+        const xcb_font_t font = xl().xcb_generate_id(x_.c);
+        xl().xcb_open_font(x_.c, font, 6, "cursor");
+        cursors_[pointer] = xl().xcb_generate_id(x_.c);
+        xl().xcb_create_glyph_cursor(x_.c, cursors_[pointer], font, font, kGlyphs[pointer],
+                                     static_cast<uint16_t>(kGlyphs[pointer] + 1), 0, 0, 0, 0xFFFF,
+                                     0xFFFF, 0xFFFF);
+        xl().xcb_close_font(x_.c, font);
     }
     if (cursor_ == cursors_[pointer]) return;
     cursor_ = cursors_[pointer];
     for (auto& host : hosts_)
-        xcb_change_window_attributes(x_.c, host->id, XCB_CW_CURSOR, &cursor_);
+        xl().xcb_change_window_attributes(x_.c, host->id, XCB_CW_CURSOR, &cursor_);
 }
 
 Backend* open_x11_backend(int32_t screen_width, int32_t screen_height, bool size_given,

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/base/text.h"
+#include "platform/display/x11_library.h"
 
 namespace pm {
 
@@ -33,12 +34,13 @@ bool screen_takes_our_pixels(const xcb_setup_t* setup, const xcb_screen_t* scree
     if (screen->root_depth != 24) return false;
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
     bool format_ok = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+    for (auto f = xl().xcb_setup_pixmap_formats_iterator(setup); f.rem; xl().xcb_format_next(&f)) {
         if (f.data->depth == 24) format_ok = f.data->bits_per_pixel == 32;
     }
     if (!format_ok) return false;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+    for (auto d = xl().xcb_screen_allowed_depths_iterator(screen); d.rem; xl().xcb_depth_next(&d)) {
+        for (auto v = xl().xcb_depth_visuals_iterator(d.data); v.rem;
+             xl().xcb_visualtype_next(&v)) {
             if (v.data->visual_id != screen->root_visual) continue;
             return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
                    v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
@@ -55,11 +57,11 @@ bool intern_atoms(X11Connection& x) {
     xcb_intern_atom_cookie_t cookies[kX11AtomCount];
     for (int i = 0; i < kX11AtomCount; ++i) {
         const char* name = i == static_cast<int>(A_WM_S0) ? screen_selection : kX11AtomNames[i];
-        cookies[i] = xcb_intern_atom(x.c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        cookies[i] = xl().xcb_intern_atom(x.c, 0, static_cast<uint16_t>(std::strlen(name)), name);
     }
     bool all = true;
     for (int i = 0; i < kX11AtomCount; ++i) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x.c, cookies[i], nullptr);
+        xcb_intern_atom_reply_t* reply = xl().xcb_intern_atom_reply(x.c, cookies[i], nullptr);
         all = all && reply != nullptr;
         x.atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
@@ -68,7 +70,7 @@ bool intern_atoms(X11Connection& x) {
 }
 
 bool shm_answers(X11Connection& x) {
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x.c, &xcb_shm_id);
+    const xcb_query_extension_reply_t* ext = xl().xcb_get_extension_data(x.c, xl().xcb_shm_id);
     return ext != nullptr && ext->present;
 }
 
@@ -81,15 +83,19 @@ bool x11_open(X11Connection& x, std::string* why) {
         return false;
     }
     x.display = name;
-    x.c = xcb_connect(name, &x.screen_number);
-    if (xcb_connection_has_error(x.c)) {
+    if (!x11_library()) {
+        *why = "the X client libraries cannot be loaded";
+        return false;
+    }
+    x.c = xl().xcb_connect(name, &x.screen_number);
+    if (xl().xcb_connection_has_error(x.c)) {
         *why = "cannot open display " + x.display;
         x11_close(x);
         return false;
     }
-    const xcb_setup_t* setup = xcb_get_setup(x.c);
-    auto screens = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < x.screen_number && screens.rem; ++i) xcb_screen_next(&screens);
+    const xcb_setup_t* setup = xl().xcb_get_setup(x.c);
+    auto screens = xl().xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < x.screen_number && screens.rem; ++i) xl().xcb_screen_next(&screens);
     x.screen = screens.rem ? screens.data : nullptr;
     if (x.screen == nullptr || !screen_takes_our_pixels(setup, x.screen)) {
         *why = "display " + x.display + " is not a 24-bit true-colour screen";
@@ -97,38 +103,37 @@ bool x11_open(X11Connection& x, std::string* why) {
         return false;
     }
     // The extensions' queries go out with the atoms' and are answered in the same round trip.
-    xcb_prefetch_extension_data(x.c, &xcb_shm_id);
+    xl().xcb_prefetch_extension_data(x.c, xl().xcb_shm_id);
     if (!intern_atoms(x)) {
         *why = "display " + x.display + " does not answer";
         x11_close(x);
         return false;
     }
     x.shm = shm_answers(x);
-    x.largest_request = xcb_get_maximum_request_length(x.c) * 4;
+    x.largest_request = xl().xcb_get_maximum_request_length(x.c) * 4;
     uint16_t major = 0, minor = 0;
     uint8_t base_error = 0;
-    if (!xkb_x11_setup_xkb_extension(x.c, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                     XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor,
-                                     &x.xkb_event, &base_error))
+    if (!xl().xkb_x11_setup_xkb_extension(
+            x.c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &x.xkb_event, &base_error))
         x.xkb_event = 0;
     return true;
 }
 
 void x11_close(X11Connection& x) {
-    if (x.c != nullptr) xcb_disconnect(x.c);
+    if (x.c != nullptr) xl().xcb_disconnect(x.c);
     x.c = nullptr;
     x.screen = nullptr;
 }
 
 bool x11_check(X11Connection& x, xcb_void_cookie_t cookie) {
-    xcb_generic_error_t* error = xcb_request_check(x.c, cookie);
+    xcb_generic_error_t* error = xl().xcb_request_check(x.c, cookie);
     std::free(error);
     return error == nullptr;
 }
 
 void x11_connection_lost(X11Connection& x) {
-    if (x.c == nullptr || !xcb_connection_has_error(x.c)) return;
+    if (x.c == nullptr || !xl().xcb_connection_has_error(x.c)) return;
     std::fprintf(stderr, "pagrel: lost the connection to display %s\n", x.display.c_str());
     std::fflush(nullptr);
     // Nothing of the window system can be ended tidily without its host: leave at once.
@@ -138,7 +143,8 @@ void x11_connection_lost(X11Connection& x) {
 void x11_set_property(X11Connection& x, xcb_window_t window, xcb_atom_t property,
                       xcb_atom_t type, uint8_t format, uint32_t count, const void* data) {
     if (property == XCB_ATOM_NONE) return;
-    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, window, property, type, format, count, data);
+    xl().xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, window, property, type, format, count,
+                             data);
 }
 
 void x11_tell_manager(X11Connection& x, xcb_window_t window, xcb_atom_t type, uint32_t d0,
@@ -152,20 +158,21 @@ void x11_tell_manager(X11Connection& x, xcb_window_t window, xcb_atom_t type, ui
     message.data.data32[1] = d1;
     message.data.data32[2] = d2;
     message.data.data32[3] = d3;
-    xcb_send_event(x.c, 0, x.screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    xl().xcb_send_event(x.c, 0, x.screen->root,
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                        reinterpret_cast<const char*>(&message));
 }
 
 size_t x11_get_cardinals(X11Connection& x, xcb_window_t window, xcb_atom_t property,
                          xcb_atom_t type, uint32_t* out, size_t max) {
     xcb_get_property_cookie_t cookie =
-        xcb_get_property(x.c, 0, window, property, type, 0, static_cast<uint32_t>(max));
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(x.c, cookie, nullptr);
+        xl().xcb_get_property(x.c, 0, window, property, type, 0, static_cast<uint32_t>(max));
+    xcb_get_property_reply_t* reply = xl().xcb_get_property_reply(x.c, cookie, nullptr);
     size_t count = 0;
     if (reply != nullptr && reply->format == 32) {
-        count = std::min<size_t>(static_cast<size_t>(xcb_get_property_value_length(reply)) / 4, max);
-        std::memcpy(out, xcb_get_property_value(reply), count * 4);
+        count = std::min<size_t>(static_cast<size_t>(xl().xcb_get_property_value_length(reply)) / 4,
+                                 max);
+        std::memcpy(out, xl().xcb_get_property_value(reply), count * 4);
     }
     std::free(reply);
     return count;

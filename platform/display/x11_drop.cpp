@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/x11_backend.h"
+#include "platform/display/x11_library.h"
 
 namespace pm {
 
@@ -73,7 +74,7 @@ void X11Backend::send_drop_message(xcb_window_t to, X11Atom type, uint32_t d1, u
     message.data.data32[1] = d1;
     message.data.data32[2] = d2;
     message.data.data32[4] = d4;
-    xcb_send_event(x_.c, 0, to, kDropEvents, reinterpret_cast<const char*>(&message));
+    xl().xcb_send_event(x_.c, 0, to, kDropEvents, reinterpret_cast<const char*>(&message));
 }
 
 // Whether the source offers a list of files: among the three types of its enter message, or
@@ -120,9 +121,9 @@ bool X11Backend::on_drop_message(const xcb_client_message_event_t& e) {
             drop_ = X11Drop{};
             return true;
         }
-        xcb_convert_selection(x_.c, drop_.target, x_.atoms[A_XdndSelection],
-                              x_.atoms[A_TEXT_URI_LIST], x_.atoms[A_PAGREL_DROP],
-                              e.data.data32[2]);
+        xl().xcb_convert_selection(x_.c, drop_.target, x_.atoms[A_XdndSelection],
+                                   x_.atoms[A_TEXT_URI_LIST], x_.atoms[A_PAGREL_DROP],
+                                   e.data.data32[2]);
         return true;
     }
     return false;
@@ -135,13 +136,14 @@ void X11Backend::on_selection(const xcb_selection_notify_event_t& e) {
         return;
     std::string list;
     if (e.property != XCB_NONE) {
-        auto reply = xcb_get_property_reply(
-            x_.c, xcb_get_property(x_.c, 1, e.requestor, e.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                   1 << 16),
+        auto reply = xl().xcb_get_property_reply(
+            x_.c,
+            xl().xcb_get_property(x_.c, 1, e.requestor, e.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                  1 << 16),
             nullptr);
         if (reply != nullptr && reply->format == 8) {
-            list.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                        static_cast<size_t>(xcb_get_property_value_length(reply)));
+            list.assign(static_cast<const char*>(xl().xcb_get_property_value(reply)),
+                        static_cast<size_t>(xl().xcb_get_property_value_length(reply)));
         }
         std::free(reply);
     }

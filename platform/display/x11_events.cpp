@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/display/x11_backend.h"
+#include "platform/display/x11_library.h"
 
 namespace pm {
 
@@ -55,12 +56,12 @@ Point X11Backend::pointer_point(int32_t root_x, int32_t root_y, int32_t event_x,
 void X11Backend::load_keymap() {
     keymap_read_ = true;
     if (x_.xkb_event == 0) return;
-    if (keys_.context == nullptr) keys_.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (keys_.context == nullptr) keys_.context = xl().xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (keys_.context == nullptr) return;
-    const int32_t device = xkb_x11_get_core_keyboard_device_id(x_.c);
+    const int32_t device = xl().xkb_x11_get_core_keyboard_device_id(x_.c);
     if (device < 0) return;
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(keys_.context, x_.c, device,
-                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap = xl().xkb_x11_keymap_new_from_device(keys_.context, x_.c, device,
+                                                             XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap != nullptr) x11_keys_use_keymap(keys_, keymap);
 }
 
@@ -68,9 +69,9 @@ void X11Backend::load_keymap() {
 void X11Backend::ask_detectable_repeat() {
     if (x_.xkb_event == 0) return;
     const uint32_t detectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    auto cookie = xcb_xkb_per_client_flags(x_.c, XCB_XKB_ID_USE_CORE_KBD, detectable, detectable,
-                                           0, 0, 0);
-    xcb_discard_reply(x_.c, cookie.sequence);
+    auto cookie = xl().xcb_xkb_per_client_flags(x_.c, XCB_XKB_ID_USE_CORE_KBD, detectable,
+                                                detectable, 0, 0, 0);
+    xl().xcb_discard_reply(x_.c, cookie.sequence);
 }
 
 void X11Backend::on_key(const xcb_key_press_event_t& e, bool press) {
@@ -176,9 +177,9 @@ void X11Backend::on_configure(const xcb_configure_notify_event_t& e) {
     // (sent, not the server's) says where on the root it is, else the server is asked.
     Point place{e.x, e.y};
     if (host->reparented && (e.response_type & 0x80) == 0) {
-        auto cookie = xcb_translate_coordinates(x_.c, host->id, x_.screen->root, 0, 0);
+        auto cookie = xl().xcb_translate_coordinates(x_.c, host->id, x_.screen->root, 0, 0);
         xcb_translate_coordinates_reply_t* reply =
-            xcb_translate_coordinates_reply(x_.c, cookie, nullptr);
+            xl().xcb_translate_coordinates_reply(x_.c, cookie, nullptr);
         if (reply == nullptr) return;   // gone meanwhile
         place = Point{reply->dst_x, reply->dst_y};
         std::free(reply);
@@ -200,13 +201,14 @@ void X11Backend::on_client_message(const xcb_client_message_event_t& e) {
         // rather than its owner the manager chose).
         X11Host* active = host_of(active_);
         X11Host* target = active != nullptr && active->mapped && !active->iconified ? active : host;
-        xcb_set_input_focus(x_.c, XCB_INPUT_FOCUS_PARENT, target->id, e.data.data32[1]);
+        xl().xcb_set_input_focus(x_.c, XCB_INPUT_FOCUS_PARENT, target->id, e.data.data32[1]);
     } else if (protocol == x_.atoms[A_NET_WM_PING]) {
         xcb_client_message_event_t reply = e;
         reply.window = x_.screen->root;
-        xcb_send_event(x_.c, 0, x_.screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&reply));
+        xl().xcb_send_event(
+            x_.c, 0, x_.screen->root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&reply));
     }
 }
 

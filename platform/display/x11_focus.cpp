@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/display/x11_backend.h"
+#include "platform/display/x11_library.h"
 
 namespace pm {
 
@@ -37,7 +38,7 @@ X11Host* X11Backend::keyboard_host(xcb_window_t focus) {
 void X11Backend::check_focus() {
     focus_check_ = 0;
     xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(x_.c, xcb_get_input_focus(x_.c), nullptr);
+        xl().xcb_get_input_focus_reply(x_.c, xl().xcb_get_input_focus(x_.c), nullptr);
     if (reply == nullptr) return;
     const xcb_window_t focus = reply->focus;
     std::free(reply);
@@ -74,7 +75,7 @@ void X11Backend::keep_focus() {
         return;
     }
     xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(x_.c, xcb_get_input_focus(x_.c), nullptr);
+        xl().xcb_get_input_focus_reply(x_.c, xl().xcb_get_input_focus(x_.c), nullptr);
     if (reply == nullptr) return;
     const xcb_window_t focus = reply->focus;
     std::free(reply);
@@ -82,7 +83,7 @@ void X11Backend::keep_focus() {
     const bool gone_from_ours = lost && (focus == XCB_NONE || focus == x_.screen->root);
     if (!ours && !gone_from_ours) return;
     if (focus == host->id) return;
-    xcb_set_input_focus(x_.c, XCB_INPUT_FOCUS_POINTER_ROOT, host->id, XCB_CURRENT_TIME);
+    xl().xcb_set_input_focus(x_.c, XCB_INPUT_FOCUS_POINTER_ROOT, host->id, XCB_CURRENT_TIME);
 }
 
 // A click into one of the program's windows after another program had the keyboard. Where no
@@ -93,12 +94,13 @@ void X11Backend::take_keyboard_back() {
     stacked_.clear();
     restack_hosts();
     xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(x_.c, xcb_get_input_focus(x_.c), nullptr);
+        xl().xcb_get_input_focus_reply(x_.c, xl().xcb_get_input_focus(x_.c), nullptr);
     if (reply == nullptr) return;
     const xcb_window_t focus = reply->focus;
     std::free(reply);
     if (focus == XCB_NONE)
-        xcb_set_input_focus(x_.c, XCB_INPUT_FOCUS_POINTER_ROOT, kPointerRoot, XCB_CURRENT_TIME);
+        xl().xcb_set_input_focus(x_.c, XCB_INPUT_FOCUS_POINTER_ROOT, kPointerRoot,
+                                 XCB_CURRENT_TIME);
     schedule_focus_check();
 }
 

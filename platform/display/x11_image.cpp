@@ -7,6 +7,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "platform/display/x11_library.h"
+
 namespace pm {
 namespace {
 
@@ -20,8 +22,9 @@ bool make_shared(X11Connection& x, X11Image& image, size_t bytes) {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
-    const uint32_t segment = xcb_generate_id(x.c);
-    const bool attached = x11_check(x, xcb_shm_attach_checked(x.c, segment, static_cast<uint32_t>(id), 0));
+    const uint32_t segment = xl().xcb_generate_id(x.c);
+    const bool attached =
+        x11_check(x, xl().xcb_shm_attach_checked(x.c, segment, static_cast<uint32_t>(id), 0));
     shmctl(id, IPC_RMID, nullptr);
     if (!attached) {
         // A server on another machine cannot see this memory: plain requests from now on.
@@ -51,7 +54,7 @@ bool x11_image_make(X11Connection& x, X11Image& image, int width, int height) {
 
 void x11_image_free(X11Connection& x, X11Image& image) {
     if (image.pixels != nullptr) reclaim_surfaces(image.pixels);
-    if (image.segment != 0 && x.c != nullptr) xcb_shm_detach(x.c, image.segment);
+    if (image.segment != 0 && x.c != nullptr) xl().xcb_shm_detach(x.c, image.segment);
     if (image.shared != nullptr) shmdt(image.shared);
     image.segment = 0;
     image.shared = nullptr;
@@ -66,12 +69,12 @@ void x11_image_put(X11Connection& x, const X11Image& image, xcb_window_t window,
     if (image.pixels == nullptr || r.empty()) return;
     const uint8_t depth = x.screen->root_depth;
     if (image.segment != 0) {
-        xcb_shm_put_image(x.c, window, gc, static_cast<uint16_t>(image.width),
-                          static_cast<uint16_t>(image.height), static_cast<uint16_t>(r.x),
-                          static_cast<uint16_t>(r.y), static_cast<uint16_t>(r.w),
-                          static_cast<uint16_t>(r.h), static_cast<int16_t>(r.x),
-                          static_cast<int16_t>(r.y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                          image.segment, 0);
+        xl().xcb_shm_put_image(x.c, window, gc, static_cast<uint16_t>(image.width),
+                               static_cast<uint16_t>(image.height), static_cast<uint16_t>(r.x),
+                               static_cast<uint16_t>(r.y), static_cast<uint16_t>(r.w),
+                               static_cast<uint16_t>(r.h), static_cast<int16_t>(r.x),
+                               static_cast<int16_t>(r.y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                               image.segment, 0);
         return;
     }
     // Bands of whole rows, each as large as one request may be.
@@ -86,10 +89,11 @@ void x11_image_put(X11Connection& x, const X11Image& image, xcb_window_t window,
             std::memcpy(band.data() + static_cast<size_t>(i) * r.w,
                         image.pixels + static_cast<size_t>(y + i) * image.width + r.x, row_bytes);
         }
-        xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<uint16_t>(r.w),
-                      static_cast<uint16_t>(rows), static_cast<int16_t>(r.x),
-                      static_cast<int16_t>(y), 0, depth, static_cast<uint32_t>(band.size() * 4),
-                      reinterpret_cast<const uint8_t*>(band.data()));
+        xl().xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<uint16_t>(r.w),
+                           static_cast<uint16_t>(rows), static_cast<int16_t>(r.x),
+                           static_cast<int16_t>(y), 0, depth,
+                           static_cast<uint32_t>(band.size() * 4),
+                           reinterpret_cast<const uint8_t*>(band.data()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/cp850.h"
+#include "platform/display/x11_library.h"
 
 namespace pm {
 namespace {
@@ -72,7 +73,7 @@ uint8_t press_character(X11Keys& keys, uint8_t keycode, uint32_t keysym, uint16_
     if (vkey == VK_ENTER || vkey == VK_TAB || vkey == VK_BACKTAB || vkey == VK_BACKSPACE ||
         vkey == VK_ESC)
         return 0;
-    uint8_t c = text_character(xkb_state_key_get_utf32(keys.state, keycode));
+    uint8_t c = text_character(xl().xkb_state_key_get_utf32(keys.state, keycode));
     if (c == 0 && (modifiers & (kKeyCtrl | kKeyAlt))) c = held_key_character(keysym);
     return c;
 }
@@ -95,18 +96,18 @@ const char* character_locale() {
 void load_compose(X11Keys& keys) {
     keys.compose_tried = true;
     if (keys.context == nullptr) return;
-    keys.compose_table = xkb_compose_table_new_from_locale(keys.context, character_locale(),
-                                                           XKB_COMPOSE_COMPILE_NO_FLAGS);
+    keys.compose_table = xl().xkb_compose_table_new_from_locale(keys.context, character_locale(),
+                                                                XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (keys.compose_table != nullptr)
-        keys.compose = xkb_compose_state_new(keys.compose_table, XKB_COMPOSE_STATE_NO_FLAGS);
+        keys.compose = xl().xkb_compose_state_new(keys.compose_table, XKB_COMPOSE_STATE_NO_FLAGS);
 }
 
 // The character a sequence made: its key symbol's, else its text's (one character).
 uint8_t composed_character(xkb_compose_state* compose) {
-    const uint32_t code = xkb_keysym_to_utf32(xkb_compose_state_get_one_sym(compose));
+    const uint32_t code = xl().xkb_keysym_to_utf32(xl().xkb_compose_state_get_one_sym(compose));
     if (code != 0) return text_character(code);
     char text[8];
-    if (xkb_compose_state_get_utf8(compose, text, sizeof text) <= 0) return 0;
+    if (xl().xkb_compose_state_get_utf8(compose, text, sizeof text) <= 0) return 0;
     char one[2];
     return utf8_to_cp850(text, one, sizeof one) == 1 ? static_cast<uint8_t>(one[0]) : 0;
 }
@@ -123,38 +124,41 @@ Composing compose_press(X11Keys& keys, uint32_t keysym, uint16_t vkey, uint16_t 
         load_compose(keys);
         if (keys.compose == nullptr) return Composing::No;
     }
-    if (xkb_compose_state_feed(keys.compose, keysym) == XKB_COMPOSE_FEED_IGNORED)
+    if (xl().xkb_compose_state_feed(keys.compose, keysym) == XKB_COMPOSE_FEED_IGNORED)
         return Composing::No;   // a modifier key
-    switch (xkb_compose_state_get_status(keys.compose)) {
-    case XKB_COMPOSE_NOTHING: return Composing::No;
-    case XKB_COMPOSE_COMPOSING: return Composing::Swallowed;
-    case XKB_COMPOSE_COMPOSED:
-        *character = composed_character(keys.compose);
-        xkb_compose_state_reset(keys.compose);
-        return Composing::Composed;
-    case XKB_COMPOSE_CANCELLED: break;
+    switch (xl().xkb_compose_state_get_status(keys.compose)) {
+        case XKB_COMPOSE_NOTHING:
+            return Composing::No;
+        case XKB_COMPOSE_COMPOSING:
+            return Composing::Swallowed;
+        case XKB_COMPOSE_COMPOSED:
+            *character = composed_character(keys.compose);
+            xl().xkb_compose_state_reset(keys.compose);
+            return Composing::Composed;
+        case XKB_COMPOSE_CANCELLED:
+            break;
     }
-    xkb_compose_state_reset(keys.compose);
+    xl().xkb_compose_state_reset(keys.compose);
     return vkey != 0 && vkey != VK_SPACE ? Composing::No : Composing::Swallowed;
 }
 
 }  // namespace
 
 void x11_keys_use_keymap(X11Keys& keys, xkb_keymap* keymap) {
-    if (keys.state != nullptr) xkb_state_unref(keys.state);
-    if (keys.keymap != nullptr) xkb_keymap_unref(keys.keymap);
+    if (keys.state != nullptr) xl().xkb_state_unref(keys.state);
+    if (keys.keymap != nullptr) xl().xkb_keymap_unref(keys.keymap);
     keys.keymap = keymap;
-    keys.state = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
+    keys.state = keymap != nullptr ? xl().xkb_state_new(keymap) : nullptr;
 }
 
 void x11_keys_end(X11Keys& keys) {
     x11_keys_use_keymap(keys, nullptr);
-    if (keys.compose != nullptr) xkb_compose_state_unref(keys.compose);
-    if (keys.compose_table != nullptr) xkb_compose_table_unref(keys.compose_table);
+    if (keys.compose != nullptr) xl().xkb_compose_state_unref(keys.compose);
+    if (keys.compose_table != nullptr) xl().xkb_compose_table_unref(keys.compose_table);
     keys.compose = nullptr;
     keys.compose_table = nullptr;
     keys.compose_tried = false;
-    if (keys.context != nullptr) xkb_context_unref(keys.context);
+    if (keys.context != nullptr) xl().xkb_context_unref(keys.context);
     keys.context = nullptr;
 }
 
@@ -183,8 +187,8 @@ bool x11_key_event(X11Keys& keys, uint8_t keycode, uint16_t x_state, bool press,
     if (keys.state == nullptr) return false;
     // The core state is the state the key met: the effective modifiers as pressed ones, and the
     // group, which is all the look-up needs.
-    xkb_state_update_mask(keys.state, x_state & 0xFF, 0, 0, 0, 0, (x_state >> 13) & 3);
-    const uint32_t keysym = xkb_state_key_get_one_sym(keys.state, keycode);
+    xl().xkb_state_update_mask(keys.state, x_state & 0xFF, 0, 0, 0, 0, (x_state >> 13) & 3);
+    const uint32_t keysym = xl().xkb_state_key_get_one_sym(keys.state, keycode);
     InputEvent e;
     e.kind = InputEvent::Kind::Key;
     e.key_up = !press;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/display/x11_backend.h"
+#include "platform/display/x11_library.h"
 #include "platform/display/x11_properties.h"
 
 namespace pm {
@@ -87,7 +88,7 @@ X11Host* X11Backend::host_by_id(xcb_window_t id) {
 X11Host* X11Backend::make_host(const TopWindow& top) {
     const xcb_rectangle_t r = host_rect(top.rect);
     auto host = std::make_unique<X11Host>();
-    host->id = xcb_generate_id(x_.c);
+    host->id = xl().xcb_generate_id(x_.c);
     host->window = top.window;
     host->role = top.role;
     host->rect = top.rect;
@@ -99,7 +100,7 @@ X11Host* X11Backend::make_host(const TopWindow& top) {
                           XCB_CW_EVENT_MASK | (cursor_ != 0 ? XCB_CW_CURSOR : 0);
     const uint32_t values[5] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
                                 top.role == HostRole::Popup ? 1u : 0u, kHostEvents, cursor_};
-    const auto made = xcb_create_window_checked(
+    const auto made = xl().xcb_create_window_checked(
         x_.c, XCB_COPY_FROM_PARENT, host->id, x_.screen->root, r.x, r.y, r.width, r.height, 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen->root_visual, mask, values);
     if (!x11_check(x_, made)) return nullptr;
@@ -184,7 +185,7 @@ void X11Backend::drop_host(size_t index) {
     if (pointer_in_ == host.id) pointer_in_ = 0;
     if (host.mapped && host.role != HostRole::Popup) focus_may_be_lost_ = true;
     x11_image_free(x_, host.image);
-    xcb_destroy_window(x_.c, host.id);
+    xl().xcb_destroy_window(x_.c, host.id);
     hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(index));
     active_changed_ = true;   // the keyboard may have been in it
 }
@@ -260,14 +261,14 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
     if (mask == 0) return;
     // The hints first: a window manager reads them when it takes the request.
     if (host.role != HostRole::Window || sizes) set_size_hints(host);
-    xcb_configure_window(x_.c, host.id, mask, values);
+    xl().xcb_configure_window(x_.c, host.id, mask, values);
 }
 
 void X11Backend::show_host(X11Host& host, bool show) {
     if (show) {
         if (host.iconified) {
             // Mapping an iconified window is the ICCCM's way back to its normal state.
-            xcb_map_window(x_.c, host.id);
+            xl().xcb_map_window(x_.c, host.id);
             host.iconified = false;
             active_changed_ = true;
             return;
@@ -279,16 +280,16 @@ void X11Backend::show_host(X11Host& host, bool show) {
     host.show_pending = false;
     host.minimise_asked = false;
     if (!host.mapped) return;
-    xcb_unmap_window(x_.c, host.id);
+    xl().xcb_unmap_window(x_.c, host.id);
     // A window manager takes a window back from its own iconic or normal state only when told
     // with a synthetic unmap (ICCCM 4.1.4).
     xcb_unmap_notify_event_t unmap{};
     unmap.response_type = XCB_UNMAP_NOTIFY;
     unmap.event = x_.screen->root;
     unmap.window = host.id;
-    xcb_send_event(x_.c, 0, x_.screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&unmap));
+    xl().xcb_send_event(x_.c, 0, x_.screen->root,
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                        reinterpret_cast<const char*>(&unmap));
     host.mapped = false;
     host.iconified = false;
     active_changed_ = true;
@@ -375,7 +376,7 @@ void X11Backend::arrange_one(const TopWindow& top, Hwnd icon) {
             x11_set_property(x_, host->id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                              &transient_for);
         else
-            xcb_delete_property(x_.c, host->id, XCB_ATOM_WM_TRANSIENT_FOR);
+            xl().xcb_delete_property(x_.c, host->id, XCB_ATOM_WM_TRANSIENT_FOR);
         host->owner = owner != nullptr ? top.owner : kNoWindow;
     }
     follow_least_size(*host, top.min_size);
@@ -418,7 +419,7 @@ void X11Backend::restack_hosts() {
         ++first;
     for (size_t i = first; i < order.size(); ++i) {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(x_.c, order[i], XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xl().xcb_configure_window(x_.c, order[i], XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
     stacked_ = order;
 }

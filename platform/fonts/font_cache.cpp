@@ -1,10 +1,7 @@
 #include "platform/fonts/font_cache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include <string_view>
 
 #include "platform/base/text.h"
+#include "platform/fonts/file_stamp.h"
 #include "platform/fonts/whole_file.h"
 
 namespace pm {
@@ -34,47 +32,6 @@ constexpr const char* kWatchedVariables[] = {
 // The user's configuration places, relative to the home or configuration directory: they are
 // watched whether they exist or not, since one that appears changes the list.
 constexpr const char* kUserConfigInHome[] = {".fonts.conf", ".fonts.conf.d", ".fonts"};
-
-// A path's identity and contents' age as one stat gives them; an absent path has present false.
-// A directory's times change when a file is added to it, removed or renamed; a file rewritten
-// in place changes only its own. The change time is kept beside the modification time because
-// nothing but the system sets it: a file copied over another with its times kept, or given old
-// times, still shows a new one.
-struct Stamp {
-    bool present = false;  // the path exists
-    uint64_t inode = 0;    // a file put in its place by renaming has another
-    uint64_t size = 0;     // files; 0 for directories
-    timespec modified{};   // modification time
-    timespec changed{};    // inode change time
-};
-
-Stamp stamp_of(const char* path) {
-    Stamp s;
-    struct stat st {};
-    if (stat(path, &st) != 0) return s;
-    s.present = true;
-    s.inode = st.st_ino;
-    s.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
-    s.modified = st.st_mtim;
-    s.changed = st.st_ctim;
-    return s;
-}
-
-bool same_time(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool same_stamp(const Stamp& a, const Stamp& b) {
-    return a.present == b.present && a.inode == b.inode && a.size == b.size &&
-           same_time(a.modified, b.modified) && same_time(a.changed, b.changed);
-}
-
-std::string program_path() {
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    return std::string(buffer, static_cast<size_t>(n));
-}
 
 std::string home_directory() {
     const char* home = std::getenv("HOME");
@@ -144,19 +101,24 @@ bool stamp_holds(Fields f) {
     return same_stamp(recorded, stamp_of(path));
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of each byte as a hexadecimal digit of the file (lower case), else -1: a start reads
+// some 25,000 digits, looked up here rather than tested one range after another.
+constexpr std::array<int8_t, 256> kHexValue = [] {
+    std::array<int8_t, 256> t{};
+    t.fill(-1);
+    for (int8_t c = 0; c < 10; ++c) t['0' + c] = c;
+    for (int8_t c = 0; c < 6; ++c) t['a' + c] = static_cast<int8_t>(10 + c);
+    return t;
+}();
 
 // The plain variant's 256 widths, two hexadecimal digits each.
 bool read_widths_line(Fields f, PublicFont* font) {
     if (f.rest.size() != 512) return false;
     std::shared_ptr<int32_t[]> widths(new int32_t[256]);
+    const auto* digits = reinterpret_cast<const uint8_t*>(f.rest.data());
     for (size_t i = 0; i < 256; ++i) {
-        int high = hex_digit(f.rest[2 * i]), low = hex_digit(f.rest[2 * i + 1]);
-        if (high < 0 || low < 0) return false;
+        int high = kHexValue[digits[2 * i]], low = kHexValue[digits[2 * i + 1]];
+        if ((high | low) < 0) return false;
         widths[i] = high * 16 + low;
     }
     font->plain_widths = std::move(widths);
@@ -294,12 +256,6 @@ bool fits_a_line(const std::string& text) {
     return !text.empty() && text.find('\n') == std::string::npos;
 }
 
-void make_directories_for(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0700);  // one that exists fails harmlessly
-}
-
 }  // namespace
 
 std::string font_cache_path() {
@@ -376,13 +332,7 @@ void write_font_cache(const std::string& path, const FontSources& sources,
     }
     out += "end\n";
 
-    make_directories_for(path);
-    std::string temp = path + ".new" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    bool ok = write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) unlink(temp.c_str());
+    write_whole_file(path, out.data(), out.size());
 }
 
 }  // namespace pm

@@ -9,6 +9,7 @@
 #include "platform/fonts/freetype_strike.h"
 #include "platform/fonts/layer.h"
 #include "platform/fonts/state.h"
+#include "platform/fonts/strike_cache.h"
 #include "platform/fonts/test_fonts.h"
 
 namespace pm {
@@ -60,14 +61,20 @@ int resolve_variant(const PublicFont& font, int variant, Simulation* sim) {
     return -1;
 }
 
-std::shared_ptr<Strike> load_host_strike(const StrikeSource& source, bool rasterise) {
+// A strike drawn with in an earlier run is taken as it was kept; one made from its file now is
+// kept for the next.
+std::shared_ptr<Strike> load_host_strike(const StrikeSource& source) {
+    const std::string kept = strike_cache_path(font_cache_path(), source);
+    if (std::shared_ptr<Strike> strike = read_cached_strike(kept, source)) return strike;
     ++font_state().host_strikes_read;
     RawStrike raw;
     bool ok = source.kind == FontKind::Bitmap
-                  ? load_bitmap_strike(source.file, rasterise, &raw)
-                  : load_outline_strike(source.file, source.decipoints, rasterise, &raw);
+                  ? load_bitmap_strike(source.file, true, &raw)
+                  : load_outline_strike(source.file, source.decipoints, true, &raw);
     if (!ok) return nullptr;
-    return finish_strike(raw, source.sim, rasterise);
+    std::shared_ptr<Strike> strike = finish_strike(raw, source.sim, true);
+    write_cached_strike(kept, source, *strike);
+    return strike;
 }
 
 StrikeMeasure measure_of(const Strike& strike) {
@@ -172,7 +179,7 @@ std::shared_ptr<StrikeSlot> variant_strike(PublicFont& font, int variant) {
         return slot;
     }
     // A variant the list has not measured: read now, ink and all.
-    std::shared_ptr<const Strike> strike = load_host_strike(source, true);
+    std::shared_ptr<const Strike> strike = load_host_strike(source);
     if (!strike) return nullptr;
     slot = slot_of(std::move(strike));
     slot->source = std::move(source);
@@ -184,7 +191,7 @@ const Strike* font_ink(const Font& font) {
     if (!slot) return nullptr;
     if (!slot->tried) {
         slot->tried = true;
-        slot->strike = load_host_strike(slot->source, true);
+        slot->strike = load_host_strike(slot->source);
     }
     return slot->strike.get();
 }

@@ -17,7 +17,8 @@
 // The enumeration is measured once and kept between runs in $XDG_CACHE_HOME/pagrel/fonts
 // (font_cache.h), with each font's widths; a start finds it there and opens a font file only
 // when one of its strikes is first drawn with (or realised in a variant the list has not
-// measured).
+// measured). A strike made from its file is kept too (strike_cache.h): the next start that
+// draws with it takes it from there, as long as neither the font file nor the program changed.
 //
 // Code page 850 bytes are drawn as follows, whatever the face:
 // - box-drawing characters (179, 180, 185-188, 191-197, 200-206, 217, 218), the shades

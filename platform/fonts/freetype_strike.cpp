@@ -1,18 +1,12 @@
 #include "platform/fonts/freetype_strike.h"
 
-#include <ft2build.h>
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <vector>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-#include FT_BDF_H
-#include FT_MODULE_H
 
 #include "platform/base/cp850.h"
 #include "platform/base/text.h"
 #include "platform/fonts/box_glyphs.h"
+#include "platform/fonts/freetype_library.h"
 #include "platform/fonts/state.h"
 #include "platform/fonts/whole_file.h"
 
@@ -23,7 +17,8 @@ constexpr size_t kMaxFontFile = 64u << 20;
 
 FT_Library library() {
     FT_Library& freetype = font_state().freetype;
-    if (!freetype && FT_Init_FreeType(&freetype) != 0) freetype = nullptr;
+    if (!freetype && freetype_library() && ft().FT_Init_FreeType(&freetype) != 0)
+        freetype = nullptr;
     return freetype;
 }
 
@@ -35,7 +30,7 @@ bool gunzip(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
     const size_t n = in.size();
     size_t size =
         in[n - 4] | in[n - 3] << 8 | in[n - 2] << 16 | static_cast<size_t>(in[n - 1]) << 24;
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    libdeflate_decompressor* d = ft().libdeflate_alloc_decompressor();
     if (!d) return false;
     bool ok = false;
     for (size = std::clamp<size_t>(size, 1024, kMaxFontFile);;
@@ -43,20 +38,20 @@ bool gunzip(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
         out->resize(size);
         size_t got = 0;
         libdeflate_result r =
-            libdeflate_gzip_decompress(d, in.data(), n, out->data(), out->size(), &got);
+            ft().libdeflate_gzip_decompress(d, in.data(), n, out->data(), out->size(), &got);
         if (r == LIBDEFLATE_SUCCESS) {
             out->resize(got);
             ok = true;
         }
         if (r != LIBDEFLATE_INSUFFICIENT_SPACE || size >= kMaxFontFile) break;
     }
-    libdeflate_free_decompressor(d);
+    ft().libdeflate_free_decompressor(d);
     return ok;
 }
 
 int32_t bdf_integer(FT_Face face, const char* name, int32_t fallback) {
     BDF_PropertyRec p;
-    if (FT_Get_BDF_Property(face, name, &p) != 0) return fallback;
+    if (ft().FT_Get_BDF_Property(face, name, &p) != 0) return fallback;
     if (p.type == BDF_PROPERTY_TYPE_INTEGER) return p.u.integer;
     if (p.type == BDF_PROPERTY_TYPE_CARDINAL) return static_cast<int32_t>(p.u.cardinal);
     return fallback;
@@ -93,25 +88,25 @@ int32_t load_glyph(FT_Face face, FT_UInt index, FT_Int32 flags, bool rasterise, 
     int32_t advance = 0;
     if (scalable) {
         FT_Fixed a = 0;  // 16.16
-        if (FT_Get_Advance(face, index, flags, &a) != 0) return 0;
+        if (ft().FT_Get_Advance(face, index, flags, &a) != 0) return 0;
         advance = pixels(static_cast<FT_Pos>((a + 512) >> 10));
         if (!rasterise) return advance;
     }
     // Without the ink a bitmap strike is not even unpacked glyph by glyph.
     FT_Int32 what = rasterise ? FT_LOAD_RENDER : FT_LOAD_BITMAP_METRICS_ONLY;
-    if (FT_Load_Glyph(face, index, flags | what) != 0) return scalable ? advance : 0;
+    if (ft().FT_Load_Glyph(face, index, flags | what) != 0) return scalable ? advance : 0;
     if (rasterise) take_bitmap(face->glyph, g);
     return scalable ? advance : pixels(face->glyph->advance.x);
 }
 
 void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
     RawGlyph scratch;
-    FT_UInt space = FT_Get_Char_Index(face, ' ');
+    FT_UInt space = ft().FT_Get_Char_Index(face, ' ');
     int32_t space_advance = load_glyph(face, space, flags, false, &scratch);
     for (int c = 0; c < 256; ++c) {
         RawGlyph& g = raw->glyphs[c];
         uint32_t code = cp850_glyph(static_cast<uint8_t>(c));
-        FT_UInt index = code ? FT_Get_Char_Index(face, code) : 0;
+        FT_UInt index = code ? ft().FT_Get_Char_Index(face, code) : 0;
         g.in_font = index != 0;
         if (c == 0 || c == 255) {
             // Nothing shows for them; 255 keeps the width of the font's own glyph.
@@ -126,7 +121,7 @@ void fill_glyphs(FT_Face face, FT_Int32 flags, bool rasterise, RawStrike* raw) {
     int32_t sum = 0;
     for (int c = 32; c < 127; ++c) sum += raw->glyphs[c].advance;
     raw->metrics.ave_char_width = (sum + 47) / 95;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, 'x'), flags) == 0)
+    if (ft().FT_Load_Glyph(face, ft().FT_Get_Char_Index(face, 'x'), flags) == 0)
         raw->metrics.lowercase_ascent = pixels(face->glyph->metrics.horiBearingY);
 }
 
@@ -156,14 +151,14 @@ bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out)
     args.flags = FT_OPEN_MEMORY;
     args.memory_base = data.data();
     args.memory_size = static_cast<FT_Long>(data.size());
-    if (FT_Module pcf = FT_Get_Module(lib, "pcf")) {
+    if (FT_Module pcf = ft().FT_Get_Module(lib, "pcf")) {
         args.flags |= FT_OPEN_DRIVER;
         args.driver = pcf;
     }
     FT_Face face = nullptr;
-    if (FT_Open_Face(lib, &args, 0, &face) != 0) return false;
-    bool ok = FT_HAS_FIXED_SIZES(face) && FT_Select_Size(face, 0) == 0 &&
-              FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+    if (ft().FT_Open_Face(lib, &args, 0, &face) != 0) return false;
+    bool ok = FT_HAS_FIXED_SIZES(face) && ft().FT_Select_Size(face, 0) == 0 &&
+              ft().FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
     if (ok) {
         FontMetrics& m = out->metrics;
         int32_t point = bdf_integer(face, "POINT_SIZE", 0);
@@ -176,7 +171,7 @@ bool load_bitmap_strike(const std::string& path, bool rasterise, RawStrike* out)
         fill_line_cell(face, pixel, &m);
         fill_glyphs(face, FT_LOAD_DEFAULT, rasterise, out);
     }
-    FT_Done_Face(face);
+    ft().FT_Done_Face(face);
     return ok;
 }
 
@@ -184,11 +179,11 @@ bool load_outline_strike(const std::string& path, uint16_t decipoints, bool rast
                          RawStrike* out) {
     FT_Library lib = library();
     FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0) return false;
+    if (!lib || ft().FT_New_Face(lib, path.c_str(), 0, &face) != 0) return false;
     constexpr FT_UInt kRes = kDisplayFontResolution;
-    bool ok =
-        FT_IS_SCALABLE(face) && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
-        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(decipoints) * 64 / 10, kRes, kRes) == 0;
+    bool ok = FT_IS_SCALABLE(face) && ft().FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
+              ft().FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(decipoints) * 64 / 10, kRes,
+                                    kRes) == 0;
     if (ok) {
         FontMetrics& m = out->metrics;
         m.nominal_point_size = decipoints;
@@ -197,13 +192,13 @@ bool load_outline_strike(const std::string& path, uint16_t decipoints, bool rast
         fill_line_cell(face, (decipoints * static_cast<int32_t>(kRes) + 360) / 720, &m);
         fill_glyphs(face, FT_LOAD_TARGET_LIGHT, rasterise, out);
     }
-    FT_Done_Face(face);
+    ft().FT_Done_Face(face);
     return ok;
 }
 
 void freetype_end() {
     FontState& state = font_state();
-    if (state.freetype) FT_Done_FreeType(state.freetype);
+    if (state.freetype) ft().FT_Done_FreeType(state.freetype);
     state.freetype = nullptr;
     state.file_read = {};
     state.file_unpacked = {};

@@ -26,4 +26,28 @@ bool read_whole_file(const std::string& path, size_t largest, std::vector<uint8_
     return ok;
 }
 
+namespace {
+
+void make_directories_for(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0700);  // one that exists fails harmlessly
+}
+
+}  // namespace
+
+bool write_whole_file(const std::string& path, const void* data, size_t size) {
+    make_directories_for(path);
+    std::string temp = path + ".new" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = write(fd, data, size) == static_cast<ssize_t>(size);
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace pm

@@ -439,6 +439,64 @@ def check_sdl_minimum(source, depends):
         expect(code == 0, ("SDL_%s is from %s, newer than the %s asked for" % (name, dated[name], m.group(1))))
 
 
+# The libraries the program opens at run time besides SDL, each with the header that lists the
+# functions it looks up there (a list of its own in a header of several) and its package.
+OPENED = [("platform/display/x11_library.h", "XCB", "libxcb1"),
+          ("platform/display/x11_library.h", "XCB_SHM", "libxcb-shm0"),
+          ("platform/display/x11_library.h", "XCB_XKB", "libxcb-xkb1"),
+          ("platform/display/x11_library.h", "XKB", "libxkbcommon0"),
+          ("platform/display/x11_library.h", "XKB_X11", "libxkbcommon-x11-0"),
+          ("platform/fonts/freetype_library.h", "FREETYPE", "libfreetype6"),
+          ("platform/fonts/freetype_library.h", "DEFLATE", "libdeflate0"),
+          ("platform/automation/png_library.h", "PNG", "libpng16-16")]
+
+
+def opened_functions(source, header):
+    """The function lists of a header, by name: PM_NAME_FUNCTIONS(X) up to the first empty line."""
+    with open(os.path.join(source, header)) as f:
+        text = f.read()
+    lists = {}
+    for m in re.finditer(r"#define PM_(\w+)_FUNCTIONS\(X\)(.*?)\n\n", text, re.S):
+        lists[m.group(1)] = set(re.findall(r"X\((\w+)\)", m.group(2)))
+    if "XCB_SHM" in lists:
+        lists["XCB_SHM"].add("xcb_shm_id")
+    return lists
+
+
+def symbol_dates(package):
+    """Each symbol of the package's library and the version that brought it, as its symbols file
+    says; None when the package has no symbols file here."""
+    path = "/var/lib/dpkg/info/%s:%s.symbols" % (package, deb_arch())
+    if not os.path.exists(path):
+        return None
+    dated = {}
+    with open(path) as f:
+        for line in f:
+            d = re.match(r"\s+(\w+)@\S+ (\S+)", line)
+            if d:
+                dated[d.group(1)] = d.group(2)
+    return dated
+
+
+def check_opened_minimum(source, depends):
+    """Each library the program opens at run time is in Depends, and at the version asked for
+    has every function the program looks up in it, as its symbols file dates them."""
+    for header, part, package in OPENED:
+        wanted = opened_functions(source, header).get(part)
+        expect(wanted, ("no list of functions", part, header))
+        m = re.search(r"(?:^|, )%s(?: \(>= ([^)]+)\))?(?:,|$)" % re.escape(package), depends)
+        expect(m, ("Depends lacks", package, depends))
+        dated = symbol_dates(package)
+        if dated is None:
+            print("install: the %s minimum left out: it has no symbols file here" % package)
+            continue
+        expect(wanted <= set(dated), (package, "lacks", sorted(wanted - set(dated))))
+        for name in wanted:
+            code, _, _ = run(["dpkg", "--compare-versions", m.group(1) or "0", "ge", dated[name]])
+            expect(code == 0, ("%s is from %s %s, newer than the package asks for"
+                               % (name, package, dated[name])))
+
+
 def check_lintian(deb):
     if missing("lintian", "lintian"):
         return
@@ -483,6 +541,7 @@ def check_package(build, source, version, scratch):
         expect(wanted in recommends, ("Recommends lacks", wanted, fields["Recommends"]))
     expect("libsdl2-2.0-0" not in depends, ("SDL in Depends", fields["Depends"]))
     check_sdl_minimum(source, fields["Recommends"])
+    check_opened_minimum(source, fields["Depends"])
     description = fields["Description"].splitlines()
     expect(len(description) > 2 and all(len(line) <= 80 for line in description), description)
     expect("scaled by a whole number" not in fields["Description"], description)

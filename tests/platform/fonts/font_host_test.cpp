@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/surface.h"
@@ -363,6 +364,38 @@ TEST_F(FontHostCache, AVariantIsReadWhenRealised) {
     font_glyph(*plain.font, 'A');
     font_glyph(*again.font, 'A');
     EXPECT_EQ(host_strikes_read(), before + 2);  // one strike, shared by both
+}
+
+// A strike drawn with is kept: the next start draws the same pixels without its font file, a
+// variant realised from its file and a plain strike drawn from the list alike.
+TEST_F(FontHostCache, ANextStartDrawsKeptStrikesWithoutTheirFiles) {
+    auto draw = [](uint16_t selection) {
+        Made made(match_of("Courier", 100, 120), selection, "Courier");
+        Surface s;
+        s.resize(400, 30, 0xFFFFFF);
+        std::string text;
+        for (int c = 1; c < 256; c += 5) text.push_back(static_cast<char>(c));
+        if (made.result == kFontMatched)
+            draw_text(s, s.bounds(), *made.font, 2, 8, text.data(),
+                      static_cast<int32_t>(text.size()), nullptr, TextPaint{});
+        return s;
+    };
+    ASSERT_TRUE(fonts_start());
+    const int64_t before = host_strikes_read();
+    const Surface plain = draw(0), italic = draw(kItalic);
+    EXPECT_EQ(host_strikes_read(), before + 2);
+    int ink = 0;
+    for (int32_t y = 0; y < plain.height; ++y)
+        for (int32_t x = 0; x < plain.width; ++x) ink += plain.at(x, y) == 0;
+    EXPECT_GT(ink, 100);
+    fonts_end();
+    ASSERT_TRUE(fonts_start());
+    const Surface plain_again = draw(0), italic_again = draw(kItalic);
+    EXPECT_EQ(host_strikes_read(), before + 2);
+    for (const auto& [first, again] : {std::pair{&plain, &plain_again}, {&italic, &italic_again}})
+        for (int32_t y = 0; y < first->height; ++y)
+            for (int32_t x = 0; x < first->width; ++x)
+                ASSERT_EQ(first->at(x, y), again->at(x, y)) << x << "," << y;
 }
 
 // The platform's own fontconfig configuration reads the user's: a font rejected there is not
