@@ -198,21 +198,7 @@ SDL_Surface* SdlBackend::surface_of(HostWindow& host) {
 }
 
 void SdlBackend::add_pending(HostWindow& host, const SDL_Rect& written) {
-    if (written.w <= 0 || written.h <= 0) return;
-    if (host.pending.size() >= kMostPendingRects) {
-        // Too many to show one by one: their bounds at once.
-        int left = written.x, top = written.y;
-        int right = written.x + written.w, bottom = written.y + written.h;
-        for (const SDL_Rect& r : host.pending) {
-            left = std::min(left, r.x);
-            top = std::min(top, r.y);
-            right = std::max(right, r.x + r.w);
-            bottom = std::max(bottom, r.y + r.h);
-        }
-        host.pending.assign(1, SDL_Rect{left, top, right - left, bottom - top});
-        return;
-    }
-    host.pending.push_back(written);
+    add_pending_rect(host.pending, written);
 }
 
 // The strip a window size not a multiple of the scale leaves takes the colour of the screen's
@@ -397,7 +383,8 @@ void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
     host.pending.clear();
     if (width > kLargestHostSide || height > kLargestHostSide)
         ask_size(host, host.width, host.height);
-    else if ((width != host.width || height != host.height) && !was_asked(host, width, height))
+    else if ((width != host.width || height != host.height) &&
+             !was_asked(host.asked_sizes, width, height, sdl_.GetTicks64()))
         sized_by_host(host, width, height);
     queue_about(InputEvent::Kind::Expose, host.window);
 }

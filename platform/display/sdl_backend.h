@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/host_windows.h"
 #include "platform/display/sdl_input.h"
 #include "platform/display/sdl_library.h"
 
@@ -26,47 +27,20 @@ namespace pm {
 // overflow, so the back end never keeps one larger.
 inline constexpr int kLargestHostSide = 8192;
 inline constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
-// More changed rectangles of one host window than this are shown as their bounds.
-inline constexpr size_t kMostPendingRects = 512;
 
 // Whether the host iconifies a window asked to (a window manager does; a bare X server not).
 enum class Iconifies : uint8_t { Unknown, Yes, No };
 
-// A size the back end asked a host window to take, and until when the host may report it back
-// (SDL reports an asked size at once and again when the host's word comes, after later asks).
-struct AskedSize {
-    int width = 0;
-    int height = 0;
-    uint64_t until = 0;
-};
-
-struct HostWindow {
-    Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
+struct HostWindow : HostRecord {
     SDL_Window* sdl = nullptr;        // the host window
-    uint32_t id = 0;                  // its SDL window id
-    HostRole role = HostRole::Window;
-    Rect rect;                        // the screen rectangle it shows
-    Point place;                      // its top-left corner as the host has it
     Point offset;                     // where the host puts it, less where it was asked to go
     int offset_tries = 0;             // times the offset was learned (a host that keeps moving
                                       // it is followed instead)
     bool move_pending = false;        // just shown; where the host put it is awaited
     uint64_t move_deadline = 0;       // after this it is not awaited any more
-    int width = 0;                    // its host size
-    int height = 0;
-    bool mapped = false;              // shown on the host (iconified or not)
-    bool show_pending = false;        // to be shown at the next flush, with its picture
-    bool iconified = false;           // the host has it iconified
-    bool minimise_asked = false;      // the back end asked the host to iconify it
-    uint64_t minimise_deadline = 0;   // a host that has not iconified it by then cannot
-    Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
-    Hwnd owner = kNoWindow;           // the owner it is transient for
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
     uint64_t x_window = 0;            // its X window where the driver is X11, else 0
-    std::vector<AskedSize> asked_sizes;   // sizes lately asked of the host: a report of one of
-                                          // them is its answer, any other size the host's own
-    std::string title;                // code page 850, as last set
 };
 
 class SdlBackend final : public Backend, public ScreenTarget {
@@ -131,7 +105,6 @@ private:
     void place_host(HostWindow& host, const Rect& rect);
     void ask_place(HostWindow& host, Point want);
     void ask_size(HostWindow& host, int width, int height);
-    bool was_asked(HostWindow& host, int width, int height);
     void sized_by_host(HostWindow& host, int width, int height);
     void show_host(HostWindow& host, bool show);
     void iconify_host(HostWindow& host, Hwnd icon);

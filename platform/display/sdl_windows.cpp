@@ -26,8 +26,6 @@ constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it pu
                                             // showed
 constexpr int kMostOffsetTries = 2;
 constexpr uint64_t kSizeAnswerWait = 1000;  // ms a host gets to report a size it was asked for
-constexpr size_t kMostAskedSizes = 64;      // asked sizes remembered (a drag of the border asks
-                                            // for one each motion)
 
 int32_t floor_div(int64_t a, int b) {
     int64_t q = a / b;
@@ -138,16 +136,8 @@ void SdlBackend::ask_place(HostWindow& host, Point want) {
 }
 
 void SdlBackend::ask_size(HostWindow& host, int width, int height) {
-    if (host.asked_sizes.size() == kMostAskedSizes) host.asked_sizes.erase(host.asked_sizes.begin());
-    host.asked_sizes.push_back(AskedSize{width, height, sdl_.GetTicks64() + kSizeAnswerWait});
+    remember_asked(host.asked_sizes, width, height, sdl_.GetTicks64() + kSizeAnswerWait);
     sdl_.SetWindowSize(host.sdl, width, height);
-}
-
-bool SdlBackend::was_asked(HostWindow& host, int width, int height) {
-    const uint64_t now = sdl_.GetTicks64();
-    std::erase_if(host.asked_sizes, [now](const AskedSize& a) { return a.until < now; });
-    return std::any_of(host.asked_sizes.begin(), host.asked_sizes.end(),
-                       [&](const AskedSize& a) { return a.width == width && a.height == height; });
 }
 
 // The host sized the window itself (a window manager's maximise, tiling or keyboard sizing). The

@@ -234,19 +234,7 @@ bool X11Backend::take(InputEvent* event) {
 }
 
 void X11Backend::add_pending(X11Host& host, const HostRect& r) {
-    if (r.empty()) return;
-    if (host.pending.size() >= kX11MostPending) {
-        int left = r.x, top = r.y, right = r.x + r.w, bottom = r.y + r.h;
-        for (const HostRect& p : host.pending) {
-            left = std::min(left, p.x);
-            top = std::min(top, p.y);
-            right = std::max(right, p.x + p.w);
-            bottom = std::max(bottom, p.y + p.h);
-        }
-        host.pending.assign(1, HostRect{left, top, right - left, bottom - top});
-        return;
-    }
-    host.pending.push_back(r);
+    add_pending_rect(host.pending, r);
 }
 
 X11Image* X11Backend::image_of(X11Host& host) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/host_windows.h"
 #include "platform/display/x11_connection.h"
 #include "platform/display/x11_drop.h"
 #include "platform/display/x11_image.h"
@@ -25,32 +26,10 @@ namespace pm {
 
 inline constexpr int kX11LargestSide = 8192;
 inline constexpr int kX11PointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
-inline constexpr size_t kX11MostPending = 512;   // more rectangles than this: their bounds
 inline constexpr int kX11QueueSize = 256;
 
-// A size or place the back end asked of the host: a report of it is the host's answer.
-struct X11Asked {
-    int32_t a = 0;        // width or x
-    int32_t b = 0;        // height or y
-    uint64_t until = 0;   // the host may report it until then
-};
-
-struct X11Host {
-    Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
-    xcb_window_t id = 0;              // the host window
-    HostRole role = HostRole::Window;
-    Rect rect;                        // the screen rectangle it shows
-    Point place;                      // its top-left corner on the root, as last asked or seen
-    int width = 1;                    // its host size
-    int height = 1;
-    bool mapped = false;              // asked to be shown (iconified or not)
-    bool show_pending = false;        // to be mapped at the next flush, with its picture
-    bool iconified = false;           // the host has it iconified
-    bool minimise_asked = false;      // the back end asked the host to iconify it
-    uint64_t minimise_deadline = 0;   // a host that has not iconified it by then cannot
+struct X11Host : HostRecord {
     bool reparented = false;          // a window manager put it in a frame of its own
-    Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
-    Hwnd owner = kNoWindow;           // the owner it is transient for
     X11MaxState max;                  // maximised, as the platform and the window manager say
     Rect before_change;               // its screen rectangle before the host's latest moves
     uint64_t changed_at = 0;          // and sizes began (a maximise's first step), and when
@@ -58,9 +37,7 @@ struct X11Host {
     int min_height = 0;
     X11Image image;                   // its pixels; empty: to be made at its size again
     std::vector<HostRect> pending;    // rectangles of the image not yet shown
-    std::vector<X11Asked> asked_sizes;    // sizes lately asked of the host
-    std::vector<X11Asked> asked_places;   // places lately asked of the host
-    std::string title;                // code page 850, as last set
+    std::vector<HostAsked> asked_places;   // places lately asked of the host
 };
 
 class X11Backend final : public Backend, public ScreenTarget {

@@ -165,11 +165,8 @@ void X11Backend::on_configure(const xcb_configure_notify_event_t& e) {
         return;
     }
     if (e.width != host->width || e.height != host->height) {
-        const uint64_t now = now_ms();
-        std::erase_if(host->asked_sizes, [now](const X11Asked& a) { return a.until < now; });
-        const bool asked = std::any_of(host->asked_sizes.begin(), host->asked_sizes.end(),
-                                       [&](const X11Asked& a) { return a.a == e.width && a.b == e.height; });
-        if (!asked) sized_by_host(*host, e.width, e.height);
+        if (!was_asked(host->asked_sizes, e.width, e.height, now_ms()))
+            sized_by_host(*host, e.width, e.height);
     }
     if (!host->mapped || host->iconified) return;
     // A window in a window manager's frame is placed by the frame: the manager's own report

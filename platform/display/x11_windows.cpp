@@ -19,8 +19,6 @@ namespace {
 
 constexpr uint64_t kMinimiseWait = 500;   // ms a host gets to iconify a window
 constexpr uint64_t kAnswerWait = 1000;    // ms a host gets to report a size or place asked
-constexpr size_t kMostAsked = 64;         // asked sizes and places remembered (a drag of the
-                                          // border asks for one each motion)
 
 int clamp_int(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767));
@@ -40,17 +38,6 @@ Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
         if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
     }
     return kNoWindow;
-}
-
-void remember(std::vector<X11Asked>& asked, int32_t a, int32_t b, uint64_t until) {
-    if (asked.size() == kMostAsked) asked.erase(asked.begin());
-    asked.push_back(X11Asked{a, b, until});
-}
-
-bool was_asked(std::vector<X11Asked>& asked, int32_t a, int32_t b, uint64_t now) {
-    std::erase_if(asked, [now](const X11Asked& x) { return x.until < now; });
-    return std::any_of(asked.begin(), asked.end(),
-                       [&](const X11Asked& x) { return x.a == a && x.b == b; });
 }
 
 constexpr uint32_t kHostEvents =
@@ -245,7 +232,7 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
         values[n++] = static_cast<uint32_t>(static_cast<int32_t>(r.x));
         values[n++] = static_cast<uint32_t>(static_cast<int32_t>(r.y));
         host.place = Point{r.x, r.y};
-        remember(host.asked_places, r.x, r.y, until);
+        remember_asked(host.asked_places, r.x, r.y, until);
     }
     if (sizes) {
         mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
@@ -253,7 +240,7 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
         values[n++] = r.height;
         host.width = r.width;
         host.height = r.height;
-        remember(host.asked_sizes, r.width, r.height, until);
+        remember_asked(host.asked_sizes, r.width, r.height, until);
         x11_image_free(x_, host.image);
         host.pending.clear();
     }
