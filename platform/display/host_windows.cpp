@@ -2,6 +2,28 @@
 
 namespace pm {
 
+namespace {
+
+constexpr uint64_t kMinimiseWait = 500;   // ms a host gets to iconify a window
+
+const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
+    for (size_t i = 0; i < count; ++i) {
+        if (windows[i].window == window) return &windows[i];
+    }
+    return nullptr;
+}
+
+// The icon shown for a minimised frame, if any.
+Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
+    for (size_t i = 0; i < count; ++i) {
+        const TopWindow& t = windows[i];
+        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
+    }
+    return kNoWindow;
+}
+
+}  // namespace
+
 void remember_asked(std::vector<HostAsked>& asked, int32_t a, int32_t b, uint64_t until) {
     if (asked.size() == kMostAsked) asked.erase(asked.begin());
     asked.push_back(HostAsked{a, b, until});
@@ -11,6 +33,127 @@ bool was_asked(std::vector<HostAsked>& asked, int32_t a, int32_t b, uint64_t now
     std::erase_if(asked, [now](const HostAsked& x) { return x.until < now; });
     return std::any_of(asked.begin(), asked.end(),
                        [&](const HostAsked& x) { return x.a == a && x.b == b; });
+}
+
+void HostWindowBackend::arrange_windows(const TopWindow* windows, size_t count) {
+    if (!windows_on_host_) return;
+    for (size_t i = host_count(); i-- > 0;) {
+        if (find_top(windows, count, host_at(i).window) == nullptr) drop_host(i);
+    }
+    Hwnd active = kNoWindow;
+    stacking_.clear();
+    // Frames first, so that an icon knows whether its frame's window is iconified.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < count; ++i) {
+            const TopWindow& t = windows[i];
+            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
+            if (pass == 0 && t.active) active = t.window;
+            arrange_one(t, icon_of(windows, count, t.window));
+        }
+    }
+    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
+    if (active != active_) {
+        active_ = active;
+        active_changed_ = true;
+    }
+}
+
+// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
+// window cannot be iconified.
+bool HostWindowBackend::wanted_shown(const TopWindow& top) {
+    if (!top.visible) return false;
+    if (top.role != HostRole::Icon) return true;
+    if (!host_iconifies()) return true;
+    const HostRecord* frame = host_of(top.owner);
+    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
+}
+
+void HostWindowBackend::arrange_one(const TopWindow& top, Hwnd icon) {
+    HostRecord* host = host_of(top.window);
+    const bool show = wanted_shown(top);
+    if (host == nullptr) {
+        if (!show) return;
+        host = make_host(top);
+        if (host == nullptr) return;
+    }
+    const char* title = top.title != nullptr ? top.title : "";
+    // A window without a title of its own (a message box, a dialog without a title bar) goes by
+    // its owner's in the host's window lists, not as "Untitled".
+    if (*title == 0 && top.owner != kNoWindow) {
+        if (const HostRecord* owner = host_of(top.owner)) title = owner->title.c_str();
+    }
+    if (host->title != title) {
+        host->title = title;
+        retitle_on_host(*host);
+    }
+    if (top.owner != host->owner) follow_owner(*host, top);
+    follow_frame_state(*host, top);
+    place_host(*host, top.rect);
+    if (show) show_host(*host, true);
+    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
+    else show_host(*host, false);
+}
+
+void HostWindowBackend::show_host(HostRecord& host, bool show) {
+    if (!show) {
+        hide_host(host);
+        return;
+    }
+    if (host.iconified) {
+        restore_on_host(host);
+        host.iconified = false;
+        keyboard_may_move();
+        return;
+    }
+    if (host.mapped || host.show_pending) return;
+    host.show_pending = true;
+    show_asked(host);
+}
+
+void HostWindowBackend::hide_host(HostRecord& host) {
+    host.show_pending = false;
+    host.minimise_asked = false;
+    if (!host.mapped) return;
+    hide_on_host(host);
+    host.mapped = false;
+    host.iconified = false;
+    keyboard_may_move();
+}
+
+void HostWindowBackend::iconify_host(HostRecord& host, Hwnd icon) {
+    host.icon = icon;
+    if (host.show_pending) host.show_pending = false;
+    if (!host.mapped || host.iconified || host.minimise_asked) return;
+    if (!host_iconifies()) {
+        hide_host(host);
+        return;
+    }
+    iconify_on_host(host);
+    host.minimise_asked = true;
+    host.minimise_deadline = now_ms() + kMinimiseWait;
+}
+
+// From the first window out of place up, each is raised in turn.
+void HostWindowBackend::restack_hosts() {
+    std::vector<HostRecord*> order;
+    for (Hwnd w : stacking_) {
+        HostRecord* host = host_of(w);
+        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host);
+    }
+    size_t first = 0;
+    while (first < order.size() && first < stacked_.size() && order[first]->id == stacked_[first])
+        ++first;
+    for (size_t i = first; i < order.size(); ++i) raise_on_host(*order[i]);
+    stacked_.clear();
+    for (const HostRecord* host : order) stacked_.push_back(host->id);
+}
+
+void HostWindowBackend::forget_host(const HostRecord& host) {
+    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
+    for (size_t i = 0; i < host_count(); ++i) {
+        HostRecord& other = host_at(i);
+        if (other.owner == host.window) other.owner = kNoWindow;
+    }
 }
 
 }  // namespace pm

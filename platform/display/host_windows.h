@@ -1,7 +1,9 @@
 // What the host back ends (SDL, X11) share of showing each top-level window as a host window of
 // its own: the part of a host window's record that does not depend on the host, the sizes and
-// places asked of the host (a report of one of them is its answer, any other its own doing), and
-// the changed rectangles not yet shown.
+// places asked of the host (a report of one of them is its answer, any other its own doing), the
+// changed rectangles not yet shown, and the pass that arranges the host windows as the platform
+// has its top-level windows. What differs between hosts (making a window, showing, hiding,
+// iconifying, raising, titling it) the pass asks of the back end through a few hooks.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -77,5 +79,66 @@ void add_pending_rect(std::vector<HostRectangle>& pending, const HostRectangle& 
     bounds.h = bottom - top;
     pending.assign(1, bounds);
 }
+
+// A back end that shows each top-level window as a host window of its own, unless it shows the
+// whole desktop in one (windows_on_host_ false). It keeps its host windows, records that begin
+// with a HostRecord, and lends them to the arrangement pass through the hooks below.
+class HostWindowBackend : public Backend {
+public:
+    bool shows_windows() const override { return windows_on_host_; }
+    void arrange_windows(const TopWindow* windows, size_t count) final;
+
+protected:
+    // The host windows, in no order, as the back end keeps them.
+    virtual size_t host_count() const = 0;
+    virtual HostRecord& host_at(size_t index) = 0;
+    virtual HostRecord* host_of(Hwnd window) = 0;
+    // A hidden host window for the top-level window, kept with the others; null when the host
+    // cannot make one.
+    virtual HostRecord* make_host(const TopWindow& top) = 0;
+    // Destroys the host window at index (forget_host first) and forgets it.
+    virtual void drop_host(size_t index) = 0;
+    // Whether the host may iconify a window it is asked to (false: the platform's icon of a
+    // minimised frame is shown as a host window of its own instead).
+    virtual bool host_iconifies() const = 0;
+    // What the host is told of a window: its title (host.title, just set), its owner (top's
+    // differs from host.owner, which it sets), the frame's state, its place and size.
+    virtual void retitle_on_host(HostRecord& host) = 0;
+    virtual void follow_owner(HostRecord& host, const TopWindow& top) = 0;
+    virtual void follow_frame_state(HostRecord& host, const TopWindow& top) {
+        (void)host; (void)top;
+    }
+    virtual void place_host(HostRecord& host, const Rect& rect) = 0;
+    // What the host does to a window: raise it above the others, restore it from iconified,
+    // hide it, ask the host to iconify it.
+    virtual void raise_on_host(HostRecord& host) = 0;
+    virtual void restore_on_host(HostRecord& host) = 0;
+    virtual void hide_on_host(HostRecord& host) = 0;
+    virtual void iconify_on_host(HostRecord& host) = 0;
+    // A window is to be shown at the next flush.
+    virtual void show_asked(HostRecord& host) { (void)host; }
+    // A window was shown, hidden or restored: the host keyboard may have gone elsewhere.
+    virtual void keyboard_may_move() = 0;
+
+    void show_host(HostRecord& host, bool show);
+    void iconify_host(HostRecord& host, Hwnd icon);
+    // The host's stacking follows the platform's z-order.
+    void restack_hosts();
+    // A host window about to go: no longer stacked, nor the owner of any other.
+    void forget_host(const HostRecord& host);
+
+    bool windows_on_host_ = true;   // every top-level window is a host window
+    std::vector<Hwnd> stacking_;    // the top-level windows as last arranged, bottom of the
+                                    // z-order first
+    std::vector<uint32_t> stacked_; // ids of the mapped host windows, bottom first, as last
+                                    // raised
+    Hwnd active_ = kNoWindow;       // the platform's active window, as last arranged
+    bool active_changed_ = false;   // the host keyboard should follow it
+
+private:
+    void arrange_one(const TopWindow& top, Hwnd icon);
+    bool wanted_shown(const TopWindow& top);
+    void hide_host(HostRecord& host);
+};
 
 }  // namespace pm

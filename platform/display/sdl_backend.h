@@ -43,7 +43,7 @@ struct HostWindow : HostRecord {
     uint64_t x_window = 0;            // its X window where the driver is X11, else 0
 };
 
-class SdlBackend final : public Backend, public ScreenTarget {
+class SdlBackend final : public HostWindowBackend, public ScreenTarget {
 public:
     SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given);
     ~SdlBackend() override;
@@ -60,8 +60,6 @@ public:
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
     void screen_size(int32_t* width, int32_t* height) override;
-    bool shows_windows() const override { return windows_on_host_; }
-    void arrange_windows(const TopWindow* windows, size_t count) override;
     void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
@@ -95,21 +93,27 @@ private:
     void update_shown(HostWindow& host);
     void apply_icon(SDL_Window* window);
     HostWindow* host_by_id(uint32_t id);
-    HostWindow* host_of(Hwnd window);
+    HostWindow* host_of(Hwnd window) override;
 
     // sdl_windows.cpp
-    HostWindow* make_host(const TopWindow& top);
-    void drop_host(size_t index);
-    void arrange_one(const TopWindow& top, Hwnd icon);
-    bool wanted_shown(const TopWindow& top);
-    void place_host(HostWindow& host, const Rect& rect);
+    size_t host_count() const override { return hosts_.size(); }
+    HostWindow& host_at(size_t index) override { return *hosts_[index]; }
+    HostWindow* make_host(const TopWindow& top) override;
+    void drop_host(size_t index) override;
+    bool host_iconifies() const override { return iconifies_ != Iconifies::No; }
+    void retitle_on_host(HostRecord& host) override;
+    void follow_owner(HostRecord& host, const TopWindow& top) override;
+    void place_host(HostRecord& record, const Rect& rect) override;
+    void raise_on_host(HostRecord& host) override;
+    void restore_on_host(HostRecord& host) override;
+    void hide_on_host(HostRecord& host) override;
+    void iconify_on_host(HostRecord& host) override;
+    void show_asked(HostRecord& host) override;
+    void keyboard_may_move() override { lent_focus_ = true; }
     void ask_place(HostWindow& host, Point want);
     void ask_size(HostWindow& host, int width, int height);
     void sized_by_host(HostWindow& host, int width, int height);
-    void show_host(HostWindow& host, bool show);
-    void iconify_host(HostWindow& host, Hwnd icon);
     void moved_by_host(HostWindow& host, Point place);
-    void restack_hosts();
     void keep_focus();
     SDL_Window* own_window_under_pointer();
     bool keys_come_under_pointer();
@@ -124,7 +128,6 @@ private:
     int32_t width_;                          // the screen's size in screen pixels
     int32_t height_;
     bool size_given_;                        // PAGREL_SCREEN set it: keep it
-    bool windows_on_host_ = true;            // every top-level window is a host window
     bool x11_ = false;                       // SDL's X11 driver: pictures may live in window
                                              // surfaces (it frees those only when it makes them
                                              // anew or destroys the window), and the X server's
@@ -132,12 +135,6 @@ private:
     int scale_ = 1;                          // host pixels a screen pixel is wide and high
     SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
     std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order
-    std::vector<Hwnd> stacking_;             // the top-level windows as last arranged, bottom
-                                             // of the z-order first
-    std::vector<uint32_t> stacked_;          // ids of the mapped host windows, bottom first, as
-                                             // last raised
-    Hwnd active_ = kNoWindow;                // the platform's active window, as last arranged
-    bool active_changed_ = false;            // the host keyboard should follow it
     bool lent_focus_ = false;                // a window was mapped that may have taken the
                                              // keyboard (a bare X server gives it every new one)
     bool deactivated_ = false;               // the keyboard went to another program

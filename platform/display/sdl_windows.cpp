@@ -21,7 +21,6 @@ namespace pm {
 
 namespace {
 
-constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a window
 constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
                                             // showed
 constexpr int kMostOffsetTries = 2;
@@ -52,21 +51,8 @@ uint32_t creation_flags(HostRole role) {
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
-const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
-    for (size_t i = 0; i < count; ++i) {
-        if (windows[i].window == window) return &windows[i];
-    }
-    return nullptr;
-}
-
-// The icon shown for a minimised frame, if any.
-Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
-    for (size_t i = 0; i < count; ++i) {
-        const TopWindow& t = windows[i];
-        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
-    }
-    return kNoWindow;
-}
+// Every host window of the back end's is its own kind of record.
+HostWindow& own(HostRecord& host) { return static_cast<HostWindow&>(host); }
 
 }  // namespace
 
@@ -105,10 +91,7 @@ HostWindow* SdlBackend::make_host(const TopWindow& top) {
 
 void SdlBackend::drop_host(size_t index) {
     HostWindow& host = *hosts_[index];
-    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
-    for (auto& other : hosts_) {
-        if (other->owner == host.window) other->owner = kNoWindow;
-    }
+    forget_host(host);
     wait_populated();
     forget_surface(host);
     // The X server may give its id to a window made later.
@@ -156,7 +139,8 @@ void SdlBackend::sized_by_host(HostWindow& host, int width, int height) {
     queue_input(input_, event);
 }
 
-void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
+void SdlBackend::place_host(HostRecord& record, const Rect& rect) {
+    HostWindow& host = own(record);
     SDL_Rect r = host_rect(rect);
     host.rect = rect;
     if (r.w != host.width || r.h != host.height) {
@@ -177,42 +161,33 @@ void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     }
 }
 
-void SdlBackend::show_host(HostWindow& host, bool show) {
-    if (show) {
-        if (host.iconified) {
-            // Restoring alone leaves SDL believing the window hidden; showing mends that.
-            sdl_.RestoreWindow(host.sdl);
-            sdl_.ShowWindow(host.sdl);
-            host.iconified = false;
-            lent_focus_ = true;
-            return;
-        }
-        if (host.mapped || host.show_pending) return;
-        host.show_pending = true;
-        host.move_pending = true;
-        host.move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
-        return;
-    }
-    host.show_pending = false;
-    host.minimise_asked = false;
-    if (!host.mapped) return;
-    sdl_.HideWindow(host.sdl);
-    host.mapped = false;
-    host.iconified = false;
-    lent_focus_ = true;
+void SdlBackend::restore_on_host(HostRecord& host) {
+    // Restoring alone leaves SDL believing the window hidden; showing mends that.
+    sdl_.RestoreWindow(own(host).sdl);
+    sdl_.ShowWindow(own(host).sdl);
 }
 
-void SdlBackend::iconify_host(HostWindow& host, Hwnd icon) {
-    host.icon = icon;
-    if (host.show_pending) host.show_pending = false;
-    if (!host.mapped || host.iconified || host.minimise_asked) return;
-    if (iconifies_ == Iconifies::No) {
-        show_host(host, false);
-        return;
-    }
-    sdl_.MinimizeWindow(host.sdl);
-    host.minimise_asked = true;
-    host.minimise_deadline = sdl_.GetTicks64() + kMinimiseWait;
+void SdlBackend::show_asked(HostRecord& host) {
+    own(host).move_pending = true;
+    own(host).move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
+}
+
+void SdlBackend::hide_on_host(HostRecord& host) { sdl_.HideWindow(own(host).sdl); }
+
+void SdlBackend::iconify_on_host(HostRecord& host) { sdl_.MinimizeWindow(own(host).sdl); }
+
+void SdlBackend::raise_on_host(HostRecord& host) { sdl_.RaiseWindow(own(host).sdl); }
+
+void SdlBackend::retitle_on_host(HostRecord& host) {
+    sdl_.SetWindowTitle(own(host).sdl, cp850_to_utf8(std::string_view(host.title)).c_str());
+}
+
+// A dialog stays with its owner.
+void SdlBackend::follow_owner(HostRecord& host, const TopWindow& top) {
+    if (top.role != HostRole::Dialog) return;
+    HostWindow* owner = host_of(top.owner);
+    if (owner != nullptr) sdl_.SetWindowModalFor(own(host).sdl, owner->sdl);
+    host.owner = owner != nullptr ? top.owner : kNoWindow;
 }
 
 void SdlBackend::moved_by_host(HostWindow& host, Point place) {
@@ -239,68 +214,6 @@ void SdlBackend::moved_by_host(HostWindow& host, Point place) {
     queue_input(input_, event);
 }
 
-void SdlBackend::arrange_windows(const TopWindow* windows, size_t count) {
-    if (!windows_on_host_) return;
-    for (size_t i = hosts_.size(); i-- > 0;) {
-        if (find_top(windows, count, hosts_[i]->window) == nullptr) drop_host(i);
-    }
-    Hwnd active = kNoWindow;
-    stacking_.clear();
-    // Frames first, so that an icon knows whether its frame's window is iconified.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < count; ++i) {
-            const TopWindow& t = windows[i];
-            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
-            if (pass == 0 && t.active) active = t.window;
-            arrange_one(t, icon_of(windows, count, t.window));
-        }
-    }
-    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
-    if (active != active_) {
-        active_ = active;
-        active_changed_ = true;
-    }
-}
-
-// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
-// window cannot be iconified.
-bool SdlBackend::wanted_shown(const TopWindow& top) {
-    if (!top.visible) return false;
-    if (top.role != HostRole::Icon) return true;
-    if (iconifies_ == Iconifies::No) return true;
-    HostWindow* frame = host_of(top.owner);
-    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
-}
-
-void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
-    HostWindow* host = host_of(top.window);
-    const bool show = wanted_shown(top);
-    if (host == nullptr) {
-        if (!show) return;
-        host = make_host(top);
-        if (host == nullptr) return;
-    }
-    const char* title = top.title != nullptr ? top.title : "";
-    // A window without a title of its own (a message box, a dialog without a title bar) goes by
-    // its owner's in the host's window lists, not as "Untitled".
-    if (*title == 0 && top.owner != kNoWindow) {
-        if (const HostWindow* owner = host_of(top.owner)) title = owner->title.c_str();
-    }
-    if (host->title != title) {
-        host->title = title;
-        sdl_.SetWindowTitle(host->sdl, cp850_to_utf8(std::string_view(host->title)).c_str());
-    }
-    if (top.role == HostRole::Dialog && top.owner != host->owner) {
-        HostWindow* owner = host_of(top.owner);
-        if (owner != nullptr) sdl_.SetWindowModalFor(host->sdl, owner->sdl);
-        host->owner = owner != nullptr ? top.owner : kNoWindow;
-    }
-    place_host(*host, top.rect);
-    if (show) show_host(*host, true);
-    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
-    else show_host(*host, false);
-}
-
 // Where it can, the picture moves into the window surface's pixels (once, and again after the
 // surface was made anew) and is drawn there: showing a change then copies nothing.
 void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area) {
@@ -315,28 +228,6 @@ void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area)
         }
     }
     add_pending(*host, copy_to_host(sdl_, surface, picture, area, scale_, 0, 0));
-}
-
-// The host's stacking follows the platform's z-order: from the first window out of place up,
-// each is raised in turn.
-void SdlBackend::restack_hosts() {
-    std::vector<uint32_t> order;
-    for (Hwnd w : stacking_) {
-        HostWindow* host = host_of(w);
-        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host->id);
-    }
-    size_t first = 0;
-    while (first < order.size() && first < stacked_.size() && order[first] == stacked_[first])
-        ++first;
-    if (first == order.size()) {
-        stacked_ = order;
-        return;
-    }
-    for (size_t i = first; i < order.size(); ++i) {
-        HostWindow* host = host_by_id(order[i]);
-        if (host != nullptr) sdl_.RaiseWindow(host->sdl);
-    }
-    stacked_ = order;
 }
 
 // While the program has the host keyboard, it stays on the active window's host window (the

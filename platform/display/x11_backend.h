@@ -40,7 +40,7 @@ struct X11Host : HostRecord {
     std::vector<HostAsked> asked_places;   // places lately asked of the host
 };
 
-class X11Backend final : public Backend, public ScreenTarget {
+class X11Backend final : public HostWindowBackend, public ScreenTarget {
 public:
     X11Backend(int32_t width, int32_t height, bool size_given);
     ~X11Backend() override;
@@ -57,8 +57,6 @@ public:
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
     void screen_size(int32_t* width, int32_t* height) override;
-    bool shows_windows() const override { return windows_on_host_; }
-    void arrange_windows(const TopWindow* windows, size_t count) override;
     void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
@@ -94,24 +92,29 @@ private:
     void on_pointer_press(const xcb_button_press_event_t& e, int button);
 
     // x11_windows.cpp
-    X11Host* make_host(const TopWindow& top);
+    size_t host_count() const override { return hosts_.size(); }
+    X11Host& host_at(size_t index) override { return *hosts_[index]; }
+    X11Host* make_host(const TopWindow& top) override;
     void set_window_properties(X11Host& host, const TopWindow& top);
     void set_size_hints(X11Host& host);
-    void drop_host(size_t index);
-    void arrange_one(const TopWindow& top, Hwnd icon);
-    bool wanted_shown(const TopWindow& top);
-    void set_host_title(X11Host& host, const std::string& title);
-    void place_host(X11Host& host, const Rect& rect);
-    void show_host(X11Host& host, bool show);
-    void iconify_host(X11Host& host, Hwnd icon);
+    void drop_host(size_t index) override;
+    bool host_iconifies() const override { return wm_seen_ && !iconify_fails_; }
+    void retitle_on_host(HostRecord& host) override;
+    void follow_owner(HostRecord& host, const TopWindow& top) override;
+    void follow_frame_state(HostRecord& host, const TopWindow& top) override;
+    void place_host(HostRecord& record, const Rect& rect) override;
+    void raise_on_host(HostRecord& host) override;
+    void restore_on_host(HostRecord& host) override;
+    void hide_on_host(HostRecord& host) override;
+    void iconify_on_host(HostRecord& host) override;
+    void keyboard_may_move() override { active_changed_ = true; }
     void sized_by_host(X11Host& host, int width, int height);
     void moved_by_host(X11Host& host, Point place);
     void note_host_change(X11Host& host);
     void follow_least_size(X11Host& host, Point min_size);
-    void restack_hosts();
     void apply_icon(X11Host& host);
     xcb_rectangle_t host_rect(const Rect& screen_rect) const;
-    X11Host* host_of(Hwnd window);
+    X11Host* host_of(Hwnd window) override;
     X11Host* host_by_id(xcb_window_t id);
 
     // x11_host_state.cpp
@@ -141,17 +144,10 @@ private:
     int32_t width_;                           // the screen's size in screen pixels
     int32_t height_;
     bool size_given_;                         // PAGREL_SCREEN set it: keep it
-    bool windows_on_host_ = true;             // every top-level window is a host window
     int scale_ = 1;                           // host pixels a screen pixel is wide and high
     xcb_rectangle_t usable_{0, 0, 1024, 768}; // the root's usable area
     xcb_gcontext_t gc_ = 0;                   // for showing images
     std::vector<std::unique_ptr<X11Host>> hosts_;   // the host windows, in no order
-    std::vector<Hwnd> stacking_;              // the top-level windows as last arranged, bottom
-                                              // of the z-order first
-    std::vector<xcb_window_t> stacked_;       // the mapped host windows, bottom first, as last
-                                              // restacked
-    Hwnd active_ = kNoWindow;                 // the platform's active window, as last arranged
-    bool active_changed_ = false;             // the host keyboard should follow it
     bool deactivated_ = false;                // the keyboard went to another program
     bool ewmh_ = false;                       // a window manager that speaks EWMH runs
     bool wm_seen_ = false;                    // a window manager runs (it owns the screen's

@@ -17,28 +17,14 @@ namespace pm {
 
 namespace {
 
-constexpr uint64_t kMinimiseWait = 500;   // ms a host gets to iconify a window
 constexpr uint64_t kAnswerWait = 1000;    // ms a host gets to report a size or place asked
 
 int clamp_int(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767));
 }
 
-const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
-    for (size_t i = 0; i < count; ++i) {
-        if (windows[i].window == window) return &windows[i];
-    }
-    return nullptr;
-}
-
-// The icon shown for a minimised frame, if any.
-Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
-    for (size_t i = 0; i < count; ++i) {
-        const TopWindow& t = windows[i];
-        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
-    }
-    return kNoWindow;
-}
+// Every host window of the back end's is its own kind of record.
+X11Host& own(HostRecord& host) { return static_cast<X11Host&>(host); }
 
 constexpr uint32_t kHostEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
@@ -152,10 +138,9 @@ void X11Backend::apply_icon(X11Host& host) {
                      static_cast<uint32_t>(icon_.size()), icon_.data());
 }
 
-void X11Backend::set_host_title(X11Host& host, const std::string& title) {
-    host.title = title;
-    const std::string utf8 = x11_utf8_name(title.c_str());
-    const std::string latin1 = x11_latin1_name(title.c_str());
+void X11Backend::retitle_on_host(HostRecord& host) {
+    const std::string utf8 = x11_utf8_name(host.title.c_str());
+    const std::string latin1 = x11_latin1_name(host.title.c_str());
     x11_set_property(x_, host.id, x_.atoms[A_NET_WM_NAME], x_.atoms[A_UTF8_STRING], 8,
                      static_cast<uint32_t>(utf8.size()), utf8.data());
     x11_set_property(x_, host.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -164,10 +149,7 @@ void X11Backend::set_host_title(X11Host& host, const std::string& title) {
 
 void X11Backend::drop_host(size_t index) {
     X11Host& host = *hosts_[index];
-    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
-    for (auto& other : hosts_) {
-        if (other->owner == host.window) other->owner = kNoWindow;
-    }
+    forget_host(host);
     if (pointer_in_ == host.id) pointer_in_ = 0;
     if (host.mapped && host.role != HostRole::Popup) focus_may_be_lost_ = true;
     x11_image_free(x_, host.image);
@@ -218,7 +200,8 @@ void X11Backend::moved_by_host(X11Host& host, Point place) {
     queue(event);
 }
 
-void X11Backend::place_host(X11Host& host, const Rect& rect) {
+void X11Backend::place_host(HostRecord& record, const Rect& rect) {
+    X11Host& host = own(record);
     const xcb_rectangle_t r = host_rect(rect);
     host.rect = rect;
     uint16_t mask = 0;
@@ -250,22 +233,10 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
     xcb_configure_window(x_.c, host.id, mask, values);
 }
 
-void X11Backend::show_host(X11Host& host, bool show) {
-    if (show) {
-        if (host.iconified) {
-            // Mapping an iconified window is the ICCCM's way back to its normal state.
-            xcb_map_window(x_.c, host.id);
-            host.iconified = false;
-            active_changed_ = true;
-            return;
-        }
-        if (host.mapped || host.show_pending) return;
-        host.show_pending = true;
-        return;
-    }
-    host.show_pending = false;
-    host.minimise_asked = false;
-    if (!host.mapped) return;
+// Mapping an iconified window is the ICCCM's way back to its normal state.
+void X11Backend::restore_on_host(HostRecord& host) { xcb_map_window(x_.c, host.id); }
+
+void X11Backend::hide_on_host(HostRecord& host) {
     xcb_unmap_window(x_.c, host.id);
     // A window manager takes a window back from its own iconic or normal state only when told
     // with a synthetic unmap (ICCCM 4.1.4).
@@ -276,46 +247,16 @@ void X11Backend::show_host(X11Host& host, bool show) {
     xcb_send_event(x_.c, 0, x_.screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&unmap));
-    host.mapped = false;
-    host.iconified = false;
-    active_changed_ = true;
 }
 
-void X11Backend::iconify_host(X11Host& host, Hwnd icon) {
-    host.icon = icon;
-    if (host.show_pending) host.show_pending = false;
-    if (!host.mapped || host.iconified || host.minimise_asked) return;
-    if (!wm_seen_ || iconify_fails_) {
-        show_host(host, false);
-        return;
-    }
+void X11Backend::iconify_on_host(HostRecord& host) {
     constexpr uint32_t kIconicState = 3;
     x11_tell_manager(x_, host.id, x_.atoms[A_WM_CHANGE_STATE], kIconicState);
-    host.minimise_asked = true;
-    host.minimise_deadline = now_ms() + kMinimiseWait;
 }
 
-void X11Backend::arrange_windows(const TopWindow* windows, size_t count) {
-    if (!windows_on_host_) return;
-    for (size_t i = hosts_.size(); i-- > 0;) {
-        if (find_top(windows, count, hosts_[i]->window) == nullptr) drop_host(i);
-    }
-    Hwnd active = kNoWindow;
-    stacking_.clear();
-    // Frames first, so that an icon knows whether its frame's window is iconified.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < count; ++i) {
-            const TopWindow& t = windows[i];
-            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
-            if (pass == 0 && t.active) active = t.window;
-            arrange_one(t, icon_of(windows, count, t.window));
-        }
-    }
-    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
-    if (active != active_) {
-        active_ = active;
-        active_changed_ = true;
-    }
+void X11Backend::raise_on_host(HostRecord& host) {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(x_.c, host.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
 // The window manager's least size follows the frame's (its title bar and menu bar need more
@@ -331,48 +272,24 @@ void X11Backend::follow_least_size(X11Host& host, Point min_size) {
     set_size_hints(host);
 }
 
-// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
-// window cannot be iconified.
-bool X11Backend::wanted_shown(const TopWindow& top) {
-    if (!top.visible) return false;
-    if (top.role != HostRole::Icon) return true;
-    if (!wm_seen_ || iconify_fails_) return true;
-    X11Host* frame = host_of(top.owner);
-    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
+// A dialog or message box is transient for its owner.
+void X11Backend::follow_owner(HostRecord& host, const TopWindow& top) {
+    if (top.role == HostRole::Popup) return;
+    X11Host* owner = host_of(top.owner);
+    const xcb_window_t transient_for = owner != nullptr ? owner->id : 0;
+    if (owner != nullptr)
+        x11_set_property(x_, host.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                         &transient_for);
+    else
+        xcb_delete_property(x_.c, host.id, XCB_ATOM_WM_TRANSIENT_FOR);
+    host.owner = owner != nullptr ? top.owner : kNoWindow;
 }
 
-void X11Backend::arrange_one(const TopWindow& top, Hwnd icon) {
-    X11Host* host = host_of(top.window);
-    const bool show = wanted_shown(top);
-    if (host == nullptr) {
-        if (!show) return;
-        host = make_host(top);
-        if (host == nullptr) return;
-    }
-    const char* title = top.title != nullptr ? top.title : "";
-    // A window without a title of its own goes by its owner's in the host's window lists.
-    if (*title == 0 && top.owner != kNoWindow) {
-        if (const X11Host* owner = host_of(top.owner)) title = owner->title.c_str();
-    }
-    if (host->title != title) set_host_title(*host, title);
-    if (top.role != HostRole::Popup && top.owner != host->owner) {
-        X11Host* owner = host_of(top.owner);
-        const xcb_window_t transient_for = owner != nullptr ? owner->id : 0;
-        if (owner != nullptr)
-            x11_set_property(x_, host->id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                             &transient_for);
-        else
-            xcb_delete_property(x_.c, host->id, XCB_ATOM_WM_TRANSIENT_FOR);
-        host->owner = owner != nullptr ? top.owner : kNoWindow;
-    }
-    follow_least_size(*host, top.min_size);
-    // The manager is asked for the state before the place: it keeps the size from before its
-    // maximise to restore, and that is the normal size only while the window still has it.
-    follow_maximized(*host, top.maximized);
-    place_host(*host, top.rect);
-    if (show) show_host(*host, true);
-    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
-    else show_host(*host, false);
+// The manager is asked for the state before the place: it keeps the size from before its
+// maximise to restore, and that is the normal size only while the window still has it.
+void X11Backend::follow_frame_state(HostRecord& host, const TopWindow& top) {
+    follow_least_size(own(host), top.min_size);
+    follow_maximized(own(host), top.maximized);
 }
 
 // Where it can, the picture moves into the image's pixels (once, and again after the image was
@@ -390,24 +307,6 @@ void X11Backend::present_window(Hwnd window, Surface& picture, const Rect& area)
         }
     }
     add_pending(*host, x11_copy_picture(*image, picture, area, scale_, 0, 0));
-}
-
-// The host's stacking follows the platform's z-order: from the first window out of place up,
-// each is raised in turn.
-void X11Backend::restack_hosts() {
-    std::vector<xcb_window_t> order;
-    for (Hwnd w : stacking_) {
-        X11Host* host = host_of(w);
-        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host->id);
-    }
-    size_t first = 0;
-    while (first < order.size() && first < stacked_.size() && order[first] == stacked_[first])
-        ++first;
-    for (size_t i = first; i < order.size(); ++i) {
-        const uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(x_.c, order[i], XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    }
-    stacked_ = order;
 }
 
 }  // namespace pm
