@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/cp850.h"
+#include "platform/display/host_keys.h"
 
 namespace pm {
 namespace {
@@ -42,13 +43,6 @@ constexpr KeyName kKeys[] = {
 
 // The core state's modifier bits.
 constexpr uint16_t kXShift = 1, kXControl = 4, kXMod1 = 8;
-
-// A code point as a character the program can take: printable and in the code page.
-uint8_t text_character(uint32_t code) {
-    if (code < 0x20 || code == 0x7F) return 0;
-    const int byte = unicode_to_cp850(code);
-    return byte < 0 ? 0 : static_cast<uint8_t>(byte);
-}
 
 // The character of a letter, digit or space while Ctrl or Alt is held.
 uint8_t held_key_character(uint32_t keysym) {
@@ -159,19 +153,15 @@ void x11_keys_end(X11Keys& keys) {
 }
 
 uint16_t x11_modifiers(uint16_t x_state) {
-    uint16_t flags = 0;
-    if (x_state & kXShift) flags |= kKeyShift;
-    if (x_state & kXControl) flags |= kKeyCtrl;
-    if (x_state & kXMod1) flags |= kKeyAlt;
-    return flags;
+    return host_modifiers(x_state, HostModifierBits{kXShift, kXControl, kXMod1});
 }
 
 uint16_t x11_vkey(uint32_t keysym, uint16_t modifiers) {
     if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F12)
         return static_cast<uint16_t>(VK_F1 + (keysym - XKB_KEY_F1));
     if (keysym == XKB_KEY_Tab || keysym == XKB_KEY_ISO_Left_Tab || keysym == XKB_KEY_KP_Tab)
-        return (modifiers & kKeyShift) ? VK_BACKTAB : VK_TAB;
-    if (keysym == XKB_KEY_Pause) return (modifiers & kKeyCtrl) ? VK_BREAK : VK_PAUSE;
+        return tab_vkey(modifiers);
+    if (keysym == XKB_KEY_Pause) return pause_vkey(modifiers);
     for (const KeyName& k : kKeys) {
         if (k.keysym == keysym) return k.vkey;
     }
