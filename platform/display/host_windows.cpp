@@ -5,6 +5,9 @@ namespace pm {
 namespace {
 
 constexpr uint64_t kMinimiseWait = 500;   // ms a host gets to iconify a window
+// Room the host's decorations (title bar, borders) take around the desktop's window.
+constexpr int kDecorationWidth = 16;
+constexpr int kDecorationHeight = 48;
 
 const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
     for (size_t i = 0; i < count; ++i) {
@@ -33,6 +36,27 @@ bool was_asked(std::vector<HostAsked>& asked, int32_t a, int32_t b, uint64_t now
     std::erase_if(asked, [now](const HostAsked& x) { return x.until < now; });
     return std::any_of(asked.begin(), asked.end(),
                        [&](const HostAsked& x) { return x.a == a && x.b == b; });
+}
+
+void HostWindowBackend::present(const Surface& screen, const Rect& area) {
+    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
+    copy(screen, Point{0, 0}, area);
+}
+
+void HostWindowBackend::screen_size(int32_t* width, int32_t* height) {
+    *width = width_;
+    *height = height_;
+}
+
+void HostWindowBackend::fit_screen(int usable_width, int usable_height) {
+    if (size_given_) return;
+    int w = usable_width, h = usable_height;
+    if (!windows_on_host_) {
+        w -= kDecorationWidth;
+        h -= kDecorationHeight;
+    }
+    width_ = std::clamp(w / scale_, 1, kLargestScreenSide);
+    height_ = std::clamp(h / scale_, 1, kLargestScreenSide);
 }
 
 void HostWindowBackend::arrange_windows(const TopWindow* windows, size_t count) {

@@ -81,14 +81,29 @@ void add_pending_rect(std::vector<HostRectangle>& pending, const HostRectangle& 
 }
 
 // A back end that shows each top-level window as a host window of its own, unless it shows the
-// whole desktop in one (windows_on_host_ false). It keeps its host windows, records that begin
-// with a HostRecord, and lends them to the arrangement pass through the hooks below.
-class HostWindowBackend : public Backend {
+// whole desktop in one (windows_on_host_ false), the screen composed into it as its screen
+// target. It keeps its host windows, records that begin with a HostRecord, and lends them to the
+// arrangement pass through the hooks below.
+class HostWindowBackend : public Backend, public ScreenTarget {
 public:
+    HostWindowBackend(int32_t width, int32_t height, bool size_given)
+        : width_(width), height_(height), size_given_(size_given) {}
+
+    void present(const Surface& screen, const Rect& area) override;
+    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
+    void show_now() override { flush(); }
+    void screen_size(int32_t* width, int32_t* height) override;
     bool shows_windows() const override { return windows_on_host_; }
     void arrange_windows(const TopWindow* windows, size_t count) final;
 
 protected:
+    // Shows what was presented: the windows to show first, in their places and order, then the
+    // changed rectangles of every window.
+    virtual void flush() = 0;
+    // Unless its size was given, the screen becomes what fits in the host's usable area (at
+    // scale_): all of it, or less the decorations around the desktop's one window.
+    void fit_screen(int usable_width, int usable_height);
+
     // The host windows, in no order, as the back end keeps them.
     virtual size_t host_count() const = 0;
     virtual HostRecord& host_at(size_t index) = 0;
@@ -127,6 +142,10 @@ protected:
     // A host window about to go: no longer stacked, nor the owner of any other.
     void forget_host(const HostRecord& host);
 
+    int32_t width_;                 // the screen's size in screen pixels
+    int32_t height_;
+    bool size_given_;               // PAGREL_SCREEN set it: keep it
+    int scale_ = 1;                 // host pixels a screen pixel is wide and high
     bool windows_on_host_ = true;   // every top-level window is a host window
     std::vector<Hwnd> stacking_;    // the top-level windows as last arranged, bottom of the
                                     // z-order first

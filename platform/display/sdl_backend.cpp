@@ -22,9 +22,6 @@ namespace {
 
 constexpr uint64_t kLongestWait = 1u << 30;   // SDL waits take an int of milliseconds
 constexpr uint64_t kFocusSettle = 250;         // ms the keyboard may be between two windows
-// Room the host's decorations (title bar, borders) take around the desktop's window.
-constexpr int kDecorationWidth = 16;
-constexpr int kDecorationHeight = 48;
 
 SDL_SystemCursor system_cursor(int pointer) {
     switch (static_cast<Pointer>(pointer)) {
@@ -62,7 +59,7 @@ Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y, 
 }
 
 SdlBackend::SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given)
-    : sdl_(sdl), width_(width), height_(height), size_given_(size_given) {
+    : HostWindowBackend(width, height, size_given), sdl_(sdl) {
     input_.screen_height = height;
     input_.to_screen = sdl_screen_point;
     input_.to_screen_context = this;
@@ -90,14 +87,7 @@ void SdlBackend::choose_sizes() {
         if (sdl_.GetDisplayBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, width_, height_};
     }
     scale_ = sdl_window_scale(width_, height_);
-    if (size_given_) return;
-    int w = usable_.w, h = usable_.h;
-    if (!windows_on_host_) {
-        w -= kDecorationWidth;
-        h -= kDecorationHeight;
-    }
-    width_ = std::clamp(w / scale_, 1, kLargestHostSide);
-    height_ = std::clamp(h / scale_, 1, kLargestHostSide);
+    fit_screen(usable_.w, usable_.h);
     input_.screen_height = height_;
 }
 
@@ -131,11 +121,6 @@ bool SdlBackend::open() {
     if (!windows_on_host_ && !open_screen_window()) return false;
     sdl_.StartTextInput();
     return true;
-}
-
-void SdlBackend::screen_size(int32_t* width, int32_t* height) {
-    *width = width_;
-    *height = height_;
 }
 
 HostWindow* SdlBackend::host_by_id(uint32_t id) {
@@ -236,11 +221,6 @@ void SdlBackend::copy(const Surface& picture, Point at, const Rect& area) {
     if (r.contains(Point{0, height_ - 1})) fill_screen_edge(picture.at(-at.x, height_ - 1 - at.y));
 }
 
-void SdlBackend::present(const Surface& screen, const Rect& area) {
-    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
-    copy(screen, Point{0, 0}, area);
-}
-
 void SdlBackend::update_shown(HostWindow& host) {
     if (host.pending.empty()) return;
     if (host.surface != nullptr && host.mapped && !host.show_pending) {
@@ -250,8 +230,6 @@ void SdlBackend::update_shown(HostWindow& host) {
     host.pending.clear();
 }
 
-// Shows what was presented: the windows to show first, in their places and order, then the
-// changed rectangles of every window.
 void SdlBackend::flush() {
     if (windows_on_host_) {
         for (auto& host : hosts_) {

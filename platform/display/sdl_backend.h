@@ -43,23 +43,19 @@ struct HostWindow : HostRecord {
     uint64_t x_window = 0;            // its X window where the driver is X11, else 0
 };
 
-class SdlBackend final : public HostWindowBackend, public ScreenTarget {
+class SdlBackend final : public HostWindowBackend {
 public:
     SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given);
     ~SdlBackend() override;
     bool open();
 
-    void present(const Surface& screen, const Rect& area) override;
-    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
     void fill(const Rect& area, Rgb colour) override;
     void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    void show_now() override { flush(); }
     uint64_t now_ms() override { return sdl_.GetTicks64(); }
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
-    void screen_size(int32_t* width, int32_t* height) override;
     void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
@@ -69,7 +65,7 @@ private:
     // sdl_backend.cpp
     bool open_screen_window();
     void choose_sizes();
-    void flush();
+    void flush() override;
     bool next_host_event(uint64_t deadline, SDL_Event* event);
     void handle_host_event(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
@@ -125,14 +121,10 @@ private:
     Point screen_point(int32_t host_x, int32_t host_y) const;
 
     const SdlLibrary& sdl_;                  // the library's functions
-    int32_t width_;                          // the screen's size in screen pixels
-    int32_t height_;
-    bool size_given_;                        // PAGREL_SCREEN set it: keep it
     bool x11_ = false;                       // SDL's X11 driver: pictures may live in window
                                              // surfaces (it frees those only when it makes them
                                              // anew or destroys the window), and the X server's
                                              // exposure reports are read
-    int scale_ = 1;                          // host pixels a screen pixel is wide and high
     SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
     std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order
     bool lent_focus_ = false;                // a window was mapped that may have taken the

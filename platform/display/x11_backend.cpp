@@ -24,10 +24,6 @@ namespace pm {
 
 namespace {
 
-// Room the host's decorations take around the desktop's window.
-constexpr int kDecorationWidth = 16;
-constexpr int kDecorationHeight = 48;
-
 // The write end of the pipe a signal to end writes into; -1 when none. A static of its own: a
 // signal handler is given no context, and it may run while the platform's records change.
 volatile sig_atomic_t g_signal_write = -1;
@@ -89,7 +85,7 @@ int x11_window_scale(int32_t screen_width, int32_t screen_height, int32_t usable
 }
 
 X11Backend::X11Backend(int32_t width, int32_t height, bool size_given)
-    : width_(width), height_(height), size_given_(size_given) {}
+    : HostWindowBackend(width, height, size_given) {}
 
 X11Backend::~X11Backend() {
     if (x_.c != nullptr) {
@@ -152,14 +148,7 @@ void X11Backend::follow_usable_area() {
 void X11Backend::choose_sizes() {
     read_usable_area();
     scale_ = x11_window_scale(width_, height_, usable_.width, usable_.height);
-    if (size_given_) return;
-    int w = usable_.width, h = usable_.height;
-    if (!windows_on_host_) {
-        w -= kDecorationWidth;
-        h -= kDecorationHeight;
-    }
-    width_ = std::clamp(w / scale_, 1, kX11LargestSide);
-    height_ = std::clamp(h / scale_, 1, kX11LargestSide);
+    fit_screen(usable_.width, usable_.height);
 }
 
 bool X11Backend::open(std::string* why) {
@@ -187,11 +176,6 @@ bool X11Backend::open(std::string* why) {
     }
     xcb_flush(x_.c);
     return true;
-}
-
-void X11Backend::screen_size(int32_t* width, int32_t* height) {
-    *width = width_;
-    *height = height_;
 }
 
 bool X11Backend::open_screen_window() {
@@ -251,8 +235,6 @@ void X11Backend::show_pending_rects(X11Host& host) {
     host.pending.clear();
 }
 
-// Shows what was presented: the windows to show first, in their places and order, then the
-// changed rectangles of every window.
 void X11Backend::flush() {
     for (auto& host : hosts_) {
         if (!host->show_pending) continue;
@@ -368,11 +350,6 @@ void X11Backend::copy(const Surface& picture, Point at, const Rect& area) {
     const int top = (height_ - at.y - picture.height) * scale_;
     add_pending(host, x11_copy_picture(*image, picture, offset(r, -at.x, -at.y), scale_, left, top));
     if (r.contains(Point{0, height_ - 1})) fill_screen_edge(picture.at(-at.x, height_ - 1 - at.y));
-}
-
-void X11Backend::present(const Surface& screen, const Rect& area) {
-    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
-    copy(screen, Point{0, 0}, area);
 }
 
 void X11Backend::set_title(const char* cp850_title) {

@@ -40,23 +40,19 @@ struct X11Host : HostRecord {
     std::vector<HostAsked> asked_places;   // places lately asked of the host
 };
 
-class X11Backend final : public HostWindowBackend, public ScreenTarget {
+class X11Backend final : public HostWindowBackend {
 public:
     X11Backend(int32_t width, int32_t height, bool size_given);
     ~X11Backend() override;
     bool open(std::string* why);
 
-    void present(const Surface& screen, const Rect& area) override;
-    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
     void fill(const Rect& area, Rgb colour) override;
     void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    void show_now() override { flush(); }
     uint64_t now_ms() override;
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
-    void screen_size(int32_t* width, int32_t* height) override;
     void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
@@ -65,7 +61,7 @@ private:
     void follow_usable_area();
     void choose_sizes();
     bool open_screen_window();
-    void flush();
+    void flush() override;
     void show_pending_rects(X11Host& host);
     bool wait_for_server(uint64_t deadline);
     void queue(const InputEvent& event);
@@ -141,10 +137,6 @@ private:
     uint64_t next_deadline() const;
 
     X11Connection x_;                         // the connection and its atoms
-    int32_t width_;                           // the screen's size in screen pixels
-    int32_t height_;
-    bool size_given_;                         // PAGREL_SCREEN set it: keep it
-    int scale_ = 1;                           // host pixels a screen pixel is wide and high
     xcb_rectangle_t usable_{0, 0, 1024, 768}; // the root's usable area
     xcb_gcontext_t gc_ = 0;                   // for showing images
     std::vector<std::unique_ptr<X11Host>> hosts_;   // the host windows, in no order
