@@ -48,6 +48,25 @@ void HostWindowBackend::screen_size(int32_t* width, int32_t* height) {
     *height = height_;
 }
 
+void HostWindowBackend::queue_about(InputEvent::Kind kind, Hwnd window) {
+    InputEvent event;
+    event.kind = kind;
+    event.window = window;
+    queue(event);
+}
+
+void HostWindowBackend::take_host_size(HostRecord& host, int width, int height) {
+    // The host's own size comes after its answers to every size asked before it.
+    host.asked_sizes.clear();
+    host.width = std::max(width / scale_, 1) * scale_;
+    host.height = std::max(height / scale_, 1) * scale_;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Sized;
+    event.window = host.window;
+    event.size = Point{host.width / scale_, host.height / scale_};
+    queue(event);
+}
+
 void HostWindowBackend::fit_screen(int usable_width, int usable_height) {
     if (size_given_) return;
     int w = usable_width, h = usable_height;

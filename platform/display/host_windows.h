@@ -100,6 +100,15 @@ protected:
     // Shows what was presented: the windows to show first, in their places and order, then the
     // changed rectangles of every window.
     virtual void flush() = 0;
+    // Queues an event for the window system (dropped when the queue is full).
+    virtual void queue(const InputEvent& event) = 0;
+    void queue_about(InputEvent::Kind kind, Hwnd window);
+    // The host sized the window itself (a window manager's maximise, tiling or keyboard
+    // sizing). The window system is told the size in whole screen pixels; until it answers, the
+    // host window counts as that large, so that a window that keeps its own size is given it
+    // back when the windows are next arranged, and one that takes the host's is not asked to
+    // shed a part of a screen pixel.
+    void take_host_size(HostRecord& host, int width, int height);
     // Unless its size was given, the screen becomes what fits in the host's usable area (at
     // scale_): all of it, or less the decorations around the desktop's one window.
     void fit_screen(int usable_width, int usable_height);

@@ -266,13 +266,6 @@ void SdlBackend::follow_capture(uint32_t buttons_before) {
     if (buttons_before != 0 && input_.buttons_down == 0) sdl_.CaptureMouse(SDL_FALSE);
 }
 
-void SdlBackend::queue_about(InputEvent::Kind kind, Hwnd window) {
-    InputEvent event;
-    event.kind = kind;
-    event.window = window;
-    queue_input(input_, event);
-}
-
 // The desktop's window was resized: the screen becomes what fits in it, and a window larger
 // than any surface can be is made smaller again.
 void SdlBackend::follow_screen_window(int width, int height) {
@@ -363,7 +356,7 @@ void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
         ask_size(host, host.width, host.height);
     else if ((width != host.width || height != host.height) &&
              !was_asked(host.asked_sizes, width, height, sdl_.GetTicks64()))
-        sized_by_host(host, width, height);
+        take_host_size(host, width, height);
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 

@@ -79,7 +79,7 @@ private:
     void on_focus_gained(HostWindow& host);
     void follow_capture(uint32_t buttons_before);
     void follow_screen_window(int width, int height);
-    void queue_about(InputEvent::Kind kind, Hwnd window);
+    void queue(const InputEvent& event) override { queue_input(input_, event); }
     void forget_surface(HostWindow& host);
     SDL_Surface* surface_of(HostWindow& host);
     void start_populating(const SDL_Surface* surface);
@@ -108,7 +108,6 @@ private:
     void keyboard_may_move() override { lent_focus_ = true; }
     void ask_place(HostWindow& host, Point want);
     void ask_size(HostWindow& host, int width, int height);
-    void sized_by_host(HostWindow& host, int width, int height);
     void moved_by_host(HostWindow& host, Point place);
     void keep_focus();
     SDL_Window* own_window_under_pointer();

@@ -123,22 +123,6 @@ void SdlBackend::ask_size(HostWindow& host, int width, int height) {
     sdl_.SetWindowSize(host.sdl, width, height);
 }
 
-// The host sized the window itself (a window manager's maximise, tiling or keyboard sizing). The
-// window system is told the size in whole screen pixels; until it answers, the host window counts
-// as that large, so that a window that keeps its own size is given it back when the windows are
-// next arranged, and one that takes the host's is not asked to shed a part of a screen pixel.
-void SdlBackend::sized_by_host(HostWindow& host, int width, int height) {
-    // The host's own size comes after its answers to every size asked before it.
-    host.asked_sizes.clear();
-    host.width = std::max(width / scale_, 1) * scale_;
-    host.height = std::max(height / scale_, 1) * scale_;
-    InputEvent event;
-    event.kind = InputEvent::Kind::Sized;
-    event.window = host.window;
-    event.size = Point{host.width / scale_, host.height / scale_};
-    queue_input(input_, event);
-}
-
 void SdlBackend::place_host(HostRecord& record, const Rect& rect) {
     HostWindow& host = own(record);
     SDL_Rect r = host_rect(rect);

@@ -202,13 +202,6 @@ void X11Backend::queue(const InputEvent& event) {
     ++count_;
 }
 
-void X11Backend::queue_about(InputEvent::Kind kind, Hwnd window) {
-    InputEvent event;
-    event.kind = kind;
-    event.window = window;
-    queue(event);
-}
-
 bool X11Backend::take(InputEvent* event) {
     if (count_ == 0) return false;
     *event = queue_[head_];

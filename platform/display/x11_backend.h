@@ -64,8 +64,7 @@ private:
     void flush() override;
     void show_pending_rects(X11Host& host);
     bool wait_for_server(uint64_t deadline);
-    void queue(const InputEvent& event);
-    void queue_about(InputEvent::Kind kind, Hwnd window);
+    void queue(const InputEvent& event) override;
     bool take(InputEvent* event);
     void add_pending(X11Host& host, const HostRect& r);
     X11Image* image_of(X11Host& host);

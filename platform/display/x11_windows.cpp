@@ -162,16 +162,9 @@ void X11Backend::drop_host(size_t index) {
 // window system is told the size in whole screen pixels.
 void X11Backend::sized_by_host(X11Host& host, int width, int height) {
     note_host_change(host);
-    host.asked_sizes.clear();
-    host.width = std::max(width / scale_, 1) * scale_;
-    host.height = std::max(height / scale_, 1) * scale_;
+    take_host_size(host, width, height);
     x11_image_free(x_, host.image);
     host.pending.clear();
-    InputEvent event;
-    event.kind = InputEvent::Kind::Sized;
-    event.window = host.window;
-    event.size = Point{host.width / scale_, host.height / scale_};
-    queue(event);
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 
