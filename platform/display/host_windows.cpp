@@ -27,6 +27,12 @@ Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
 
 }  // namespace
 
+int32_t floor_div(int64_t a, int b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return static_cast<int32_t>(q);
+}
+
 void remember_asked(std::vector<HostAsked>& asked, int32_t a, int32_t b, uint64_t until) {
     if (asked.size() == kMostAsked) asked.erase(asked.begin());
     asked.push_back(HostAsked{a, b, until});
@@ -65,6 +71,34 @@ void HostWindowBackend::take_host_size(HostRecord& host, int width, int height) 
     event.window = host.window;
     event.size = Point{host.width / scale_, host.height / scale_};
     queue(event);
+}
+
+void HostWindowBackend::take_host_place(HostRecord& host, Point place) {
+    host.place = place;
+    const Point top_left = screen_point(place.x, place.y);
+    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(), host.rect.width(),
+                                host.rect.height());
+    InputEvent event;
+    event.kind = InputEvent::Kind::Moved;
+    event.window = host.window;
+    event.position = Point{host.rect.left, host.rect.bottom};
+    queue(event);
+}
+
+Point HostWindowBackend::screen_point(int32_t host_x, int32_t host_y) const {
+    return Point{floor_div(static_cast<int64_t>(host_x) - usable_.x, scale_),
+                 height_ - 1 - floor_div(static_cast<int64_t>(host_y) - usable_.y, scale_)};
+}
+
+HostPlace HostWindowBackend::host_place(const Rect& r) const {
+    HostPlace p;
+    p.x = usable_.x + static_cast<int64_t>(r.left) * scale_;
+    p.y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
+    p.w = static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kLargestHostSide));
+    p.h = static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kLargestHostSide));
+    return p;
 }
 
 void HostWindowBackend::fit_screen(int usable_width, int usable_height) {

@@ -16,11 +16,35 @@
 
 namespace pm {
 
+// The largest side of a host window in host pixels: SDL's window surface of a larger one would
+// overflow, so neither host back end keeps one larger.
+inline constexpr int kLargestHostSide = 8192;
 // More changed rectangles of one host window than this are shown as their bounds.
 inline constexpr size_t kMostPendingRects = 512;
 // Sizes and places asked of a host window that are remembered (a drag of the border asks for
 // one each motion).
 inline constexpr size_t kMostAsked = 64;
+
+// A rectangle of host pixels, x right and y down from the top-left corner.
+struct HostRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// Where a screen rectangle goes on the host: its top-left corner, not yet bounded to the
+// coordinates the host takes, and its size, 1 to kLargestHostSide host pixels a side.
+struct HostPlace {
+    int64_t x = 0;
+    int64_t y = 0;
+    int w = 1;
+    int h = 1;
+};
+
+// a / b rounded down (toward minus infinity), b > 0.
+int32_t floor_div(int64_t a, int b);
 
 // A size or place the back end asked of the host, and until when the host may report it back
 // (a host may report an asked size at once and again when its word comes, after later asks).
@@ -109,6 +133,12 @@ protected:
     // back when the windows are next arranged, and one that takes the host's is not asked to
     // shed a part of a screen pixel.
     void take_host_size(HostRecord& host, int width, int height);
+    // The host moved the window itself (a window manager's own move) to place, its top-left
+    // corner on the host: the platform's window follows.
+    void take_host_place(HostRecord& host, Point place);
+    // The screen point of a host pixel, and where a screen rectangle goes on the host.
+    Point screen_point(int32_t host_x, int32_t host_y) const;
+    HostPlace host_place(const Rect& r) const;
     // Unless its size was given, the screen becomes what fits in the host's usable area (at
     // scale_): all of it, or less the decorations around the desktop's one window.
     void fit_screen(int usable_width, int usable_height);
@@ -155,6 +185,8 @@ protected:
     int32_t height_;
     bool size_given_;               // PAGREL_SCREEN set it: keep it
     int scale_ = 1;                 // host pixels a screen pixel is wide and high
+    HostRect usable_{0, 0, 1024, 768};   // the host's usable area (the display's, the root's
+                                         // work area): the screen's top-left corner at its own
     bool windows_on_host_ = true;   // every top-level window is a host window
     std::vector<Hwnd> stacking_;    // the top-level windows as last arranged, bottom of the
                                     // z-order first

@@ -83,9 +83,11 @@ SdlBackend::~SdlBackend() {
 // The scale as today's rule gives it for the screen asked for (or the default one), and the
 // screen that fills the host: its usable area, less the decorations around the one window.
 void SdlBackend::choose_sizes() {
-    if (sdl_.GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0) {
-        if (sdl_.GetDisplayBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, width_, height_};
+    SDL_Rect usable{usable_.x, usable_.y, usable_.w, usable_.h};
+    if (sdl_.GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        if (sdl_.GetDisplayBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, width_, height_};
     }
+    usable_ = HostRect{usable.x, usable.y, usable.w, usable.h};
     scale_ = sdl_window_scale(width_, height_);
     fit_screen(usable_.w, usable_.h);
     input_.screen_height = height_;

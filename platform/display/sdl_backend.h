@@ -23,9 +23,6 @@
 
 namespace pm {
 
-// The largest side of a host window in host pixels: SDL's window surface of a larger one would
-// overflow, so the back end never keeps one larger.
-inline constexpr int kLargestHostSide = 8192;
 inline constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
 
 // Whether the host iconifies a window asked to (a window manager does; a bare X server not).
@@ -117,14 +114,12 @@ private:
     void check_deadlines();
     uint64_t next_deadline() const;
     SDL_Rect host_rect(const Rect& screen_rect) const;
-    Point screen_point(int32_t host_x, int32_t host_y) const;
 
     const SdlLibrary& sdl_;                  // the library's functions
     bool x11_ = false;                       // SDL's X11 driver: pictures may live in window
                                              // surfaces (it frees those only when it makes them
                                              // anew or destroys the window), and the X server's
                                              // exposure reports are read
-    SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
     std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order
     bool lent_focus_ = false;                // a window was mapped that may have taken the
                                              // keyboard (a bare X server gives it every new one)

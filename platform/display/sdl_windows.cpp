@@ -26,12 +26,6 @@ constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it pu
 constexpr int kMostOffsetTries = 2;
 constexpr uint64_t kSizeAnswerWait = 1000;  // ms a host gets to report a size it was asked for
 
-int32_t floor_div(int64_t a, int b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return static_cast<int32_t>(q);
-}
-
 int clamp_int(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
 }
@@ -57,16 +51,8 @@ HostWindow& own(HostRecord& host) { return static_cast<HostWindow&>(host); }
 }  // namespace
 
 SDL_Rect SdlBackend::host_rect(const Rect& r) const {
-    int64_t x = usable_.x + static_cast<int64_t>(r.left) * scale_;
-    int64_t y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
-    int64_t w = std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kLargestHostSide);
-    int64_t h = std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kLargestHostSide);
-    return SDL_Rect{clamp_int(x), clamp_int(y), static_cast<int>(w), static_cast<int>(h)};
-}
-
-Point SdlBackend::screen_point(int32_t host_x, int32_t host_y) const {
-    return Point{floor_div(static_cast<int64_t>(host_x) - usable_.x, scale_),
-                 height_ - 1 - floor_div(static_cast<int64_t>(host_y) - usable_.y, scale_)};
+    const HostPlace p = host_place(r);
+    return SDL_Rect{clamp_int(p.x), clamp_int(p.y), p.w, p.h};
 }
 
 HostWindow* SdlBackend::make_host(const TopWindow& top) {
@@ -186,16 +172,7 @@ void SdlBackend::moved_by_host(HostWindow& host, Point place) {
         ask_place(host, host.place);
         return;
     }
-    // The host moved it (a window manager's own move): the platform's window follows.
-    host.place = place;
-    Point top_left = screen_point(place.x, place.y);
-    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(),
-                                host.rect.width(), host.rect.height());
-    InputEvent event;
-    event.kind = InputEvent::Kind::Moved;
-    event.window = host.window;
-    event.position = Point{host.rect.left, host.rect.bottom};
-    queue_input(input_, event);
+    take_host_place(host, place);
 }
 
 // Where it can, the picture moves into the window surface's pixels (once, and again after the

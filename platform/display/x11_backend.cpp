@@ -58,7 +58,7 @@ void release_end_signals(int read_end) {
 }
 
 int bounded_side(int64_t side) {
-    return static_cast<int>(std::clamp<int64_t>(side, 1, kX11LargestSide));
+    return static_cast<int>(std::clamp<int64_t>(side, 1, kLargestHostSide));
 }
 
 }  // namespace
@@ -113,12 +113,12 @@ uint64_t X11Backend::now_ms() {
 // The root's usable area: the window manager's work area where it gives one, else all of it.
 void X11Backend::read_usable_area() {
     const xcb_window_t root = x_.screen->root;
-    usable_ = xcb_rectangle_t{0, 0, x_.screen->width_in_pixels, x_.screen->height_in_pixels};
+    usable_ = HostRect{0, 0, x_.screen->width_in_pixels, x_.screen->height_in_pixels};
     uint32_t area[4];
     if (x11_get_cardinals(x_, root, x_.atoms[A_NET_WORKAREA], XCB_ATOM_CARDINAL, area, 4) == 4 &&
         area[2] > 0 && area[3] > 0 && area[2] <= 32767 && area[3] <= 32767) {
-        usable_ = xcb_rectangle_t{static_cast<int16_t>(area[0]), static_cast<int16_t>(area[1]),
-                                  static_cast<uint16_t>(area[2]), static_cast<uint16_t>(area[3])};
+        usable_ = HostRect{static_cast<int16_t>(area[0]), static_cast<int16_t>(area[1]),
+                           static_cast<uint16_t>(area[2]), static_cast<uint16_t>(area[3])};
     }
 }
 
@@ -126,13 +126,13 @@ void X11Backend::read_usable_area() {
 // the usable area (unless its size was given) and the windows are placed on it again; the
 // desktop in one window keeps the size of that window.
 void X11Backend::follow_usable_area() {
-    const xcb_rectangle_t before = usable_;
+    const HostRect before = usable_;
     read_usable_area();
     if (!windows_on_host_ || (before.x == usable_.x && before.y == usable_.y &&
-                              before.width == usable_.width && before.height == usable_.height))
+                              before.w == usable_.w && before.h == usable_.h))
         return;
-    const int32_t w = std::clamp(usable_.width / scale_, 1, kX11LargestSide);
-    const int32_t h = std::clamp(usable_.height / scale_, 1, kX11LargestSide);
+    const int32_t w = std::clamp(usable_.w / scale_, 1, kLargestHostSide);
+    const int32_t h = std::clamp(usable_.h / scale_, 1, kLargestHostSide);
     if (!size_given_ && (w != width_ || h != height_)) {
         width_ = w;
         height_ = h;
@@ -147,8 +147,8 @@ void X11Backend::follow_usable_area() {
 
 void X11Backend::choose_sizes() {
     read_usable_area();
-    scale_ = x11_window_scale(width_, height_, usable_.width, usable_.height);
-    fit_screen(usable_.width, usable_.height);
+    scale_ = x11_window_scale(width_, height_, usable_.w, usable_.h);
+    fit_screen(usable_.w, usable_.h);
 }
 
 bool X11Backend::open(std::string* why) {
@@ -186,8 +186,8 @@ bool X11Backend::open_screen_window() {
     X11Host* host = make_host(top);
     if (host == nullptr) return false;
     // Centred on the usable area, and the host may size it.
-    host->place = Point{usable_.x + std::max(0, (usable_.width - host->width) / 2),
-                        usable_.y + std::max(0, (usable_.height - host->height) / 2)};
+    host->place = Point{usable_.x + std::max(0, (usable_.w - host->width) / 2),
+                        usable_.y + std::max(0, (usable_.h - host->height) / 2)};
     const uint32_t where[2] = {static_cast<uint32_t>(host->place.x),
                                static_cast<uint32_t>(host->place.y)};
     xcb_configure_window(x_.c, host->id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, where);

@@ -24,7 +24,6 @@
 
 namespace pm {
 
-inline constexpr int kX11LargestSide = 8192;
 inline constexpr int kX11PointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
 inline constexpr int kX11QueueSize = 256;
 
@@ -82,7 +81,6 @@ private:
     void on_property(const xcb_property_notify_event_t& e);
     void load_keymap();
     void ask_detectable_repeat();
-    Point screen_point(int32_t root_x, int32_t root_y) const;
     Point pointer_point(int32_t root_x, int32_t root_y, int32_t event_x, int32_t event_y) const;
     void on_pointer_press(const xcb_button_press_event_t& e, int button);
 
@@ -136,7 +134,6 @@ private:
     uint64_t next_deadline() const;
 
     X11Connection x_;                         // the connection and its atoms
-    xcb_rectangle_t usable_{0, 0, 1024, 768}; // the root's usable area
     xcb_gcontext_t gc_ = 0;                   // for showing images
     std::vector<std::unique_ptr<X11Host>> hosts_;   // the host windows, in no order
     bool deactivated_ = false;                // the keyboard went to another program

@@ -20,12 +20,6 @@ namespace {
 constexpr uint32_t kDoubleClickMs = 500;   // the window system's double-click time
 constexpr int kDoubleClickDistance = 4;    // host pixels a second press may be off the first
 
-int32_t floor_div(int64_t a, int b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return static_cast<int32_t>(q);
-}
-
 // The platform's button of an X button: 1 left, 2 right, 3 middle; 0 for the others.
 int platform_button(uint8_t detail) {
     switch (detail) {
@@ -37,11 +31,6 @@ int platform_button(uint8_t detail) {
 }
 
 }  // namespace
-
-Point X11Backend::screen_point(int32_t root_x, int32_t root_y) const {
-    return Point{floor_div(static_cast<int64_t>(root_x) - usable_.x, scale_),
-                 height_ - 1 - floor_div(static_cast<int64_t>(root_y) - usable_.y, scale_)};
-}
 
 // The desktop in one window counts from that window; host windows from the root.
 Point X11Backend::pointer_point(int32_t root_x, int32_t root_y, int32_t event_x,

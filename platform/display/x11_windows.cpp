@@ -35,12 +35,10 @@ constexpr uint32_t kHostEvents =
 }  // namespace
 
 xcb_rectangle_t X11Backend::host_rect(const Rect& r) const {
-    const int64_t x = usable_.x + static_cast<int64_t>(r.left) * scale_;
-    const int64_t y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
-    const int64_t w = std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kX11LargestSide);
-    const int64_t h = std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kX11LargestSide);
-    return xcb_rectangle_t{static_cast<int16_t>(clamp_int(x)), static_cast<int16_t>(clamp_int(y)),
-                           static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
+    const HostPlace p = host_place(r);
+    return xcb_rectangle_t{static_cast<int16_t>(clamp_int(p.x)),
+                           static_cast<int16_t>(clamp_int(p.y)), static_cast<uint16_t>(p.w),
+                           static_cast<uint16_t>(p.h)};
 }
 
 X11Host* X11Backend::host_of(Hwnd window) {
@@ -182,15 +180,7 @@ void X11Backend::moved_by_host(X11Host& host, Point place) {
     if (place.x == host.place.x && place.y == host.place.y) return;
     if (was_asked(host.asked_places, place.x, place.y, now_ms())) return;
     note_host_change(host);
-    host.place = place;
-    const Point top_left = screen_point(place.x, place.y);
-    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(), host.rect.width(),
-                                host.rect.height());
-    InputEvent event;
-    event.kind = InputEvent::Kind::Moved;
-    event.window = host.window;
-    event.position = Point{host.rect.left, host.rect.bottom};
-    queue(event);
+    take_host_place(host, place);
 }
 
 void X11Backend::place_host(HostRecord& record, const Rect& rect) {
@@ -257,8 +247,8 @@ void X11Backend::raise_on_host(HostRecord& host) {
 void X11Backend::follow_least_size(X11Host& host, Point min_size) {
     if (host.role != HostRole::Window) return;
     const bool given = min_size.x > 0 && min_size.y > 0;
-    const int w = given ? std::min(min_size.x * scale_, kX11LargestSide) : 0;
-    const int h = given ? std::min(min_size.y * scale_, kX11LargestSide) : 0;
+    const int w = given ? std::min(min_size.x * scale_, kLargestHostSide) : 0;
+    const int h = given ? std::min(min_size.y * scale_, kLargestHostSide) : 0;
     if (w == host.min_width && h == host.min_height) return;
     host.min_width = w;
     host.min_height = h;
