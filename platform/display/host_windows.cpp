@@ -33,6 +33,16 @@ int32_t floor_div(int64_t a, int b) {
     return static_cast<int32_t>(q);
 }
 
+void begin_host_record(HostRecord& host, const TopWindow& top, Point place, int width,
+                       int height) {
+    host.window = top.window;
+    host.role = top.role;
+    host.rect = top.rect;
+    host.place = place;
+    host.width = width;
+    host.height = height;
+}
+
 void remember_asked(std::vector<HostAsked>& asked, int32_t a, int32_t b, uint64_t until) {
     if (asked.size() == kMostAsked) asked.erase(asked.begin());
     asked.push_back(HostAsked{a, b, until});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,27 @@ struct HostRecord {
     std::vector<HostAsked> asked_sizes;   // sizes lately asked of the host
     std::string title;                // code page 850, as last set
 };
+
+// Begins the record of a new host window for top: its top-left corner at place on the host,
+// width by height host pixels.
+void begin_host_record(HostRecord& host, const TopWindow& top, Point place, int width, int height);
+
+// The host window of a back end's that shows window, or the one with the host's id; null when
+// none does.
+template <class Host>
+Host* host_showing(const std::vector<std::unique_ptr<Host>>& hosts, Hwnd window) {
+    for (const auto& host : hosts) {
+        if (host->window == window) return host.get();
+    }
+    return nullptr;
+}
+template <class Host>
+Host* host_with_id(const std::vector<std::unique_ptr<Host>>& hosts, uint32_t id) {
+    for (const auto& host : hosts) {
+        if (host->id == id) return host.get();
+    }
+    return nullptr;
+}
 
 // Remembers what was asked, the oldest forgotten past kMostAsked.
 void remember_asked(std::vector<HostAsked>& asked, int32_t a, int32_t b, uint64_t until);

@@ -125,19 +125,9 @@ bool SdlBackend::open() {
     return true;
 }
 
-HostWindow* SdlBackend::host_by_id(uint32_t id) {
-    for (auto& host : hosts_) {
-        if (host->id == id) return host.get();
-    }
-    return nullptr;
-}
+HostWindow* SdlBackend::host_by_id(uint32_t id) { return host_with_id(hosts_, id); }
 
-HostWindow* SdlBackend::host_of(Hwnd window) {
-    for (auto& host : hosts_) {
-        if (host->window == window) return host.get();
-    }
-    return nullptr;
-}
+HostWindow* SdlBackend::host_of(Hwnd window) { return host_showing(hosts_, window); }
 
 // A new surface's memory costs its first writer some 3 ms a screenful while the kernel gives it
 // pages (on X11 it is shared with the server): another thread asks for them all at once while

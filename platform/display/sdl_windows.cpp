@@ -64,12 +64,7 @@ HostWindow* SdlBackend::make_host(const TopWindow& top) {
     host->sdl = sdl;
     host->id = sdl_.GetWindowID(sdl);
     host->x_window = x_window_of(sdl_, sdl);
-    host->window = top.window;
-    host->role = top.role;
-    host->rect = top.rect;
-    host->place = Point{r.x, r.y};
-    host->width = r.w;
-    host->height = r.h;
+    begin_host_record(*host, top, Point{r.x, r.y}, r.w, r.h);
     if (top.role == HostRole::Window) apply_icon(sdl);
     hosts_.push_back(std::move(host));
     return hosts_.back().get();

@@ -41,30 +41,15 @@ xcb_rectangle_t X11Backend::host_rect(const Rect& r) const {
                            static_cast<uint16_t>(p.h)};
 }
 
-X11Host* X11Backend::host_of(Hwnd window) {
-    for (auto& host : hosts_) {
-        if (host->window == window) return host.get();
-    }
-    return nullptr;
-}
+X11Host* X11Backend::host_of(Hwnd window) { return host_showing(hosts_, window); }
 
-X11Host* X11Backend::host_by_id(xcb_window_t id) {
-    for (auto& host : hosts_) {
-        if (host->id == id) return host.get();
-    }
-    return nullptr;
-}
+X11Host* X11Backend::host_by_id(xcb_window_t id) { return host_with_id(hosts_, id); }
 
 X11Host* X11Backend::make_host(const TopWindow& top) {
     const xcb_rectangle_t r = host_rect(top.rect);
     auto host = std::make_unique<X11Host>();
     host->id = xcb_generate_id(x_.c);
-    host->window = top.window;
-    host->role = top.role;
-    host->rect = top.rect;
-    host->place = Point{r.x, r.y};
-    host->width = r.width;
-    host->height = r.height;
+    begin_host_record(*host, top, Point{r.x, r.y}, r.width, r.height);
     // The window's background is never drawn by the server: what shows is the image.
     const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT |
                           XCB_CW_EVENT_MASK | (cursor_ != 0 ? XCB_CW_CURSOR : 0);
