@@ -171,7 +171,7 @@ void HostWindowBackend::arrange_one(const TopWindow& top, Hwnd icon) {
     }
     if (host->title != title) {
         host->title = title;
-        retitle_on_host(*host);
+        act_on_host(*host, HostAction::Retitle);
     }
     if (top.owner != host->owner) follow_owner(*host, top);
     follow_frame_state(*host, top);
@@ -187,7 +187,7 @@ void HostWindowBackend::show_host(HostRecord& host, bool show) {
         return;
     }
     if (host.iconified) {
-        restore_on_host(host);
+        act_on_host(host, HostAction::Restore);
         host.iconified = false;
         keyboard_may_move();
         return;
@@ -201,7 +201,7 @@ void HostWindowBackend::hide_host(HostRecord& host) {
     host.show_pending = false;
     host.minimise_asked = false;
     if (!host.mapped) return;
-    hide_on_host(host);
+    act_on_host(host, HostAction::Hide);
     host.mapped = false;
     host.iconified = false;
     keyboard_may_move();
@@ -215,7 +215,7 @@ void HostWindowBackend::iconify_host(HostRecord& host, Hwnd icon) {
         hide_host(host);
         return;
     }
-    iconify_on_host(host);
+    act_on_host(host, HostAction::Iconify);
     host.minimise_asked = true;
     host.minimise_deadline = now_ms() + kMinimiseWait;
 }
@@ -230,7 +230,7 @@ void HostWindowBackend::restack_hosts() {
     size_t first = 0;
     while (first < order.size() && first < stacked_.size() && order[first]->id == stacked_[first])
         ++first;
-    for (size_t i = first; i < order.size(); ++i) raise_on_host(*order[i]);
+    for (size_t i = first; i < order.size(); ++i) act_on_host(*order[i], HostAction::Raise);
     stacked_.clear();
     for (const HostRecord* host : order) stacked_.push_back(host->id);
 }

@@ -126,6 +126,15 @@ void add_pending_rect(std::vector<HostRectangle>& pending, const HostRectangle& 
     pending.assign(1, bounds);
 }
 
+// What the arrangement pass has a host do to a host window.
+enum class HostAction : uint8_t {
+    Retitle,   // show host.title, just set
+    Raise,     // above the others
+    Restore,   // from iconified
+    Hide,
+    Iconify,   // ask the host to
+};
+
 // A back end that shows each top-level window as a host window of its own, unless it shows the
 // whole desktop in one (windows_on_host_ false), the screen composed into it as its screen
 // target. It keeps its host windows, records that begin with a HostRecord, and lends them to the
@@ -177,20 +186,15 @@ protected:
     // Whether the host may iconify a window it is asked to (false: the platform's icon of a
     // minimised frame is shown as a host window of its own instead).
     virtual bool host_iconifies() const = 0;
-    // What the host is told of a window: its title (host.title, just set), its owner (top's
-    // differs from host.owner, which it sets), the frame's state, its place and size.
-    virtual void retitle_on_host(HostRecord& host) = 0;
+    // What the host is told of a window: its owner (top's differs from host.owner, which it
+    // sets), the frame's state, its place and size.
     virtual void follow_owner(HostRecord& host, const TopWindow& top) = 0;
     virtual void follow_frame_state(HostRecord& host, const TopWindow& top) {
         (void)host; (void)top;
     }
     virtual void place_host(HostRecord& host, const Rect& rect) = 0;
-    // What the host does to a window: raise it above the others, restore it from iconified,
-    // hide it, ask the host to iconify it.
-    virtual void raise_on_host(HostRecord& host) = 0;
-    virtual void restore_on_host(HostRecord& host) = 0;
-    virtual void hide_on_host(HostRecord& host) = 0;
-    virtual void iconify_on_host(HostRecord& host) = 0;
+    // Has the host do it to the window.
+    virtual void act_on_host(HostRecord& host, HostAction action) = 0;
     // A window is to be shown at the next flush.
     virtual void show_asked(HostRecord& host) { (void)host; }
     // A window was shown, hidden or restored: the host keyboard may have gone elsewhere.

@@ -94,13 +94,9 @@ private:
     HostWindow* make_host(const TopWindow& top) override;
     void drop_host(size_t index) override;
     bool host_iconifies() const override { return iconifies_ != Iconifies::No; }
-    void retitle_on_host(HostRecord& host) override;
     void follow_owner(HostRecord& host, const TopWindow& top) override;
     void place_host(HostRecord& record, const Rect& rect) override;
-    void raise_on_host(HostRecord& host) override;
-    void restore_on_host(HostRecord& host) override;
-    void hide_on_host(HostRecord& host) override;
-    void iconify_on_host(HostRecord& host) override;
+    void act_on_host(HostRecord& host, HostAction action) override;
     void show_asked(HostRecord& host) override;
     void keyboard_may_move() override { lent_focus_ = true; }
     void ask_place(HostWindow& host, Point want);

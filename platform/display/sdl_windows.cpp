@@ -126,25 +126,26 @@ void SdlBackend::place_host(HostRecord& record, const Rect& rect) {
     }
 }
 
-void SdlBackend::restore_on_host(HostRecord& host) {
-    // Restoring alone leaves SDL believing the window hidden; showing mends that.
-    sdl_.RestoreWindow(own(host).sdl);
-    sdl_.ShowWindow(own(host).sdl);
+void SdlBackend::act_on_host(HostRecord& host, HostAction action) {
+    SDL_Window* window = own(host).sdl;
+    switch (action) {
+    case HostAction::Retitle:
+        sdl_.SetWindowTitle(window, cp850_to_utf8(std::string_view(host.title)).c_str());
+        return;
+    case HostAction::Raise: sdl_.RaiseWindow(window); return;
+    case HostAction::Restore:
+        // Restoring alone leaves SDL believing the window hidden; showing mends that.
+        sdl_.RestoreWindow(window);
+        sdl_.ShowWindow(window);
+        return;
+    case HostAction::Hide: sdl_.HideWindow(window); return;
+    case HostAction::Iconify: sdl_.MinimizeWindow(window); return;
+    }
 }
 
 void SdlBackend::show_asked(HostRecord& host) {
     own(host).move_pending = true;
     own(host).move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
-}
-
-void SdlBackend::hide_on_host(HostRecord& host) { sdl_.HideWindow(own(host).sdl); }
-
-void SdlBackend::iconify_on_host(HostRecord& host) { sdl_.MinimizeWindow(own(host).sdl); }
-
-void SdlBackend::raise_on_host(HostRecord& host) { sdl_.RaiseWindow(own(host).sdl); }
-
-void SdlBackend::retitle_on_host(HostRecord& host) {
-    sdl_.SetWindowTitle(own(host).sdl, cp850_to_utf8(std::string_view(host.title)).c_str());
 }
 
 // A dialog stays with its owner.

@@ -348,7 +348,7 @@ void X11Backend::copy(const Surface& picture, Point at, const Rect& area) {
 void X11Backend::set_title(const char* cp850_title) {
     if (windows_on_host_ || hosts_.empty()) return;   // each window's title comes arranged
     hosts_.front()->title = cp850_title != nullptr ? cp850_title : "";
-    retitle_on_host(*hosts_.front());
+    write_title(*hosts_.front());
 }
 
 void X11Backend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) {

@@ -92,14 +92,12 @@ private:
     void set_size_hints(X11Host& host);
     void drop_host(size_t index) override;
     bool host_iconifies() const override { return wm_seen_ && !iconify_fails_; }
-    void retitle_on_host(HostRecord& host) override;
+    void write_title(const HostRecord& host);
     void follow_owner(HostRecord& host, const TopWindow& top) override;
     void follow_frame_state(HostRecord& host, const TopWindow& top) override;
     void place_host(HostRecord& record, const Rect& rect) override;
-    void raise_on_host(HostRecord& host) override;
-    void restore_on_host(HostRecord& host) override;
-    void hide_on_host(HostRecord& host) override;
-    void iconify_on_host(HostRecord& host) override;
+    void act_on_host(HostRecord& host, HostAction action) override;
+    void unmap_host(const HostRecord& host);
     void keyboard_may_move() override { active_changed_ = true; }
     void sized_by_host(X11Host& host, int width, int height);
     void moved_by_host(X11Host& host, Point place);

@@ -121,7 +121,7 @@ void X11Backend::apply_icon(X11Host& host) {
                      static_cast<uint32_t>(icon_.size()), icon_.data());
 }
 
-void X11Backend::retitle_on_host(HostRecord& host) {
+void X11Backend::write_title(const HostRecord& host) {
     const std::string utf8 = x11_utf8_name(host.title.c_str());
     const std::string latin1 = x11_latin1_name(host.title.c_str());
     x11_set_property(x_, host.id, x_.atoms[A_NET_WM_NAME], x_.atoms[A_UTF8_STRING], 8,
@@ -201,10 +201,24 @@ void X11Backend::place_host(HostRecord& record, const Rect& rect) {
     xcb_configure_window(x_.c, host.id, mask, values);
 }
 
-// Mapping an iconified window is the ICCCM's way back to its normal state.
-void X11Backend::restore_on_host(HostRecord& host) { xcb_map_window(x_.c, host.id); }
+void X11Backend::act_on_host(HostRecord& host, HostAction action) {
+    constexpr uint32_t kIconicState = 3;
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    switch (action) {
+    case HostAction::Retitle: write_title(host); return;
+    case HostAction::Raise:
+        xcb_configure_window(x_.c, host.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        return;
+    // Mapping an iconified window is the ICCCM's way back to its normal state.
+    case HostAction::Restore: xcb_map_window(x_.c, host.id); return;
+    case HostAction::Hide: unmap_host(host); return;
+    case HostAction::Iconify:
+        x11_tell_manager(x_, host.id, x_.atoms[A_WM_CHANGE_STATE], kIconicState);
+        return;
+    }
+}
 
-void X11Backend::hide_on_host(HostRecord& host) {
+void X11Backend::unmap_host(const HostRecord& host) {
     xcb_unmap_window(x_.c, host.id);
     // A window manager takes a window back from its own iconic or normal state only when told
     // with a synthetic unmap (ICCCM 4.1.4).
@@ -215,16 +229,6 @@ void X11Backend::hide_on_host(HostRecord& host) {
     xcb_send_event(x_.c, 0, x_.screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&unmap));
-}
-
-void X11Backend::iconify_on_host(HostRecord& host) {
-    constexpr uint32_t kIconicState = 3;
-    x11_tell_manager(x_, host.id, x_.atoms[A_WM_CHANGE_STATE], kIconicState);
-}
-
-void X11Backend::raise_on_host(HostRecord& host) {
-    const uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(x_.c, host.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
 // The window manager's least size follows the frame's (its title bar and menu bar need more
