@@ -220,6 +220,19 @@ void HostWindowBackend::iconify_host(HostRecord& host, Hwnd icon) {
     host.minimise_deadline = now_ms() + kMinimiseWait;
 }
 
+void HostWindowBackend::check_minimise_deadlines(uint64_t now) {
+    for (size_t i = 0; i < host_count(); ++i) {
+        HostRecord& host = host_at(i);
+        if (!host.minimise_asked || now < host.minimise_deadline) continue;
+        host.minimise_asked = false;
+        if (host.iconified) continue;
+        // No window manager took it: the platform's icon stands in for it on the host.
+        host_did_not_iconify();
+        hide_host(host);
+        queue_about(InputEvent::Kind::Expose, host.icon);
+    }
+}
+
 // From the first window out of place up, each is raised in turn.
 void HostWindowBackend::restack_hosts() {
     std::vector<HostRecord*> order;

@@ -186,6 +186,8 @@ protected:
     // Whether the host may iconify a window it is asked to (false: the platform's icon of a
     // minimised frame is shown as a host window of its own instead).
     virtual bool host_iconifies() const = 0;
+    // A window the host was asked to iconify is not iconified when its time is up.
+    virtual void host_did_not_iconify() = 0;
     // What the host is told of a window: its owner (top's differs from host.owner, which it
     // sets), the frame's state, its place and size.
     virtual void follow_owner(HostRecord& host, const TopWindow& top) = 0;
@@ -202,6 +204,9 @@ protected:
 
     void show_host(HostRecord& host, bool show);
     void iconify_host(HostRecord& host, Hwnd icon);
+    // Where the host has not iconified a window it was asked to by now, the platform's icon of
+    // the frame is shown instead.
+    void check_minimise_deadlines(uint64_t now);
     // The host's stacking follows the platform's z-order.
     void restack_hosts();
     // A host window about to go: no longer stacked, nor the owner of any other.

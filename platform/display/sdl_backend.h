@@ -94,6 +94,7 @@ private:
     HostWindow* make_host(const TopWindow& top) override;
     void drop_host(size_t index) override;
     bool host_iconifies() const override { return iconifies_ != Iconifies::No; }
+    void host_did_not_iconify() override { iconifies_ = Iconifies::No; }
     void follow_owner(HostRecord& host, const TopWindow& top) override;
     void place_host(HostRecord& record, const Rect& rect) override;
     void act_on_host(HostRecord& host, HostAction action) override;

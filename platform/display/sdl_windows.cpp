@@ -269,15 +269,7 @@ void SdlBackend::check_deadlines() {
             queue_about(InputEvent::Kind::Deactivate, kNoWindow);
         }
     }
-    for (auto& host : hosts_) {
-        if (!host->minimise_asked || now < host->minimise_deadline) continue;
-        host->minimise_asked = false;
-        if (host->iconified) continue;
-        // No window manager took it: the platform's icon stands in for it on the host.
-        iconifies_ = Iconifies::No;
-        show_host(*host, false);
-        queue_about(InputEvent::Kind::Expose, host->icon);
-    }
+    check_minimise_deadlines(now);
 }
 
 }  // namespace pm

@@ -92,6 +92,7 @@ private:
     void set_size_hints(X11Host& host);
     void drop_host(size_t index) override;
     bool host_iconifies() const override { return wm_seen_ && !iconify_fails_; }
+    void host_did_not_iconify() override { iconify_fails_ = true; }
     void write_title(const HostRecord& host);
     void follow_owner(HostRecord& host, const TopWindow& top) override;
     void follow_frame_state(HostRecord& host, const TopWindow& top) override;
