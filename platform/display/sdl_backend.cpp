@@ -22,9 +22,6 @@ namespace {
 
 constexpr uint64_t kLongestWait = 1u << 30;   // SDL waits take an int of milliseconds
 constexpr uint64_t kFocusSettle = 250;         // ms the keyboard may be between two windows
-// Room the host's decorations (title bar, borders) take around the desktop's window.
-constexpr int kDecorationWidth = 16;
-constexpr int kDecorationHeight = 48;
 
 SDL_SystemCursor system_cursor(int pointer) {
     switch (static_cast<Pointer>(pointer)) {
@@ -62,7 +59,7 @@ Point sdl_screen_point(void* backend, uint32_t window_id, int32_t x, int32_t y, 
 }
 
 SdlBackend::SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given)
-    : sdl_(sdl), width_(width), height_(height), size_given_(size_given) {
+    : HostWindowBackend(width, height, size_given), sdl_(sdl) {
     input_.screen_height = height;
     input_.to_screen = sdl_screen_point;
     input_.to_screen_context = this;
@@ -86,18 +83,13 @@ SdlBackend::~SdlBackend() {
 // The scale as today's rule gives it for the screen asked for (or the default one), and the
 // screen that fills the host: its usable area, less the decorations around the one window.
 void SdlBackend::choose_sizes() {
-    if (sdl_.GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0) {
-        if (sdl_.GetDisplayBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, width_, height_};
+    SDL_Rect usable{usable_.x, usable_.y, usable_.w, usable_.h};
+    if (sdl_.GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        if (sdl_.GetDisplayBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, width_, height_};
     }
+    usable_ = HostRect{usable.x, usable.y, usable.w, usable.h};
     scale_ = sdl_window_scale(width_, height_);
-    if (size_given_) return;
-    int w = usable_.w, h = usable_.h;
-    if (!windows_on_host_) {
-        w -= kDecorationWidth;
-        h -= kDecorationHeight;
-    }
-    width_ = std::clamp(w / scale_, 1, kLargestHostSide);
-    height_ = std::clamp(h / scale_, 1, kLargestHostSide);
+    fit_screen(usable_.w, usable_.h);
     input_.screen_height = height_;
 }
 
@@ -133,24 +125,9 @@ bool SdlBackend::open() {
     return true;
 }
 
-void SdlBackend::screen_size(int32_t* width, int32_t* height) {
-    *width = width_;
-    *height = height_;
-}
+HostWindow* SdlBackend::host_by_id(uint32_t id) { return host_with_id(hosts_, id); }
 
-HostWindow* SdlBackend::host_by_id(uint32_t id) {
-    for (auto& host : hosts_) {
-        if (host->id == id) return host.get();
-    }
-    return nullptr;
-}
-
-HostWindow* SdlBackend::host_of(Hwnd window) {
-    for (auto& host : hosts_) {
-        if (host->window == window) return host.get();
-    }
-    return nullptr;
-}
+HostWindow* SdlBackend::host_of(Hwnd window) { return host_showing(hosts_, window); }
 
 // A new surface's memory costs its first writer some 3 ms a screenful while the kernel gives it
 // pages (on X11 it is shared with the server): another thread asks for them all at once while
@@ -198,21 +175,7 @@ SDL_Surface* SdlBackend::surface_of(HostWindow& host) {
 }
 
 void SdlBackend::add_pending(HostWindow& host, const SDL_Rect& written) {
-    if (written.w <= 0 || written.h <= 0) return;
-    if (host.pending.size() >= kMostPendingRects) {
-        // Too many to show one by one: their bounds at once.
-        int left = written.x, top = written.y;
-        int right = written.x + written.w, bottom = written.y + written.h;
-        for (const SDL_Rect& r : host.pending) {
-            left = std::min(left, r.x);
-            top = std::min(top, r.y);
-            right = std::max(right, r.x + r.w);
-            bottom = std::max(bottom, r.y + r.h);
-        }
-        host.pending.assign(1, SDL_Rect{left, top, right - left, bottom - top});
-        return;
-    }
-    host.pending.push_back(written);
+    add_pending_rect(host.pending, written);
 }
 
 // The strip a window size not a multiple of the scale leaves takes the colour of the screen's
@@ -250,11 +213,6 @@ void SdlBackend::copy(const Surface& picture, Point at, const Rect& area) {
     if (r.contains(Point{0, height_ - 1})) fill_screen_edge(picture.at(-at.x, height_ - 1 - at.y));
 }
 
-void SdlBackend::present(const Surface& screen, const Rect& area) {
-    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
-    copy(screen, Point{0, 0}, area);
-}
-
 void SdlBackend::update_shown(HostWindow& host) {
     if (host.pending.empty()) return;
     if (host.surface != nullptr && host.mapped && !host.show_pending) {
@@ -264,8 +222,6 @@ void SdlBackend::update_shown(HostWindow& host) {
     host.pending.clear();
 }
 
-// Shows what was presented: the windows to show first, in their places and order, then the
-// changed rectangles of every window.
 void SdlBackend::flush() {
     if (windows_on_host_) {
         for (auto& host : hosts_) {
@@ -300,13 +256,6 @@ void SdlBackend::follow_capture(uint32_t buttons_before) {
     // While a button is held the pointer stays ours outside the window too, as a drag needs.
     if (buttons_before == 0 && input_.buttons_down != 0) sdl_.CaptureMouse(SDL_TRUE);
     if (buttons_before != 0 && input_.buttons_down == 0) sdl_.CaptureMouse(SDL_FALSE);
-}
-
-void SdlBackend::queue_about(InputEvent::Kind kind, Hwnd window) {
-    InputEvent event;
-    event.kind = kind;
-    event.window = window;
-    queue_input(input_, event);
 }
 
 // The desktop's window was resized: the screen becomes what fits in it, and a window larger
@@ -397,8 +346,9 @@ void SdlBackend::on_size_changed(HostWindow& host, int width, int height) {
     host.pending.clear();
     if (width > kLargestHostSide || height > kLargestHostSide)
         ask_size(host, host.width, host.height);
-    else if ((width != host.width || height != host.height) && !was_asked(host, width, height))
-        sized_by_host(host, width, height);
+    else if ((width != host.width || height != host.height) &&
+             !was_asked(host.asked_sizes, width, height, sdl_.GetTicks64()))
+        take_host_size(host, width, height);
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 

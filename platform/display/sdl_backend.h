@@ -17,77 +17,42 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/host_windows.h"
 #include "platform/display/sdl_input.h"
 #include "platform/display/sdl_library.h"
 
 namespace pm {
 
-// The largest side of a host window in host pixels: SDL's window surface of a larger one would
-// overflow, so the back end never keeps one larger.
-inline constexpr int kLargestHostSide = 8192;
 inline constexpr int kPointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
-// More changed rectangles of one host window than this are shown as their bounds.
-inline constexpr size_t kMostPendingRects = 512;
 
 // Whether the host iconifies a window asked to (a window manager does; a bare X server not).
 enum class Iconifies : uint8_t { Unknown, Yes, No };
 
-// A size the back end asked a host window to take, and until when the host may report it back
-// (SDL reports an asked size at once and again when the host's word comes, after later asks).
-struct AskedSize {
-    int width = 0;
-    int height = 0;
-    uint64_t until = 0;
-};
-
-struct HostWindow {
-    Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
+struct HostWindow : HostRecord {
     SDL_Window* sdl = nullptr;        // the host window
-    uint32_t id = 0;                  // its SDL window id
-    HostRole role = HostRole::Window;
-    Rect rect;                        // the screen rectangle it shows
-    Point place;                      // its top-left corner as the host has it
     Point offset;                     // where the host puts it, less where it was asked to go
     int offset_tries = 0;             // times the offset was learned (a host that keeps moving
                                       // it is followed instead)
     bool move_pending = false;        // just shown; where the host put it is awaited
     uint64_t move_deadline = 0;       // after this it is not awaited any more
-    int width = 0;                    // its host size
-    int height = 0;
-    bool mapped = false;              // shown on the host (iconified or not)
-    bool show_pending = false;        // to be shown at the next flush, with its picture
-    bool iconified = false;           // the host has it iconified
-    bool minimise_asked = false;      // the back end asked the host to iconify it
-    uint64_t minimise_deadline = 0;   // a host that has not iconified it by then cannot
-    Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
-    Hwnd owner = kNoWindow;           // the owner it is transient for
     SDL_Surface* surface = nullptr;   // its window surface; null: to be fetched again
     std::vector<SDL_Rect> pending;    // rectangles of the surface not yet shown
     uint64_t x_window = 0;            // its X window where the driver is X11, else 0
-    std::vector<AskedSize> asked_sizes;   // sizes lately asked of the host: a report of one of
-                                          // them is its answer, any other size the host's own
-    std::string title;                // code page 850, as last set
 };
 
-class SdlBackend final : public Backend, public ScreenTarget {
+class SdlBackend final : public HostWindowBackend {
 public:
     SdlBackend(const SdlLibrary& sdl, int32_t width, int32_t height, bool size_given);
     ~SdlBackend() override;
     bool open();
 
-    void present(const Surface& screen, const Rect& area) override;
-    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
     void fill(const Rect& area, Rgb colour) override;
     void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    void show_now() override { flush(); }
     uint64_t now_ms() override { return sdl_.GetTicks64(); }
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
-    void screen_size(int32_t* width, int32_t* height) override;
-    bool shows_windows() const override { return windows_on_host_; }
-    void arrange_windows(const TopWindow* windows, size_t count) override;
     void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
@@ -97,7 +62,7 @@ private:
     // sdl_backend.cpp
     bool open_screen_window();
     void choose_sizes();
-    void flush();
+    void flush() override;
     bool next_host_event(uint64_t deadline, SDL_Event* event);
     void handle_host_event(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
@@ -111,7 +76,7 @@ private:
     void on_focus_gained(HostWindow& host);
     void follow_capture(uint32_t buttons_before);
     void follow_screen_window(int width, int height);
-    void queue_about(InputEvent::Kind kind, Hwnd window);
+    void queue(const InputEvent& event) override { queue_input(input_, event); }
     void forget_surface(HostWindow& host);
     SDL_Surface* surface_of(HostWindow& host);
     void start_populating(const SDL_Surface* surface);
@@ -121,22 +86,23 @@ private:
     void update_shown(HostWindow& host);
     void apply_icon(SDL_Window* window);
     HostWindow* host_by_id(uint32_t id);
-    HostWindow* host_of(Hwnd window);
+    HostWindow* host_of(Hwnd window) override;
 
     // sdl_windows.cpp
-    HostWindow* make_host(const TopWindow& top);
-    void drop_host(size_t index);
-    void arrange_one(const TopWindow& top, Hwnd icon);
-    bool wanted_shown(const TopWindow& top);
-    void place_host(HostWindow& host, const Rect& rect);
+    size_t host_count() const override { return hosts_.size(); }
+    HostWindow& host_at(size_t index) override { return *hosts_[index]; }
+    HostWindow* make_host(const TopWindow& top) override;
+    void drop_host(size_t index) override;
+    bool host_iconifies() const override { return iconifies_ != Iconifies::No; }
+    void host_did_not_iconify() override { iconifies_ = Iconifies::No; }
+    void follow_owner(HostRecord& host, const TopWindow& top) override;
+    void place_host(HostRecord& record, const Rect& rect) override;
+    void act_on_host(HostRecord& host, HostAction action) override;
+    void show_asked(HostRecord& host) override;
+    void keyboard_may_move() override { lent_focus_ = true; }
     void ask_place(HostWindow& host, Point want);
     void ask_size(HostWindow& host, int width, int height);
-    bool was_asked(HostWindow& host, int width, int height);
-    void sized_by_host(HostWindow& host, int width, int height);
-    void show_host(HostWindow& host, bool show);
-    void iconify_host(HostWindow& host, Hwnd icon);
     void moved_by_host(HostWindow& host, Point place);
-    void restack_hosts();
     void keep_focus();
     SDL_Window* own_window_under_pointer();
     bool keys_come_under_pointer();
@@ -145,26 +111,13 @@ private:
     void check_deadlines();
     uint64_t next_deadline() const;
     SDL_Rect host_rect(const Rect& screen_rect) const;
-    Point screen_point(int32_t host_x, int32_t host_y) const;
 
     const SdlLibrary& sdl_;                  // the library's functions
-    int32_t width_;                          // the screen's size in screen pixels
-    int32_t height_;
-    bool size_given_;                        // PAGREL_SCREEN set it: keep it
-    bool windows_on_host_ = true;            // every top-level window is a host window
     bool x11_ = false;                       // SDL's X11 driver: pictures may live in window
                                              // surfaces (it frees those only when it makes them
                                              // anew or destroys the window), and the X server's
                                              // exposure reports are read
-    int scale_ = 1;                          // host pixels a screen pixel is wide and high
-    SDL_Rect usable_{0, 0, 1024, 768};       // the host display's usable area
     std::vector<std::unique_ptr<HostWindow>> hosts_;   // the host windows, in no order
-    std::vector<Hwnd> stacking_;             // the top-level windows as last arranged, bottom
-                                             // of the z-order first
-    std::vector<uint32_t> stacked_;          // ids of the mapped host windows, bottom first, as
-                                             // last raised
-    Hwnd active_ = kNoWindow;                // the platform's active window, as last arranged
-    bool active_changed_ = false;            // the host keyboard should follow it
     bool lent_focus_ = false;                // a window was mapped that may have taken the
                                              // keyboard (a bare X server gives it every new one)
     bool deactivated_ = false;               // the keyboard went to another program

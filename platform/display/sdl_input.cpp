@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/base/cp850.h"
+#include "platform/display/host_keys.h"
 #include "platform/display/input.h"
 
 namespace pm {
@@ -40,13 +40,6 @@ uint16_t look_up(const KeyName* table, size_t size, SDL_Keycode key) {
         if (table[i].key == key) return table[i].vkey;
     }
     return 0;
-}
-
-// A code point as a character the program can take: printable and in the code page.
-uint8_t text_character(uint32_t code) {
-    if (code < 0x20 || code == 0x7F) return 0;
-    int byte = unicode_to_cp850(code);
-    return byte < 0 ? 0 : static_cast<uint8_t>(byte);
 }
 
 // The character of a letter, digit or space while Ctrl or Alt suppresses the host's text.
@@ -202,17 +195,13 @@ void queue_close(SdlInput& input) {
 }  // namespace
 
 uint16_t sdl_modifiers(uint16_t sdl_mod) {
-    uint16_t flags = 0;
-    if (sdl_mod & KMOD_SHIFT) flags |= kKeyShift;
-    if (sdl_mod & KMOD_CTRL) flags |= kKeyCtrl;
-    if (sdl_mod & KMOD_ALT) flags |= kKeyAlt;
-    return flags;
+    return host_modifiers(sdl_mod, HostModifierBits{KMOD_SHIFT, KMOD_CTRL, KMOD_ALT});
 }
 
 uint16_t sdl_vkey(SDL_Keycode key, uint16_t sdl_mod, bool has_text) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(VK_F1 + (key - SDLK_F1));
-    if (key == SDLK_TAB) return (sdl_mod & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB;
-    if (key == SDLK_PAUSE) return (sdl_mod & KMOD_CTRL) ? VK_BREAK : VK_PAUSE;
+    if (key == SDLK_TAB) return tab_vkey(sdl_modifiers(sdl_mod));
+    if (key == SDLK_PAUSE) return pause_vkey(sdl_modifiers(sdl_mod));
     uint16_t vkey = look_up(kFixedKeys, sizeof kFixedKeys / sizeof kFixedKeys[0], key);
     if (vkey != 0 || has_text) return vkey;
     return look_up(kKeypadKeys, sizeof kKeypadKeys / sizeof kKeypadKeys[0], key);

@@ -21,19 +21,10 @@ namespace pm {
 
 namespace {
 
-constexpr uint64_t kMinimiseWait = 500;     // ms a host gets to iconify a window
 constexpr uint64_t kMoveAnswerWait = 500;   // ms a host gets to say where it put a window it
                                             // showed
 constexpr int kMostOffsetTries = 2;
 constexpr uint64_t kSizeAnswerWait = 1000;  // ms a host gets to report a size it was asked for
-constexpr size_t kMostAskedSizes = 64;      // asked sizes remembered (a drag of the border asks
-                                            // for one each motion)
-
-int32_t floor_div(int64_t a, int b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return static_cast<int32_t>(q);
-}
 
 int clamp_int(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
@@ -54,35 +45,14 @@ uint32_t creation_flags(HostRole role) {
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
-const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
-    for (size_t i = 0; i < count; ++i) {
-        if (windows[i].window == window) return &windows[i];
-    }
-    return nullptr;
-}
-
-// The icon shown for a minimised frame, if any.
-Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
-    for (size_t i = 0; i < count; ++i) {
-        const TopWindow& t = windows[i];
-        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
-    }
-    return kNoWindow;
-}
+// Every host window of the back end's is its own kind of record.
+HostWindow& own(HostRecord& host) { return static_cast<HostWindow&>(host); }
 
 }  // namespace
 
 SDL_Rect SdlBackend::host_rect(const Rect& r) const {
-    int64_t x = usable_.x + static_cast<int64_t>(r.left) * scale_;
-    int64_t y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
-    int64_t w = std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kLargestHostSide);
-    int64_t h = std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kLargestHostSide);
-    return SDL_Rect{clamp_int(x), clamp_int(y), static_cast<int>(w), static_cast<int>(h)};
-}
-
-Point SdlBackend::screen_point(int32_t host_x, int32_t host_y) const {
-    return Point{floor_div(static_cast<int64_t>(host_x) - usable_.x, scale_),
-                 height_ - 1 - floor_div(static_cast<int64_t>(host_y) - usable_.y, scale_)};
+    const HostPlace p = host_place(r);
+    return SDL_Rect{clamp_int(p.x), clamp_int(p.y), p.w, p.h};
 }
 
 HostWindow* SdlBackend::make_host(const TopWindow& top) {
@@ -94,12 +64,7 @@ HostWindow* SdlBackend::make_host(const TopWindow& top) {
     host->sdl = sdl;
     host->id = sdl_.GetWindowID(sdl);
     host->x_window = x_window_of(sdl_, sdl);
-    host->window = top.window;
-    host->role = top.role;
-    host->rect = top.rect;
-    host->place = Point{r.x, r.y};
-    host->width = r.w;
-    host->height = r.h;
+    begin_host_record(*host, top, Point{r.x, r.y}, r.w, r.h);
     if (top.role == HostRole::Window) apply_icon(sdl);
     hosts_.push_back(std::move(host));
     return hosts_.back().get();
@@ -107,10 +72,7 @@ HostWindow* SdlBackend::make_host(const TopWindow& top) {
 
 void SdlBackend::drop_host(size_t index) {
     HostWindow& host = *hosts_[index];
-    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
-    for (auto& other : hosts_) {
-        if (other->owner == host.window) other->owner = kNoWindow;
-    }
+    forget_host(host);
     wait_populated();
     forget_surface(host);
     // The X server may give its id to a window made later.
@@ -138,35 +100,12 @@ void SdlBackend::ask_place(HostWindow& host, Point want) {
 }
 
 void SdlBackend::ask_size(HostWindow& host, int width, int height) {
-    if (host.asked_sizes.size() == kMostAskedSizes) host.asked_sizes.erase(host.asked_sizes.begin());
-    host.asked_sizes.push_back(AskedSize{width, height, sdl_.GetTicks64() + kSizeAnswerWait});
+    remember_asked(host.asked_sizes, width, height, sdl_.GetTicks64() + kSizeAnswerWait);
     sdl_.SetWindowSize(host.sdl, width, height);
 }
 
-bool SdlBackend::was_asked(HostWindow& host, int width, int height) {
-    const uint64_t now = sdl_.GetTicks64();
-    std::erase_if(host.asked_sizes, [now](const AskedSize& a) { return a.until < now; });
-    return std::any_of(host.asked_sizes.begin(), host.asked_sizes.end(),
-                       [&](const AskedSize& a) { return a.width == width && a.height == height; });
-}
-
-// The host sized the window itself (a window manager's maximise, tiling or keyboard sizing). The
-// window system is told the size in whole screen pixels; until it answers, the host window counts
-// as that large, so that a window that keeps its own size is given it back when the windows are
-// next arranged, and one that takes the host's is not asked to shed a part of a screen pixel.
-void SdlBackend::sized_by_host(HostWindow& host, int width, int height) {
-    // The host's own size comes after its answers to every size asked before it.
-    host.asked_sizes.clear();
-    host.width = std::max(width / scale_, 1) * scale_;
-    host.height = std::max(height / scale_, 1) * scale_;
-    InputEvent event;
-    event.kind = InputEvent::Kind::Sized;
-    event.window = host.window;
-    event.size = Point{host.width / scale_, host.height / scale_};
-    queue_input(input_, event);
-}
-
-void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
+void SdlBackend::place_host(HostRecord& record, const Rect& rect) {
+    HostWindow& host = own(record);
     SDL_Rect r = host_rect(rect);
     host.rect = rect;
     if (r.w != host.width || r.h != host.height) {
@@ -187,42 +126,34 @@ void SdlBackend::place_host(HostWindow& host, const Rect& rect) {
     }
 }
 
-void SdlBackend::show_host(HostWindow& host, bool show) {
-    if (show) {
-        if (host.iconified) {
-            // Restoring alone leaves SDL believing the window hidden; showing mends that.
-            sdl_.RestoreWindow(host.sdl);
-            sdl_.ShowWindow(host.sdl);
-            host.iconified = false;
-            lent_focus_ = true;
-            return;
-        }
-        if (host.mapped || host.show_pending) return;
-        host.show_pending = true;
-        host.move_pending = true;
-        host.move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
+void SdlBackend::act_on_host(HostRecord& host, HostAction action) {
+    SDL_Window* window = own(host).sdl;
+    switch (action) {
+    case HostAction::Retitle:
+        sdl_.SetWindowTitle(window, cp850_to_utf8(std::string_view(host.title)).c_str());
         return;
+    case HostAction::Raise: sdl_.RaiseWindow(window); return;
+    case HostAction::Restore:
+        // Restoring alone leaves SDL believing the window hidden; showing mends that.
+        sdl_.RestoreWindow(window);
+        sdl_.ShowWindow(window);
+        return;
+    case HostAction::Hide: sdl_.HideWindow(window); return;
+    case HostAction::Iconify: sdl_.MinimizeWindow(window); return;
     }
-    host.show_pending = false;
-    host.minimise_asked = false;
-    if (!host.mapped) return;
-    sdl_.HideWindow(host.sdl);
-    host.mapped = false;
-    host.iconified = false;
-    lent_focus_ = true;
 }
 
-void SdlBackend::iconify_host(HostWindow& host, Hwnd icon) {
-    host.icon = icon;
-    if (host.show_pending) host.show_pending = false;
-    if (!host.mapped || host.iconified || host.minimise_asked) return;
-    if (iconifies_ == Iconifies::No) {
-        show_host(host, false);
-        return;
-    }
-    sdl_.MinimizeWindow(host.sdl);
-    host.minimise_asked = true;
-    host.minimise_deadline = sdl_.GetTicks64() + kMinimiseWait;
+void SdlBackend::show_asked(HostRecord& host) {
+    own(host).move_pending = true;
+    own(host).move_deadline = sdl_.GetTicks64() + kMoveAnswerWait;
+}
+
+// A dialog stays with its owner.
+void SdlBackend::follow_owner(HostRecord& host, const TopWindow& top) {
+    if (top.role != HostRole::Dialog) return;
+    HostWindow* owner = host_of(top.owner);
+    if (owner != nullptr) sdl_.SetWindowModalFor(own(host).sdl, owner->sdl);
+    host.owner = owner != nullptr ? top.owner : kNoWindow;
 }
 
 void SdlBackend::moved_by_host(HostWindow& host, Point place) {
@@ -237,78 +168,7 @@ void SdlBackend::moved_by_host(HostWindow& host, Point place) {
         ask_place(host, host.place);
         return;
     }
-    // The host moved it (a window manager's own move): the platform's window follows.
-    host.place = place;
-    Point top_left = screen_point(place.x, place.y);
-    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(),
-                                host.rect.width(), host.rect.height());
-    InputEvent event;
-    event.kind = InputEvent::Kind::Moved;
-    event.window = host.window;
-    event.position = Point{host.rect.left, host.rect.bottom};
-    queue_input(input_, event);
-}
-
-void SdlBackend::arrange_windows(const TopWindow* windows, size_t count) {
-    if (!windows_on_host_) return;
-    for (size_t i = hosts_.size(); i-- > 0;) {
-        if (find_top(windows, count, hosts_[i]->window) == nullptr) drop_host(i);
-    }
-    Hwnd active = kNoWindow;
-    stacking_.clear();
-    // Frames first, so that an icon knows whether its frame's window is iconified.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < count; ++i) {
-            const TopWindow& t = windows[i];
-            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
-            if (pass == 0 && t.active) active = t.window;
-            arrange_one(t, icon_of(windows, count, t.window));
-        }
-    }
-    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
-    if (active != active_) {
-        active_ = active;
-        active_changed_ = true;
-    }
-}
-
-// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
-// window cannot be iconified.
-bool SdlBackend::wanted_shown(const TopWindow& top) {
-    if (!top.visible) return false;
-    if (top.role != HostRole::Icon) return true;
-    if (iconifies_ == Iconifies::No) return true;
-    HostWindow* frame = host_of(top.owner);
-    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
-}
-
-void SdlBackend::arrange_one(const TopWindow& top, Hwnd icon) {
-    HostWindow* host = host_of(top.window);
-    const bool show = wanted_shown(top);
-    if (host == nullptr) {
-        if (!show) return;
-        host = make_host(top);
-        if (host == nullptr) return;
-    }
-    const char* title = top.title != nullptr ? top.title : "";
-    // A window without a title of its own (a message box, a dialog without a title bar) goes by
-    // its owner's in the host's window lists, not as "Untitled".
-    if (*title == 0 && top.owner != kNoWindow) {
-        if (const HostWindow* owner = host_of(top.owner)) title = owner->title.c_str();
-    }
-    if (host->title != title) {
-        host->title = title;
-        sdl_.SetWindowTitle(host->sdl, cp850_to_utf8(std::string_view(host->title)).c_str());
-    }
-    if (top.role == HostRole::Dialog && top.owner != host->owner) {
-        HostWindow* owner = host_of(top.owner);
-        if (owner != nullptr) sdl_.SetWindowModalFor(host->sdl, owner->sdl);
-        host->owner = owner != nullptr ? top.owner : kNoWindow;
-    }
-    place_host(*host, top.rect);
-    if (show) show_host(*host, true);
-    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
-    else show_host(*host, false);
+    take_host_place(host, place);
 }
 
 // Where it can, the picture moves into the window surface's pixels (once, and again after the
@@ -325,28 +185,6 @@ void SdlBackend::present_window(Hwnd window, Surface& picture, const Rect& area)
         }
     }
     add_pending(*host, copy_to_host(sdl_, surface, picture, area, scale_, 0, 0));
-}
-
-// The host's stacking follows the platform's z-order: from the first window out of place up,
-// each is raised in turn.
-void SdlBackend::restack_hosts() {
-    std::vector<uint32_t> order;
-    for (Hwnd w : stacking_) {
-        HostWindow* host = host_of(w);
-        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host->id);
-    }
-    size_t first = 0;
-    while (first < order.size() && first < stacked_.size() && order[first] == stacked_[first])
-        ++first;
-    if (first == order.size()) {
-        stacked_ = order;
-        return;
-    }
-    for (size_t i = first; i < order.size(); ++i) {
-        HostWindow* host = host_by_id(order[i]);
-        if (host != nullptr) sdl_.RaiseWindow(host->sdl);
-    }
-    stacked_ = order;
 }
 
 // While the program has the host keyboard, it stays on the active window's host window (the
@@ -431,15 +269,7 @@ void SdlBackend::check_deadlines() {
             queue_about(InputEvent::Kind::Deactivate, kNoWindow);
         }
     }
-    for (auto& host : hosts_) {
-        if (!host->minimise_asked || now < host->minimise_deadline) continue;
-        host->minimise_asked = false;
-        if (host->iconified) continue;
-        // No window manager took it: the platform's icon stands in for it on the host.
-        iconifies_ = Iconifies::No;
-        show_host(*host, false);
-        queue_about(InputEvent::Kind::Expose, host->icon);
-    }
+    check_minimise_deadlines(now);
 }
 
 }  // namespace pm

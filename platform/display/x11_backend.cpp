@@ -25,10 +25,6 @@ namespace pm {
 
 namespace {
 
-// Room the host's decorations take around the desktop's window.
-constexpr int kDecorationWidth = 16;
-constexpr int kDecorationHeight = 48;
-
 // The write end of the pipe a signal to end writes into; -1 when none. A static of its own: a
 // signal handler is given no context, and it may run while the platform's records change.
 volatile sig_atomic_t g_signal_write = -1;
@@ -63,7 +59,7 @@ void release_end_signals(int read_end) {
 }
 
 int bounded_side(int64_t side) {
-    return static_cast<int>(std::clamp<int64_t>(side, 1, kX11LargestSide));
+    return static_cast<int>(std::clamp<int64_t>(side, 1, kLargestHostSide));
 }
 
 }  // namespace
@@ -90,7 +86,7 @@ int x11_window_scale(int32_t screen_width, int32_t screen_height, int32_t usable
 }
 
 X11Backend::X11Backend(int32_t width, int32_t height, bool size_given)
-    : width_(width), height_(height), size_given_(size_given) {}
+    : HostWindowBackend(width, height, size_given) {}
 
 X11Backend::~X11Backend() {
     if (x_.c != nullptr) {
@@ -118,12 +114,12 @@ uint64_t X11Backend::now_ms() {
 // The root's usable area: the window manager's work area where it gives one, else all of it.
 void X11Backend::read_usable_area() {
     const xcb_window_t root = x_.screen->root;
-    usable_ = xcb_rectangle_t{0, 0, x_.screen->width_in_pixels, x_.screen->height_in_pixels};
+    usable_ = HostRect{0, 0, x_.screen->width_in_pixels, x_.screen->height_in_pixels};
     uint32_t area[4];
     if (x11_get_cardinals(x_, root, x_.atoms[A_NET_WORKAREA], XCB_ATOM_CARDINAL, area, 4) == 4 &&
         area[2] > 0 && area[3] > 0 && area[2] <= 32767 && area[3] <= 32767) {
-        usable_ = xcb_rectangle_t{static_cast<int16_t>(area[0]), static_cast<int16_t>(area[1]),
-                                  static_cast<uint16_t>(area[2]), static_cast<uint16_t>(area[3])};
+        usable_ = HostRect{static_cast<int16_t>(area[0]), static_cast<int16_t>(area[1]),
+                           static_cast<uint16_t>(area[2]), static_cast<uint16_t>(area[3])};
     }
 }
 
@@ -131,13 +127,13 @@ void X11Backend::read_usable_area() {
 // the usable area (unless its size was given) and the windows are placed on it again; the
 // desktop in one window keeps the size of that window.
 void X11Backend::follow_usable_area() {
-    const xcb_rectangle_t before = usable_;
+    const HostRect before = usable_;
     read_usable_area();
     if (!windows_on_host_ || (before.x == usable_.x && before.y == usable_.y &&
-                              before.width == usable_.width && before.height == usable_.height))
+                              before.w == usable_.w && before.h == usable_.h))
         return;
-    const int32_t w = std::clamp(usable_.width / scale_, 1, kX11LargestSide);
-    const int32_t h = std::clamp(usable_.height / scale_, 1, kX11LargestSide);
+    const int32_t w = std::clamp(usable_.w / scale_, 1, kLargestHostSide);
+    const int32_t h = std::clamp(usable_.h / scale_, 1, kLargestHostSide);
     if (!size_given_ && (w != width_ || h != height_)) {
         width_ = w;
         height_ = h;
@@ -152,15 +148,8 @@ void X11Backend::follow_usable_area() {
 
 void X11Backend::choose_sizes() {
     read_usable_area();
-    scale_ = x11_window_scale(width_, height_, usable_.width, usable_.height);
-    if (size_given_) return;
-    int w = usable_.width, h = usable_.height;
-    if (!windows_on_host_) {
-        w -= kDecorationWidth;
-        h -= kDecorationHeight;
-    }
-    width_ = std::clamp(w / scale_, 1, kX11LargestSide);
-    height_ = std::clamp(h / scale_, 1, kX11LargestSide);
+    scale_ = x11_window_scale(width_, height_, usable_.w, usable_.h);
+    fit_screen(usable_.w, usable_.h);
 }
 
 bool X11Backend::open(std::string* why) {
@@ -191,11 +180,6 @@ bool X11Backend::open(std::string* why) {
     return true;
 }
 
-void X11Backend::screen_size(int32_t* width, int32_t* height) {
-    *width = width_;
-    *height = height_;
-}
-
 bool X11Backend::open_screen_window() {
     TopWindow top;
     top.window = kNoWindow;
@@ -204,8 +188,8 @@ bool X11Backend::open_screen_window() {
     X11Host* host = make_host(top);
     if (host == nullptr) return false;
     // Centred on the usable area, and the host may size it.
-    host->place = Point{usable_.x + std::max(0, (usable_.width - host->width) / 2),
-                        usable_.y + std::max(0, (usable_.height - host->height) / 2)};
+    host->place = Point{usable_.x + std::max(0, (usable_.w - host->width) / 2),
+                        usable_.y + std::max(0, (usable_.h - host->height) / 2)};
     const uint32_t where[2] = {static_cast<uint32_t>(host->place.x),
                                static_cast<uint32_t>(host->place.y)};
     xl().xcb_configure_window(x_.c, host->id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, where);
@@ -220,13 +204,6 @@ void X11Backend::queue(const InputEvent& event) {
     ++count_;
 }
 
-void X11Backend::queue_about(InputEvent::Kind kind, Hwnd window) {
-    InputEvent event;
-    event.kind = kind;
-    event.window = window;
-    queue(event);
-}
-
 bool X11Backend::take(InputEvent* event) {
     if (count_ == 0) return false;
     *event = queue_[head_];
@@ -236,19 +213,7 @@ bool X11Backend::take(InputEvent* event) {
 }
 
 void X11Backend::add_pending(X11Host& host, const HostRect& r) {
-    if (r.empty()) return;
-    if (host.pending.size() >= kX11MostPending) {
-        int left = r.x, top = r.y, right = r.x + r.w, bottom = r.y + r.h;
-        for (const HostRect& p : host.pending) {
-            left = std::min(left, p.x);
-            top = std::min(top, p.y);
-            right = std::max(right, p.x + p.w);
-            bottom = std::max(bottom, p.y + p.h);
-        }
-        host.pending.assign(1, HostRect{left, top, right - left, bottom - top});
-        return;
-    }
-    host.pending.push_back(r);
+    add_pending_rect(host.pending, r);
 }
 
 X11Image* X11Backend::image_of(X11Host& host) {
@@ -265,8 +230,6 @@ void X11Backend::show_pending_rects(X11Host& host) {
     host.pending.clear();
 }
 
-// Shows what was presented: the windows to show first, in their places and order, then the
-// changed rectangles of every window.
 void X11Backend::flush() {
     for (auto& host : hosts_) {
         if (!host->show_pending) continue;
@@ -384,14 +347,10 @@ void X11Backend::copy(const Surface& picture, Point at, const Rect& area) {
     if (r.contains(Point{0, height_ - 1})) fill_screen_edge(picture.at(-at.x, height_ - 1 - at.y));
 }
 
-void X11Backend::present(const Surface& screen, const Rect& area) {
-    if (screen.width != width_ || screen.height != height_) return;   // a size not yet followed
-    copy(screen, Point{0, 0}, area);
-}
-
 void X11Backend::set_title(const char* cp850_title) {
     if (windows_on_host_ || hosts_.empty()) return;   // each window's title comes arranged
-    set_host_title(*hosts_.front(), cp850_title != nullptr ? cp850_title : "");
+    hosts_.front()->title = cp850_title != nullptr ? cp850_title : "";
+    write_title(*hosts_.front());
 }
 
 void X11Backend::set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) {

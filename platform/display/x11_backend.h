@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/host_windows.h"
 #include "platform/display/x11_connection.h"
 #include "platform/display/x11_drop.h"
 #include "platform/display/x11_image.h"
@@ -23,34 +24,11 @@
 
 namespace pm {
 
-inline constexpr int kX11LargestSide = 8192;
 inline constexpr int kX11PointerCount = static_cast<int>(Pointer::SizeDiagonal) + 1;
-inline constexpr size_t kX11MostPending = 512;   // more rectangles than this: their bounds
 inline constexpr int kX11QueueSize = 256;
 
-// A size or place the back end asked of the host: a report of it is the host's answer.
-struct X11Asked {
-    int32_t a = 0;        // width or x
-    int32_t b = 0;        // height or y
-    uint64_t until = 0;   // the host may report it until then
-};
-
-struct X11Host {
-    Hwnd window = kNoWindow;          // the top-level window it shows; none: the whole screen
-    xcb_window_t id = 0;              // the host window
-    HostRole role = HostRole::Window;
-    Rect rect;                        // the screen rectangle it shows
-    Point place;                      // its top-left corner on the root, as last asked or seen
-    int width = 1;                    // its host size
-    int height = 1;
-    bool mapped = false;              // asked to be shown (iconified or not)
-    bool show_pending = false;        // to be mapped at the next flush, with its picture
-    bool iconified = false;           // the host has it iconified
-    bool minimise_asked = false;      // the back end asked the host to iconify it
-    uint64_t minimise_deadline = 0;   // a host that has not iconified it by then cannot
+struct X11Host : HostRecord {
     bool reparented = false;          // a window manager put it in a frame of its own
-    Hwnd icon = kNoWindow;            // the platform's icon of the frame while minimised
-    Hwnd owner = kNoWindow;           // the owner it is transient for
     X11MaxState max;                  // maximised, as the platform and the window manager say
     Rect before_change;               // its screen rectangle before the host's latest moves
     uint64_t changed_at = 0;          // and sizes began (a maximise's first step), and when
@@ -58,30 +36,22 @@ struct X11Host {
     int min_height = 0;
     X11Image image;                   // its pixels; empty: to be made at its size again
     std::vector<HostRect> pending;    // rectangles of the image not yet shown
-    std::vector<X11Asked> asked_sizes;    // sizes lately asked of the host
-    std::vector<X11Asked> asked_places;   // places lately asked of the host
-    std::string title;                // code page 850, as last set
+    std::vector<HostAsked> asked_places;   // places lately asked of the host
 };
 
-class X11Backend final : public Backend, public ScreenTarget {
+class X11Backend final : public HostWindowBackend {
 public:
     X11Backend(int32_t width, int32_t height, bool size_given);
     ~X11Backend() override;
     bool open(std::string* why);
 
-    void present(const Surface& screen, const Rect& area) override;
-    ScreenTarget* screen_target() override { return windows_on_host_ ? nullptr : this; }
     void fill(const Rect& area, Rgb colour) override;
     void copy(const Surface& picture, Point at, const Rect& area) override;
     bool wait_input(uint64_t timeout_ms, InputEvent* event) override;
-    void show_now() override { flush(); }
     uint64_t now_ms() override;
     void set_title(const char* cp850_title) override;
     void set_icon(const uint32_t* argb_top_down, int32_t width, int32_t height) override;
     void set_pointer_shape(int pointer) override;
-    void screen_size(int32_t* width, int32_t* height) override;
-    bool shows_windows() const override { return windows_on_host_; }
-    void arrange_windows(const TopWindow* windows, size_t count) override;
     void present_window(Hwnd window, Surface& picture, const Rect& area) override;
 
 private:
@@ -90,11 +60,10 @@ private:
     void follow_usable_area();
     void choose_sizes();
     bool open_screen_window();
-    void flush();
+    void flush() override;
     void show_pending_rects(X11Host& host);
     bool wait_for_server(uint64_t deadline);
-    void queue(const InputEvent& event);
-    void queue_about(InputEvent::Kind kind, Hwnd window);
+    void queue(const InputEvent& event) override;
     bool take(InputEvent* event);
     void add_pending(X11Host& host, const HostRect& r);
     X11Image* image_of(X11Host& host);
@@ -112,29 +81,32 @@ private:
     void on_property(const xcb_property_notify_event_t& e);
     void load_keymap();
     void ask_detectable_repeat();
-    Point screen_point(int32_t root_x, int32_t root_y) const;
     Point pointer_point(int32_t root_x, int32_t root_y, int32_t event_x, int32_t event_y) const;
     void on_pointer_press(const xcb_button_press_event_t& e, int button);
 
     // x11_windows.cpp
-    X11Host* make_host(const TopWindow& top);
+    size_t host_count() const override { return hosts_.size(); }
+    X11Host& host_at(size_t index) override { return *hosts_[index]; }
+    X11Host* make_host(const TopWindow& top) override;
     void set_window_properties(X11Host& host, const TopWindow& top);
     void set_size_hints(X11Host& host);
-    void drop_host(size_t index);
-    void arrange_one(const TopWindow& top, Hwnd icon);
-    bool wanted_shown(const TopWindow& top);
-    void set_host_title(X11Host& host, const std::string& title);
-    void place_host(X11Host& host, const Rect& rect);
-    void show_host(X11Host& host, bool show);
-    void iconify_host(X11Host& host, Hwnd icon);
+    void drop_host(size_t index) override;
+    bool host_iconifies() const override { return wm_seen_ && !iconify_fails_; }
+    void host_did_not_iconify() override { iconify_fails_ = true; }
+    void write_title(const HostRecord& host);
+    void follow_owner(HostRecord& host, const TopWindow& top) override;
+    void follow_frame_state(HostRecord& host, const TopWindow& top) override;
+    void place_host(HostRecord& record, const Rect& rect) override;
+    void act_on_host(HostRecord& host, HostAction action) override;
+    void unmap_host(const HostRecord& host);
+    void keyboard_may_move() override { active_changed_ = true; }
     void sized_by_host(X11Host& host, int width, int height);
     void moved_by_host(X11Host& host, Point place);
     void note_host_change(X11Host& host);
     void follow_least_size(X11Host& host, Point min_size);
-    void restack_hosts();
     void apply_icon(X11Host& host);
     xcb_rectangle_t host_rect(const Rect& screen_rect) const;
-    X11Host* host_of(Hwnd window);
+    X11Host* host_of(Hwnd window) override;
     X11Host* host_by_id(xcb_window_t id);
 
     // x11_host_state.cpp
@@ -161,20 +133,8 @@ private:
     uint64_t next_deadline() const;
 
     X11Connection x_;                         // the connection and its atoms
-    int32_t width_;                           // the screen's size in screen pixels
-    int32_t height_;
-    bool size_given_;                         // PAGREL_SCREEN set it: keep it
-    bool windows_on_host_ = true;             // every top-level window is a host window
-    int scale_ = 1;                           // host pixels a screen pixel is wide and high
-    xcb_rectangle_t usable_{0, 0, 1024, 768}; // the root's usable area
     xcb_gcontext_t gc_ = 0;                   // for showing images
     std::vector<std::unique_ptr<X11Host>> hosts_;   // the host windows, in no order
-    std::vector<Hwnd> stacking_;              // the top-level windows as last arranged, bottom
-                                              // of the z-order first
-    std::vector<xcb_window_t> stacked_;       // the mapped host windows, bottom first, as last
-                                              // restacked
-    Hwnd active_ = kNoWindow;                 // the platform's active window, as last arranged
-    bool active_changed_ = false;             // the host keyboard should follow it
     bool deactivated_ = false;                // the keyboard went to another program
     bool ewmh_ = false;                       // a window manager that speaks EWMH runs
     bool wm_seen_ = false;                    // a window manager runs (it owns the screen's

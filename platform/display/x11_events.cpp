@@ -21,12 +21,6 @@ namespace {
 constexpr uint32_t kDoubleClickMs = 500;   // the window system's double-click time
 constexpr int kDoubleClickDistance = 4;    // host pixels a second press may be off the first
 
-int32_t floor_div(int64_t a, int b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return static_cast<int32_t>(q);
-}
-
 // The platform's button of an X button: 1 left, 2 right, 3 middle; 0 for the others.
 int platform_button(uint8_t detail) {
     switch (detail) {
@@ -38,11 +32,6 @@ int platform_button(uint8_t detail) {
 }
 
 }  // namespace
-
-Point X11Backend::screen_point(int32_t root_x, int32_t root_y) const {
-    return Point{floor_div(static_cast<int64_t>(root_x) - usable_.x, scale_),
-                 height_ - 1 - floor_div(static_cast<int64_t>(root_y) - usable_.y, scale_)};
-}
 
 // The desktop in one window counts from that window; host windows from the root.
 Point X11Backend::pointer_point(int32_t root_x, int32_t root_y, int32_t event_x,
@@ -166,11 +155,8 @@ void X11Backend::on_configure(const xcb_configure_notify_event_t& e) {
         return;
     }
     if (e.width != host->width || e.height != host->height) {
-        const uint64_t now = now_ms();
-        std::erase_if(host->asked_sizes, [now](const X11Asked& a) { return a.until < now; });
-        const bool asked = std::any_of(host->asked_sizes.begin(), host->asked_sizes.end(),
-                                       [&](const X11Asked& a) { return a.a == e.width && a.b == e.height; });
-        if (!asked) sized_by_host(*host, e.width, e.height);
+        if (!was_asked(host->asked_sizes, e.width, e.height, now_ms()))
+            sized_by_host(*host, e.width, e.height);
     }
     if (!host->mapped || host->iconified) return;
     // A window in a window manager's frame is placed by the frame: the manager's own report

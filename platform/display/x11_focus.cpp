@@ -116,15 +116,7 @@ uint64_t X11Backend::next_deadline() const {
 void X11Backend::check_deadlines() {
     const uint64_t now = now_ms();
     if (focus_check_ != 0 && now >= focus_check_) check_focus();
-    for (auto& host : hosts_) {
-        if (!host->minimise_asked || now < host->minimise_deadline) continue;
-        host->minimise_asked = false;
-        if (host->iconified) continue;
-        // No window manager took it: the platform's icon stands in for it on the host.
-        iconify_fails_ = true;
-        show_host(*host, false);
-        queue_about(InputEvent::Kind::Expose, host->icon);
-    }
+    check_minimise_deadlines(now);
 }
 
 }  // namespace pm

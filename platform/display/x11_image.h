@@ -11,18 +11,10 @@
 
 #include "platform/base/surface.h"
 #include "platform/base/types.h"
+#include "platform/display/host_windows.h"
 #include "platform/display/x11_connection.h"
 
 namespace pm {
-
-// A rectangle of host pixels, x right and y down from the top-left corner.
-struct HostRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-};
 
 struct X11Image {
     uint32_t* pixels = nullptr;       // top row first, width words a row; null: none

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/cp850.h"
+#include "platform/display/host_keys.h"
 #include "platform/display/x11_library.h"
 
 namespace pm {
@@ -43,13 +44,6 @@ constexpr KeyName kKeys[] = {
 
 // The core state's modifier bits.
 constexpr uint16_t kXShift = 1, kXControl = 4, kXMod1 = 8;
-
-// A code point as a character the program can take: printable and in the code page.
-uint8_t text_character(uint32_t code) {
-    if (code < 0x20 || code == 0x7F) return 0;
-    const int byte = unicode_to_cp850(code);
-    return byte < 0 ? 0 : static_cast<uint8_t>(byte);
-}
 
 // The character of a letter, digit or space while Ctrl or Alt is held.
 uint8_t held_key_character(uint32_t keysym) {
@@ -97,7 +91,7 @@ void load_compose(X11Keys& keys) {
     keys.compose_tried = true;
     if (keys.context == nullptr) return;
     keys.compose_table = xl().xkb_compose_table_new_from_locale(keys.context, character_locale(),
-                                                                XKB_COMPOSE_COMPILE_NO_FLAGS);
+                                                           XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (keys.compose_table != nullptr)
         keys.compose = xl().xkb_compose_state_new(keys.compose_table, XKB_COMPOSE_STATE_NO_FLAGS);
 }
@@ -127,16 +121,13 @@ Composing compose_press(X11Keys& keys, uint32_t keysym, uint16_t vkey, uint16_t 
     if (xl().xkb_compose_state_feed(keys.compose, keysym) == XKB_COMPOSE_FEED_IGNORED)
         return Composing::No;   // a modifier key
     switch (xl().xkb_compose_state_get_status(keys.compose)) {
-        case XKB_COMPOSE_NOTHING:
-            return Composing::No;
-        case XKB_COMPOSE_COMPOSING:
-            return Composing::Swallowed;
-        case XKB_COMPOSE_COMPOSED:
-            *character = composed_character(keys.compose);
-            xl().xkb_compose_state_reset(keys.compose);
-            return Composing::Composed;
-        case XKB_COMPOSE_CANCELLED:
-            break;
+    case XKB_COMPOSE_NOTHING: return Composing::No;
+    case XKB_COMPOSE_COMPOSING: return Composing::Swallowed;
+    case XKB_COMPOSE_COMPOSED:
+        *character = composed_character(keys.compose);
+        xl().xkb_compose_state_reset(keys.compose);
+        return Composing::Composed;
+    case XKB_COMPOSE_CANCELLED: break;
     }
     xl().xkb_compose_state_reset(keys.compose);
     return vkey != 0 && vkey != VK_SPACE ? Composing::No : Composing::Swallowed;
@@ -163,19 +154,15 @@ void x11_keys_end(X11Keys& keys) {
 }
 
 uint16_t x11_modifiers(uint16_t x_state) {
-    uint16_t flags = 0;
-    if (x_state & kXShift) flags |= kKeyShift;
-    if (x_state & kXControl) flags |= kKeyCtrl;
-    if (x_state & kXMod1) flags |= kKeyAlt;
-    return flags;
+    return host_modifiers(x_state, HostModifierBits{kXShift, kXControl, kXMod1});
 }
 
 uint16_t x11_vkey(uint32_t keysym, uint16_t modifiers) {
     if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F12)
         return static_cast<uint16_t>(VK_F1 + (keysym - XKB_KEY_F1));
     if (keysym == XKB_KEY_Tab || keysym == XKB_KEY_ISO_Left_Tab || keysym == XKB_KEY_KP_Tab)
-        return (modifiers & kKeyShift) ? VK_BACKTAB : VK_TAB;
-    if (keysym == XKB_KEY_Pause) return (modifiers & kKeyCtrl) ? VK_BREAK : VK_PAUSE;
+        return tab_vkey(modifiers);
+    if (keysym == XKB_KEY_Pause) return pause_vkey(modifiers);
     for (const KeyName& k : kKeys) {
         if (k.keysym == keysym) return k.vkey;
     }

@@ -18,41 +18,14 @@ namespace pm {
 
 namespace {
 
-constexpr uint64_t kMinimiseWait = 500;   // ms a host gets to iconify a window
 constexpr uint64_t kAnswerWait = 1000;    // ms a host gets to report a size or place asked
-constexpr size_t kMostAsked = 64;         // asked sizes and places remembered (a drag of the
-                                          // border asks for one each motion)
 
 int clamp_int(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767));
 }
 
-const TopWindow* find_top(const TopWindow* windows, size_t count, Hwnd window) {
-    for (size_t i = 0; i < count; ++i) {
-        if (windows[i].window == window) return &windows[i];
-    }
-    return nullptr;
-}
-
-// The icon shown for a minimised frame, if any.
-Hwnd icon_of(const TopWindow* windows, size_t count, Hwnd frame) {
-    for (size_t i = 0; i < count; ++i) {
-        const TopWindow& t = windows[i];
-        if (t.role == HostRole::Icon && t.visible && t.owner == frame) return t.window;
-    }
-    return kNoWindow;
-}
-
-void remember(std::vector<X11Asked>& asked, int32_t a, int32_t b, uint64_t until) {
-    if (asked.size() == kMostAsked) asked.erase(asked.begin());
-    asked.push_back(X11Asked{a, b, until});
-}
-
-bool was_asked(std::vector<X11Asked>& asked, int32_t a, int32_t b, uint64_t now) {
-    std::erase_if(asked, [now](const X11Asked& x) { return x.until < now; });
-    return std::any_of(asked.begin(), asked.end(),
-                       [&](const X11Asked& x) { return x.a == a && x.b == b; });
-}
+// Every host window of the back end's is its own kind of record.
+X11Host& own(HostRecord& host) { return static_cast<X11Host&>(host); }
 
 constexpr uint32_t kHostEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
@@ -63,38 +36,21 @@ constexpr uint32_t kHostEvents =
 }  // namespace
 
 xcb_rectangle_t X11Backend::host_rect(const Rect& r) const {
-    const int64_t x = usable_.x + static_cast<int64_t>(r.left) * scale_;
-    const int64_t y = usable_.y + static_cast<int64_t>(height_ - r.top) * scale_;
-    const int64_t w = std::clamp<int64_t>(static_cast<int64_t>(r.width()) * scale_, 1, kX11LargestSide);
-    const int64_t h = std::clamp<int64_t>(static_cast<int64_t>(r.height()) * scale_, 1, kX11LargestSide);
-    return xcb_rectangle_t{static_cast<int16_t>(clamp_int(x)), static_cast<int16_t>(clamp_int(y)),
-                           static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
+    const HostPlace p = host_place(r);
+    return xcb_rectangle_t{static_cast<int16_t>(clamp_int(p.x)),
+                           static_cast<int16_t>(clamp_int(p.y)), static_cast<uint16_t>(p.w),
+                           static_cast<uint16_t>(p.h)};
 }
 
-X11Host* X11Backend::host_of(Hwnd window) {
-    for (auto& host : hosts_) {
-        if (host->window == window) return host.get();
-    }
-    return nullptr;
-}
+X11Host* X11Backend::host_of(Hwnd window) { return host_showing(hosts_, window); }
 
-X11Host* X11Backend::host_by_id(xcb_window_t id) {
-    for (auto& host : hosts_) {
-        if (host->id == id) return host.get();
-    }
-    return nullptr;
-}
+X11Host* X11Backend::host_by_id(xcb_window_t id) { return host_with_id(hosts_, id); }
 
 X11Host* X11Backend::make_host(const TopWindow& top) {
     const xcb_rectangle_t r = host_rect(top.rect);
     auto host = std::make_unique<X11Host>();
     host->id = xl().xcb_generate_id(x_.c);
-    host->window = top.window;
-    host->role = top.role;
-    host->rect = top.rect;
-    host->place = Point{r.x, r.y};
-    host->width = r.width;
-    host->height = r.height;
+    begin_host_record(*host, top, Point{r.x, r.y}, r.width, r.height);
     // The window's background is never drawn by the server: what shows is the image.
     const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT |
                           XCB_CW_EVENT_MASK | (cursor_ != 0 ? XCB_CW_CURSOR : 0);
@@ -166,10 +122,9 @@ void X11Backend::apply_icon(X11Host& host) {
                      static_cast<uint32_t>(icon_.size()), icon_.data());
 }
 
-void X11Backend::set_host_title(X11Host& host, const std::string& title) {
-    host.title = title;
-    const std::string utf8 = x11_utf8_name(title.c_str());
-    const std::string latin1 = x11_latin1_name(title.c_str());
+void X11Backend::write_title(const HostRecord& host) {
+    const std::string utf8 = x11_utf8_name(host.title.c_str());
+    const std::string latin1 = x11_latin1_name(host.title.c_str());
     x11_set_property(x_, host.id, x_.atoms[A_NET_WM_NAME], x_.atoms[A_UTF8_STRING], 8,
                      static_cast<uint32_t>(utf8.size()), utf8.data());
     x11_set_property(x_, host.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -178,10 +133,7 @@ void X11Backend::set_host_title(X11Host& host, const std::string& title) {
 
 void X11Backend::drop_host(size_t index) {
     X11Host& host = *hosts_[index];
-    stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), host.id), stacked_.end());
-    for (auto& other : hosts_) {
-        if (other->owner == host.window) other->owner = kNoWindow;
-    }
+    forget_host(host);
     if (pointer_in_ == host.id) pointer_in_ = 0;
     if (host.mapped && host.role != HostRole::Popup) focus_may_be_lost_ = true;
     x11_image_free(x_, host.image);
@@ -194,16 +146,9 @@ void X11Backend::drop_host(size_t index) {
 // window system is told the size in whole screen pixels.
 void X11Backend::sized_by_host(X11Host& host, int width, int height) {
     note_host_change(host);
-    host.asked_sizes.clear();
-    host.width = std::max(width / scale_, 1) * scale_;
-    host.height = std::max(height / scale_, 1) * scale_;
+    take_host_size(host, width, height);
     x11_image_free(x_, host.image);
     host.pending.clear();
-    InputEvent event;
-    event.kind = InputEvent::Kind::Sized;
-    event.window = host.window;
-    event.size = Point{host.width / scale_, host.height / scale_};
-    queue(event);
     queue_about(InputEvent::Kind::Expose, host.window);
 }
 
@@ -221,18 +166,11 @@ void X11Backend::moved_by_host(X11Host& host, Point place) {
     if (place.x == host.place.x && place.y == host.place.y) return;
     if (was_asked(host.asked_places, place.x, place.y, now_ms())) return;
     note_host_change(host);
-    host.place = place;
-    const Point top_left = screen_point(place.x, place.y);
-    host.rect = Rect::from_size(top_left.x, top_left.y + 1 - host.rect.height(), host.rect.width(),
-                                host.rect.height());
-    InputEvent event;
-    event.kind = InputEvent::Kind::Moved;
-    event.window = host.window;
-    event.position = Point{host.rect.left, host.rect.bottom};
-    queue(event);
+    take_host_place(host, place);
 }
 
-void X11Backend::place_host(X11Host& host, const Rect& rect) {
+void X11Backend::place_host(HostRecord& record, const Rect& rect) {
+    X11Host& host = own(record);
     const xcb_rectangle_t r = host_rect(rect);
     host.rect = rect;
     uint16_t mask = 0;
@@ -246,7 +184,7 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
         values[n++] = static_cast<uint32_t>(static_cast<int32_t>(r.x));
         values[n++] = static_cast<uint32_t>(static_cast<int32_t>(r.y));
         host.place = Point{r.x, r.y};
-        remember(host.asked_places, r.x, r.y, until);
+        remember_asked(host.asked_places, r.x, r.y, until);
     }
     if (sizes) {
         mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
@@ -254,7 +192,7 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
         values[n++] = r.height;
         host.width = r.width;
         host.height = r.height;
-        remember(host.asked_sizes, r.width, r.height, until);
+        remember_asked(host.asked_sizes, r.width, r.height, until);
         x11_image_free(x_, host.image);
         host.pending.clear();
     }
@@ -264,22 +202,24 @@ void X11Backend::place_host(X11Host& host, const Rect& rect) {
     xl().xcb_configure_window(x_.c, host.id, mask, values);
 }
 
-void X11Backend::show_host(X11Host& host, bool show) {
-    if (show) {
-        if (host.iconified) {
-            // Mapping an iconified window is the ICCCM's way back to its normal state.
-            xl().xcb_map_window(x_.c, host.id);
-            host.iconified = false;
-            active_changed_ = true;
-            return;
-        }
-        if (host.mapped || host.show_pending) return;
-        host.show_pending = true;
+void X11Backend::act_on_host(HostRecord& host, HostAction action) {
+    constexpr uint32_t kIconicState = 3;
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    switch (action) {
+    case HostAction::Retitle: write_title(host); return;
+    case HostAction::Raise:
+        xl().xcb_configure_window(x_.c, host.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        return;
+    // Mapping an iconified window is the ICCCM's way back to its normal state.
+    case HostAction::Restore: xl().xcb_map_window(x_.c, host.id); return;
+    case HostAction::Hide: unmap_host(host); return;
+    case HostAction::Iconify:
+        x11_tell_manager(x_, host.id, x_.atoms[A_WM_CHANGE_STATE], kIconicState);
         return;
     }
-    host.show_pending = false;
-    host.minimise_asked = false;
-    if (!host.mapped) return;
+}
+
+void X11Backend::unmap_host(const HostRecord& host) {
     xl().xcb_unmap_window(x_.c, host.id);
     // A window manager takes a window back from its own iconic or normal state only when told
     // with a synthetic unmap (ICCCM 4.1.4).
@@ -288,48 +228,8 @@ void X11Backend::show_host(X11Host& host, bool show) {
     unmap.event = x_.screen->root;
     unmap.window = host.id;
     xl().xcb_send_event(x_.c, 0, x_.screen->root,
-                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                        reinterpret_cast<const char*>(&unmap));
-    host.mapped = false;
-    host.iconified = false;
-    active_changed_ = true;
-}
-
-void X11Backend::iconify_host(X11Host& host, Hwnd icon) {
-    host.icon = icon;
-    if (host.show_pending) host.show_pending = false;
-    if (!host.mapped || host.iconified || host.minimise_asked) return;
-    if (!wm_seen_ || iconify_fails_) {
-        show_host(host, false);
-        return;
-    }
-    constexpr uint32_t kIconicState = 3;
-    x11_tell_manager(x_, host.id, x_.atoms[A_WM_CHANGE_STATE], kIconicState);
-    host.minimise_asked = true;
-    host.minimise_deadline = now_ms() + kMinimiseWait;
-}
-
-void X11Backend::arrange_windows(const TopWindow* windows, size_t count) {
-    if (!windows_on_host_) return;
-    for (size_t i = hosts_.size(); i-- > 0;) {
-        if (find_top(windows, count, hosts_[i]->window) == nullptr) drop_host(i);
-    }
-    Hwnd active = kNoWindow;
-    stacking_.clear();
-    // Frames first, so that an icon knows whether its frame's window is iconified.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < count; ++i) {
-            const TopWindow& t = windows[i];
-            if ((t.role == HostRole::Icon) != (pass == 1)) continue;
-            if (pass == 0 && t.active) active = t.window;
-            arrange_one(t, icon_of(windows, count, t.window));
-        }
-    }
-    for (size_t i = 0; i < count; ++i) stacking_.push_back(windows[i].window);
-    if (active != active_) {
-        active_ = active;
-        active_changed_ = true;
-    }
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&unmap));
 }
 
 // The window manager's least size follows the frame's (its title bar and menu bar need more
@@ -337,56 +237,32 @@ void X11Backend::arrange_windows(const TopWindow* windows, size_t count) {
 void X11Backend::follow_least_size(X11Host& host, Point min_size) {
     if (host.role != HostRole::Window) return;
     const bool given = min_size.x > 0 && min_size.y > 0;
-    const int w = given ? std::min(min_size.x * scale_, kX11LargestSide) : 0;
-    const int h = given ? std::min(min_size.y * scale_, kX11LargestSide) : 0;
+    const int w = given ? std::min(min_size.x * scale_, kLargestHostSide) : 0;
+    const int h = given ? std::min(min_size.y * scale_, kLargestHostSide) : 0;
     if (w == host.min_width && h == host.min_height) return;
     host.min_width = w;
     host.min_height = h;
     set_size_hints(host);
 }
 
-// Whether the window is to be seen: a minimised frame's icon only where the frame's own host
-// window cannot be iconified.
-bool X11Backend::wanted_shown(const TopWindow& top) {
-    if (!top.visible) return false;
-    if (top.role != HostRole::Icon) return true;
-    if (!wm_seen_ || iconify_fails_) return true;
-    X11Host* frame = host_of(top.owner);
-    return frame == nullptr || !(frame->mapped || frame->minimise_asked);
+// A dialog or message box is transient for its owner.
+void X11Backend::follow_owner(HostRecord& host, const TopWindow& top) {
+    if (top.role == HostRole::Popup) return;
+    X11Host* owner = host_of(top.owner);
+    const xcb_window_t transient_for = owner != nullptr ? owner->id : 0;
+    if (owner != nullptr)
+        x11_set_property(x_, host.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                         &transient_for);
+    else
+        xl().xcb_delete_property(x_.c, host.id, XCB_ATOM_WM_TRANSIENT_FOR);
+    host.owner = owner != nullptr ? top.owner : kNoWindow;
 }
 
-void X11Backend::arrange_one(const TopWindow& top, Hwnd icon) {
-    X11Host* host = host_of(top.window);
-    const bool show = wanted_shown(top);
-    if (host == nullptr) {
-        if (!show) return;
-        host = make_host(top);
-        if (host == nullptr) return;
-    }
-    const char* title = top.title != nullptr ? top.title : "";
-    // A window without a title of its own goes by its owner's in the host's window lists.
-    if (*title == 0 && top.owner != kNoWindow) {
-        if (const X11Host* owner = host_of(top.owner)) title = owner->title.c_str();
-    }
-    if (host->title != title) set_host_title(*host, title);
-    if (top.role != HostRole::Popup && top.owner != host->owner) {
-        X11Host* owner = host_of(top.owner);
-        const xcb_window_t transient_for = owner != nullptr ? owner->id : 0;
-        if (owner != nullptr)
-            x11_set_property(x_, host->id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                             &transient_for);
-        else
-            xl().xcb_delete_property(x_.c, host->id, XCB_ATOM_WM_TRANSIENT_FOR);
-        host->owner = owner != nullptr ? top.owner : kNoWindow;
-    }
-    follow_least_size(*host, top.min_size);
-    // The manager is asked for the state before the place: it keeps the size from before its
-    // maximise to restore, and that is the normal size only while the window still has it.
-    follow_maximized(*host, top.maximized);
-    place_host(*host, top.rect);
-    if (show) show_host(*host, true);
-    else if (icon != kNoWindow && top.role == HostRole::Window) iconify_host(*host, icon);
-    else show_host(*host, false);
+// The manager is asked for the state before the place: it keeps the size from before its
+// maximise to restore, and that is the normal size only while the window still has it.
+void X11Backend::follow_frame_state(HostRecord& host, const TopWindow& top) {
+    follow_least_size(own(host), top.min_size);
+    follow_maximized(own(host), top.maximized);
 }
 
 // Where it can, the picture moves into the image's pixels (once, and again after the image was
@@ -404,24 +280,6 @@ void X11Backend::present_window(Hwnd window, Surface& picture, const Rect& area)
         }
     }
     add_pending(*host, x11_copy_picture(*image, picture, area, scale_, 0, 0));
-}
-
-// The host's stacking follows the platform's z-order: from the first window out of place up,
-// each is raised in turn.
-void X11Backend::restack_hosts() {
-    std::vector<xcb_window_t> order;
-    for (Hwnd w : stacking_) {
-        X11Host* host = host_of(w);
-        if (host != nullptr && host->mapped && !host->iconified) order.push_back(host->id);
-    }
-    size_t first = 0;
-    while (first < order.size() && first < stacked_.size() && order[first] == stacked_[first])
-        ++first;
-    for (size_t i = first; i < order.size(); ++i) {
-        const uint32_t above = XCB_STACK_MODE_ABOVE;
-        xl().xcb_configure_window(x_.c, order[i], XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    }
-    stacked_ = order;
 }
 
 }  // namespace pm
