@@ -19,6 +19,7 @@
 
 #include "search/candidates.h"
 #include "search/phrase_automaton.h"
+#include "search/phrase_skip.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint32_t kSampleBytes = 1024;      // what the anchor is chosen from
 constexpr uint32_t kCandidatesBeforeAnchor = 64;  // positions let through before one is chosen
 constexpr uint32_t kBackwardBlock = 4096;    // positions a backward step reads, at the least
+constexpr uint32_t kSkipCredit = 256;        // bytes a skipping run may read before it must pay
+constexpr uint32_t kSkipPause = 4096;        // positions left to the automaton where it did not
 
 // The character that a stretch of the file must hold for a match to begin before it.
 struct Anchor {
@@ -39,6 +42,15 @@ struct Anchor {
     uint32_t searchedTo;
 };
 
+// The skipping pass (phrase_skip.h), for a phrase none of whose characters the sample holds
+// rarely: every position is then a candidate, and the automaton would read every byte.
+struct Skip {
+    bool wanted;          // chosen with the anchor
+    uint32_t pausedFrom;  // not tried at positions from here...
+    uint32_t pausedTo;    // ...to here, after it last read more than it passed over
+    PhraseSkip phrase;
+};
+
 // What one scan reads and keeps.
 struct Scan {
     const SearchState& search;
@@ -50,6 +62,7 @@ struct Scan {
     Anchor anchor;
     uint32_t candidates;  // positions the tests have let through, until an anchor is chosen
     uint32_t scanFrom;    // where the tests began, for the density of candidates
+    Skip skip;
 };
 
 // The filter's tests for one position, at the edges of the data where a block would read past
@@ -95,6 +108,8 @@ void ChooseAnchor(Scan& s, uint32_t at) {
         s.anchor.span = 3 * j + 2;
     }
     s.anchor.from = kNone;
+    if (!s.anchor.used)
+        s.skip.wanted = BuildPhraseSkip(&s.skip.phrase, phrase, s.search.patternLength, ignoreCase);
 }
 
 // The first anchor at or after x, searched for up to limit: kNone, or a position that may lie
@@ -209,6 +224,35 @@ uint32_t LastMatchIn(const Scan& s, uint32_t low, uint32_t high) {
     return kNone;
 }
 
+bool SkipAllowed(const Scan& s, uint32_t k) {
+    return s.skip.wanted && (k < s.skip.pausedFrom || k >= s.skip.pausedTo);
+}
+
+// The matches from *k up to hi that the skipping pass proposes and MatchAt confirms, as
+// found(kNone, start), until found returns true (then true). Where the pass stops paying for
+// itself it pauses, and *k is where the automaton takes over; *finished when no match is left
+// up to hi.
+template <typename Found>
+bool SkipMatches(Scan& s, uint32_t* k, uint32_t hi, Found& found, bool* finished) {
+    const PhraseSkip& phrase = s.skip.phrase;
+    SkipRun run = StartSkipRun(phrase, s.buffer, s.size, *k, hi);
+    while (true) {
+        const uint32_t q = NextSkipCandidate(phrase, s.buffer, s.size, kSkipCredit, &run);
+        if (q == kNone) break;
+        run.cost += s.search.patternLength;
+        if (Passes(s.filter.first, s.buffer[q]) && MatchAt(s.search, s.d, static_cast<uint16_t>(q)) &&
+            found(kNone, q))
+            return true;
+    }
+    *finished = run.pos > hi;
+    if (!*finished) {
+        s.skip.pausedFrom = run.pos;
+        s.skip.pausedTo = run.pos + kSkipPause;
+    }
+    *k = run.pos;
+    return false;
+}
+
 // The matches that begin in [lo, hi], as they are seen: found(end, start) for each, until it
 // returns true; returns whether it did. The automaton sees where a match ends (start kNone); a
 // step of 64 with one or two candidates and no state open is compared position by position
@@ -226,6 +270,12 @@ bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t h
         uint32_t base = k, from = k;
         uint64_t mask = 0;
         if (PhraseRunIdle(run)) {
+            if (SkipAllowed(s, k)) {
+                bool finished = false;
+                if (SkipMatches(s, &k, hi, found, &finished)) return true;
+                if (finished) return false;
+                continue;
+            }
             if (!NextStep(s, k, hi, &base, &mask, &from)) return false;
             const uint64_t rest = mask & (mask - 1);
             if (Words == 1 && (rest & (rest - 1)) == 0) {
@@ -306,7 +356,7 @@ Scan ScanOf(const SearchState& search, const Document& d) {
     const uint32_t end = static_cast<uint32_t>(d.endPosition - d.buffer);
     return Scan{search, d, d.buffer, d.dataSize, end < d.dataSize ? end : d.dataSize,
                 FilterForPhrase(search.pattern, search.patternLength, search.caseFlag == 0),
-                Anchor{}, 0, 0};
+                Anchor{}, 0, 0, Skip{}};
 }
 
 // at, when forward movement from p reaches it: no ^Z stands after p up to at. Looked at only
