@@ -18,6 +18,7 @@
 #include "tests/support/document_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_scan.h"
+#include "tests/support/run_text.h"
 #include "viewer/fonts.h"
 #include "viewer/scroll.h"
 
@@ -511,6 +512,35 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereNearlyEveryPositionI
             const uint32_t near = text.Below(span < 50 ? span : 50);
             uint16_t start = static_cast<uint16_t>(text.Below(span));
             if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
+            const bool find = text.Below(2) == 0;
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
+                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
+                << start << (find ? " find" : " next") << " direction " << direction << " case "
+                << caseFlag;
+        }
+    }
+}
+
+// Files where even the phrase's rarest character stands on every line, long enough for the scan
+// to choose how to read them (lines shorter than the phrase, phrases across several breaks, a
+// space for a break, every kind of break, NULs and ^Z): every search finds what the reference
+// scan finds, from near either end or anywhere.
+TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereEveryCharacterStandsOnEveryLine) {
+    RunText text(31337);
+    for (int round = 0; round < 200; ++round) {
+        uint32_t size = 1500 + text.Below(8000);
+        if (round % 25 == 24) size = 65535;
+        const std::string file = text.File(size);
+        LoadTestDocument(file);
+        for (int search = 0; search < 6; ++search) {
+            const std::string phrase = text.Phrase(file);
+            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
+            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
+            Hold(phrase, direction, caseFlag);
+            const uint32_t span = g_document.dataSize;
+            uint16_t start = static_cast<uint16_t>(text.Below(span));
+            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? text.Below(50) : span - 1 - text.Below(50));
             const bool find = text.Below(2) == 0;
             const Outcome o = SearchFrom(start, find);
             ASSERT_EQ(o.found, o.reference)
