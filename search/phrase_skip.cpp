@@ -16,7 +16,7 @@ constexpr uint32_t kLeastLaneSpan = 1024; // a shorter range is read as one lane
 
 // Bit i set when buffer[at + i] is a CR or LF, for the 64 bytes from at; bytes at or past size
 // are taken for bytes that are no break, so that a window that needs them ends past the data.
-uint64_t BreaksFrom(const uint8_t* buffer, uint32_t at, uint32_t size) {
+[[gnu::always_inline]] inline uint64_t BreaksFrom(const uint8_t* buffer, uint32_t at, uint32_t size) {
     uint64_t mask = 0;
 #if defined(PAGREL_LINE_SCAN_SSE2)
     if (at + 64 <= size) {
@@ -34,7 +34,9 @@ uint64_t BreaksFrom(const uint8_t* buffer, uint32_t at, uint32_t size) {
     return mask;
 }
 
-// Where the (r + 1)th set bit of bits stands, or 64 when it has fewer.
+// Where the (r + 1)th set bit of bits stands (r below 64), or 64 when it has fewer: with the
+// processor's bit deposit, or by counting the bits of each byte at once and then those of the
+// byte that holds it.
 [[gnu::always_inline]] inline uint32_t SelectBit(uint64_t bits, uint32_t r, bool deposit) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (deposit) {
@@ -45,22 +47,24 @@ uint64_t BreaksFrom(const uint8_t* buffer, uint32_t at, uint32_t size) {
 #else
     (void)deposit;
 #endif
-    for (uint32_t at = 0; at < 64; at += 8) {
-        const uint32_t held = static_cast<uint32_t>(std::popcount(bits >> at & 0xFF));
-        if (r < held) {
-            uint64_t rest = bits >> at;
-            for (; r > 0; --r) rest &= rest - 1;
-            return at + static_cast<uint32_t>(std::countr_zero(rest));
-        }
-        r -= held;
-    }
-    return 64;
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    uint64_t x = bits - (bits >> 1 & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    const uint64_t upTo = x * kOnes;  // byte i: the bits of bytes 0 to i, at most 64
+    const uint64_t reached = ((upTo | kHigh) - (r + 1) * kOnes) & kHigh;
+    if (reached == 0) return 64;
+    const uint32_t byte = static_cast<uint32_t>(std::countr_zero(reached)) / 8;
+    uint32_t rest = r - (byte == 0 ? 0 : static_cast<uint32_t>(upTo >> (8 * byte - 8) & 0xFF));
+    uint64_t in = bits >> (8 * byte) & 0xFF;
+    for (; rest > 0; --rest) in &= in - 1;
+    return 8 * byte + static_cast<uint32_t>(std::countr_zero(in));
 }
 
 // The last byte of the window from pos: the bytes before it hold one fewer that are no break
 // than the phrase has solid characters. Where the 64 bytes from pos hold too few, it ends after
 // them, which is earlier than it need be, never later.
-uint32_t WindowEnd(const PhraseSkip& k, const uint8_t* buffer, uint32_t size, uint32_t pos) {
+[[gnu::always_inline]] inline uint32_t WindowEnd(const PhraseSkip& k, const uint8_t* buffer, uint32_t size, uint32_t pos) {
     return pos + SelectBit(~BreaksFrom(buffer, pos, size), k.solid - 1, k.deposit);
 }
 
@@ -136,8 +140,9 @@ uint32_t Passed(const SkipRun& run) {
 
 bool SkipHasDeposit() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // The first Zen processors have it, but as microcode a hundred times slower.
     __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi2");
+    return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam17h");
 #else
     return false;
 #endif

@@ -90,8 +90,14 @@ uint32_t WithLast(const Scan& s, uint32_t block, uint32_t mask) {
 void ChooseAnchor(Scan& s, uint32_t at) {
     s.anchor.chosen = true;
     const uint32_t to = at + kSampleBytes < s.size ? at + kSampleBytes : s.size;
-    uint16_t count[256] = {};
-    for (uint32_t q = at; q < to; ++q) ++count[s.buffer[q]];
+    // Four counts a byte, summed after, so that a run of one byte does not wait on its own count.
+    uint16_t counts[4][256] = {};
+    uint32_t q = at;
+    for (; q + 4 <= to; q += 4)
+        for (uint32_t i = 0; i < 4; ++i) ++counts[i][s.buffer[q + i]];
+    for (; q < to; ++q) ++counts[0][s.buffer[q]];
+    uint32_t count[256];
+    for (uint32_t c = 0; c < 256; ++c) count[c] = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
     const uint8_t* phrase = reinterpret_cast<const uint8_t*>(s.search.pattern);
     const bool ignoreCase = s.search.caseFlag == 0;
     uint64_t best = uint64_t{to - at} / 8;  // a stretch left open more often passes over little
