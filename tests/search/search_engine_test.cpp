@@ -74,6 +74,28 @@ protected:
         if (SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch) != 0) o.found = Match();
         return o;
     }
+    // Six searches in the file with phrases the text makes for it, either way, either case, a
+    // Find or a Next, half the time from near one end so that the scan crosses most of the file:
+    // each finds what the byte-by-byte scan finds.
+    template <typename Text>
+    void SearchesFindWhatTheReferenceFinds(Text& text, const std::string& file, const std::string& where) {
+        LoadTestDocument(file);
+        for (int search = 0; search < 6; ++search) {
+            const std::string phrase = text.Phrase(file);
+            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
+            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
+            Hold(phrase, direction, caseFlag);
+            const uint32_t span = g_document.dataSize;
+            const uint32_t near = text.Below(span < 50 ? span : 50);
+            uint16_t start = static_cast<uint16_t>(text.Below(span));
+            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
+            const bool find = text.Below(2) == 0;
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
+                << where << " size " << file.size() << " phrase \"" << phrase << "\" from " << start
+                << (find ? " find" : " next") << " direction " << direction << " case " << caseFlag;
+        }
+    }
     int16_t HalfPage() const {
         return static_cast<int16_t>((g_mainView.clientHeight / g_fontMetrics.lineHeight) / 2);
     }
@@ -500,25 +522,8 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereNearlyEveryPositionI
         uint32_t size = 1 + text.Below(600);
         if (round % 10 == 9) size = 2000 + text.Below(12000);
         if (round % 100 == 99) size = 65535 + text.Below(2);
-        const std::string file = text.File(size);
-        LoadTestDocument(file);
-        for (int search = 0; search < 6; ++search) {
-            const std::string phrase = text.Phrase(file);
-            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
-            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
-            Hold(phrase, direction, caseFlag);
-            // Half the time from near one end, so that the scan crosses most of the file.
-            const uint32_t span = g_document.dataSize;
-            const uint32_t near = text.Below(span < 50 ? span : 50);
-            uint16_t start = static_cast<uint16_t>(text.Below(span));
-            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
-            const bool find = text.Below(2) == 0;
-            const Outcome o = SearchFrom(start, find);
-            ASSERT_EQ(o.found, o.reference)
-                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
-                << start << (find ? " find" : " next") << " direction " << direction << " case "
-                << caseFlag;
-        }
+        SearchesFindWhatTheReferenceFinds(text, text.File(size), "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -531,23 +536,8 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereEveryCharacterStands
     for (int round = 0; round < 200; ++round) {
         uint32_t size = 1500 + text.Below(8000);
         if (round % 25 == 24) size = 65535;
-        const std::string file = text.File(size);
-        LoadTestDocument(file);
-        for (int search = 0; search < 6; ++search) {
-            const std::string phrase = text.Phrase(file);
-            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
-            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
-            Hold(phrase, direction, caseFlag);
-            const uint32_t span = g_document.dataSize;
-            uint16_t start = static_cast<uint16_t>(text.Below(span));
-            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? text.Below(50) : span - 1 - text.Below(50));
-            const bool find = text.Below(2) == 0;
-            const Outcome o = SearchFrom(start, find);
-            ASSERT_EQ(o.found, o.reference)
-                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
-                << start << (find ? " find" : " next") << " direction " << direction << " case "
-                << caseFlag;
-        }
+        SearchesFindWhatTheReferenceFinds(text, text.File(size), "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
 }
 
