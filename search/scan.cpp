@@ -48,7 +48,7 @@ struct Skip {
     bool wanted;          // chosen with the anchor
     uint32_t pausedFrom;  // not tried at positions from here...
     uint32_t pausedTo;    // ...to here, after it last read more than it passed over
-    PhraseSkip phrase;
+    PhraseSkip* phrase;   // the scan's own, set up when the pass is chosen
 };
 
 // What one scan reads and keeps.
@@ -115,7 +115,7 @@ void ChooseAnchor(Scan& s, uint32_t at) {
     }
     s.anchor.from = kNone;
     if (!s.anchor.used)
-        s.skip.wanted = BuildPhraseSkip(&s.skip.phrase, phrase, s.search.patternLength, ignoreCase);
+        s.skip.wanted = BuildPhraseSkip(s.skip.phrase, phrase, s.search.patternLength, ignoreCase);
 }
 
 // The first anchor at or after x, searched for up to limit: kNone, or a position that may lie
@@ -240,7 +240,7 @@ bool SkipAllowed(const Scan& s, uint32_t k) {
 // up to hi.
 template <typename Found>
 bool SkipMatches(Scan& s, uint32_t* k, uint32_t hi, Found& found, bool* finished) {
-    const PhraseSkip& phrase = s.skip.phrase;
+    const PhraseSkip& phrase = *s.skip.phrase;
     SkipRun run = StartSkipRun(phrase, s.buffer, s.size, *k, hi);
     while (true) {
         const uint32_t q = NextSkipCandidate(phrase, s.buffer, s.size, kSkipCredit, &run);
@@ -313,6 +313,8 @@ uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
     PhraseAutomaton<Words> a;
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
+    PhraseSkip skip;  // set up only if chosen
+    s.skip.phrase = &skip;
     uint32_t match = kNone;
     uint32_t compared = lo;  // positions below it were compared already
     EachMatch(s, a, lo, hi, [&](uint32_t end, uint32_t start) {
@@ -333,6 +335,8 @@ uint32_t LastMatch(Scan& s, uint32_t top) {
     PhraseAutomaton<Words> a;
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
+    PhraseSkip skip;  // set up only if chosen
+    s.skip.phrase = &skip;
     const uint32_t reach = MatchReach(s.search.patternLength);
     const uint32_t block = kBackwardBlock > 8 * reach ? kBackwardBlock : 8 * reach;
     for (uint32_t hi = top;; hi -= block) {
