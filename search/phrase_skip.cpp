@@ -85,11 +85,13 @@ constexpr uint32_t kLeastLaneSpan = 1024; // a shorter range is read as one lane
     const uint8_t* p = buffer + end;
     const uint8_t* next = p + 1;
     uint64_t places = k.everywhere;
-    uint32_t breaks = 0, breaksAbove = 0;  // breaks read, and those from next to the end
+    // The breaks read, and those from next to the end, counted by adding each break's keep,
+    // 2^63 - 1, which costs the loop nothing: the sum's negative without its top bit is the count.
+    uint64_t breaks = 0, breaksAbove = 0;
     for (;; --p) {
         const uint64_t keep = k.keep[*p];
         const uint64_t stepped = (places << 1 & k.step[*p]) | (places & keep);
-        breaks += static_cast<uint32_t>(keep & 1);
+        breaks += keep;
         if (static_cast<int64_t>(stepped) <= 0) {
             if (stepped == 0) break;
             if (p == stop) {
@@ -104,7 +106,8 @@ constexpr uint32_t kLeastLaneSpan = 1024; // a shorter range is read as one lane
     }
     *cost += static_cast<uint32_t>(buffer + end - p) + 1 + kWindowCost;
     const uint32_t pos = static_cast<uint32_t>(next - buffer);
-    const uint32_t solidAbove = end + 1 - pos - breaksAbove;  // bytes from pos to end, no break
+    const uint32_t breaksFromPos = static_cast<uint32_t>((0 - breaksAbove) & ~kBeginning);
+    const uint32_t solidAbove = end + 1 - pos - breaksFromPos;  // bytes from pos to end, no break
     lane->pos = pos;
     if (solidAbove >= k.solid) {
         lane->end = WindowEnd(k, buffer, size, pos);
