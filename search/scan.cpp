@@ -262,7 +262,8 @@ bool SkipMatches(Scan& s, uint32_t* k, uint32_t hi, Found& found, bool* finished
 // The matches that begin in [lo, hi], as they are seen: found(end, start) for each, until it
 // returns true; returns whether it did. The automaton sees where a match ends (start kNone); a
 // step of 64 with one or two candidates and no state open is compared position by position
-// instead, which costs less there and tells where the match begins (end kNone).
+// instead, which costs less there and tells where the match begins (end kNone), and so does the
+// skipping pass where it is chosen. A match the automaton saw may be seen again by the pass.
 template <int Words, typename Found>
 bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t hi, Found found) {
     PhraseRun<Words> run{};
@@ -275,13 +276,21 @@ bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t h
     while (true) {
         uint32_t base = k, from = k;
         uint64_t mask = 0;
-        if (PhraseRunIdle(run)) {
-            if (SkipAllowed(s, k)) {
-                bool finished = false;
-                if (SkipMatches(s, &k, hi, found, &finished)) return true;
-                if (finished) return false;
-                continue;
+        if (SkipAllowed(s, k)) {
+            if (!PhraseRunIdle(run)) {
+                // The comparisons still open began at most MatchReach bytes back: the pass
+                // takes over from there rather than wait for a moment with none open.
+                const uint32_t reach = MatchReach(s.search.patternLength);
+                k = k > lo + reach ? k - reach : lo;
+                run = PhraseRun<Words>{};
+                run.settled = true;
             }
+            bool finished = false;
+            if (SkipMatches(s, &k, hi, found, &finished)) return true;
+            if (finished) return false;
+            continue;
+        }
+        if (PhraseRunIdle(run)) {
             if (!NextStep(s, k, hi, &base, &mask, &from)) return false;
             const uint64_t rest = mask & (mask - 1);
             if (Words == 1 && (rest & (rest - 1)) == 0) {
