@@ -9,14 +9,15 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint64_t kBeginning = uint64_t{1} << 63;  // place 0
-constexpr uint32_t kLeastSolid = 8;       // below it a window passes over too little to pay
-constexpr uint32_t kMostLength = 63;      // the places a word holds, one more for the empty piece
-constexpr uint32_t kWindowCost = 4;       // setting a window up, in bytes read
-constexpr uint32_t kLeastLaneSpan = 1024; // a shorter range is read as one lane
+constexpr uint32_t kLeastSolid = 8;        // below it a window passes over too little to pay
+constexpr uint32_t kMostLength = 63;       // the places a word holds, one more for the empty piece
+constexpr uint32_t kWindowCost = 4;        // setting a window up, in bytes read
+constexpr uint32_t kLeastLaneSpan = 1024;  // a shorter range is read as one lane
 
 // Bit i set when buffer[at + i] is a CR or LF, for the 64 bytes from at; bytes at or past size
 // are taken for bytes that are no break, so that a window that needs them ends past the data.
-[[gnu::always_inline]] inline uint64_t BreaksFrom(const uint8_t* buffer, uint32_t at, uint32_t size) {
+[[gnu::always_inline]] inline uint64_t BreaksFrom(const uint8_t* buffer, uint32_t at,
+                                                  uint32_t size) {
     uint64_t mask = 0;
 #if defined(PAGREL_LINE_SCAN_SSE2)
     if (at + 64 <= size) {
@@ -64,7 +65,8 @@ constexpr uint32_t kLeastLaneSpan = 1024; // a shorter range is read as one lane
 // The last byte of the window from pos: the bytes before it hold one fewer that are no break
 // than the phrase has solid characters. Where the 64 bytes from pos hold too few, it ends after
 // them, which is earlier than it need be, never later.
-[[gnu::always_inline]] inline uint32_t WindowEnd(const PhraseSkip& k, const uint8_t* buffer, uint32_t size, uint32_t pos) {
+[[gnu::always_inline]] inline uint32_t WindowEnd(const PhraseSkip& k, const uint8_t* buffer,
+                                                 uint32_t size, uint32_t pos) {
     return pos + SelectBit(~BreaksFrom(buffer, pos, size), k.solid - 1, k.deposit);
 }
 

@@ -47,12 +47,12 @@ struct SkipLane {
 
 // Where a pass stands.
 struct SkipRun {
-    uint32_t from;        // where the run began
-    uint32_t pos;         // every match from `from` that begins before it was handed out
-    uint32_t cost;        // bytes read since the run began, a few for each window, and what
-                          // the caller adds for comparing what was handed out
-    uint32_t lanes;       // 1 or 2
-    SkipLane lane[2];     // the lower lane first
+    uint32_t from;     // where the run began
+    uint32_t pos;      // every match from `from` that begins before it was handed out
+    uint32_t cost;     // bytes read since the run began, a few for each window, and what
+                       // the caller adds for comparing what was handed out
+    uint32_t lanes;    // 1 or 2
+    SkipLane lane[2];  // the lower lane first
 };
 
 // Sets up the pass for a phrase as held in the search state (folded when case is ignored).

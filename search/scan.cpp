@@ -97,7 +97,8 @@ void ChooseAnchor(Scan& s, uint32_t at) {
         for (uint32_t i = 0; i < 4; ++i) ++counts[i][s.buffer[q + i]];
     for (; q < to; ++q) ++counts[0][s.buffer[q]];
     uint32_t count[256];
-    for (uint32_t c = 0; c < 256; ++c) count[c] = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
+    for (uint32_t c = 0; c < 256; ++c)
+        count[c] = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
     const uint8_t* phrase = reinterpret_cast<const uint8_t*>(s.search.pattern);
     const bool ignoreCase = s.search.caseFlag == 0;
     uint64_t best = uint64_t{to - at} / 8;  // a stretch left open more often passes over little
@@ -246,8 +247,8 @@ bool SkipMatches(Scan& s, uint32_t* k, uint32_t hi, Found& found, bool* finished
         const uint32_t q = NextSkipCandidate(phrase, s.buffer, s.size, kSkipCredit, &run);
         if (q == kNone) break;
         run.cost += s.search.patternLength;
-        if (Passes(s.filter.first, s.buffer[q]) && MatchAt(s.search, s.d, static_cast<uint16_t>(q)) &&
-            found(kNone, q))
+        const bool begins = Passes(s.filter.first, s.buffer[q]);
+        if (begins && MatchAt(s.search, s.d, static_cast<uint16_t>(q)) && found(kNone, q))
             return true;
     }
     *finished = run.pos > hi;

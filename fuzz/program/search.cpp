@@ -424,30 +424,32 @@ void StepCandidates(FuzzedDataProvider& in) {
 void StepSkip(FuzzedDataProvider& in) {
     PhraseSkip k;
     const uint32_t size = g_document.dataSize;
+    const uint8_t* buffer = g_document.buffer;
     if (size == 0 || !BuildPhraseSkip(&k, reinterpret_cast<const uint8_t*>(g_search.pattern),
                                       g_search.patternLength, g_search.caseFlag == 0))
         return;
     const uint32_t from = in.ConsumeIntegralInRange<uint32_t>(0, size - 1);
     const uint32_t hi = in.ConsumeIntegralInRange<uint32_t>(from, size - 1);
-    const ByteTest first = TestForCharacter(static_cast<uint8_t>(g_search.pattern[0]), g_search.caseFlag == 0);
+    const ByteTest first =
+        TestForCharacter(static_cast<uint8_t>(g_search.pattern[0]), g_search.caseFlag == 0);
+    auto matches = [&](uint32_t q) {
+        return Passes(first, buffer[q]) && MatchAt(g_search, g_document, static_cast<uint16_t>(q));
+    };
     const bool deposit = SkipHasDeposit();
     for (bool withDeposit : {false, true}) {
         if (withDeposit && !deposit) continue;
         k.deposit = withDeposit;
-        SkipRun run = StartSkipRun(k, g_document.buffer, size, from, hi);
+        SkipRun run = StartSkipRun(k, buffer, size, from, hi);
         uint32_t q = from;  // positions below it are settled
-        for (uint32_t proposed; (proposed = NextSkipCandidate(k, g_document.buffer, size, 0xFFFFFFu, &run)) != 0xFFFFFFFFu;) {
-            FUZZ_CHECK(proposed >= q && proposed <= hi, "the pass proposes in order, inside the range");
-            for (; q < proposed; ++q)
-                FUZZ_CHECK(!Passes(first, g_document.buffer[q]) ||
-                               !MatchAt(g_search, g_document, static_cast<uint16_t>(q)),
-                           "the pass leaves out no match");
+        while (true) {
+            const uint32_t proposed = NextSkipCandidate(k, buffer, size, 0xFFFFFFu, &run);
+            if (proposed == 0xFFFFFFFFu) break;
+            FUZZ_CHECK(proposed >= q && proposed <= hi, "the pass proposes in order, in the range");
+            for (; q < proposed; ++q) FUZZ_CHECK(!matches(q), "the pass leaves out no match");
             q = proposed + 1;
         }
         FUZZ_CHECK(run.pos > hi, "a run that pays reaches the range's end");
-        for (; q <= hi; ++q)
-            FUZZ_CHECK(!Passes(first, g_document.buffer[q]) || !MatchAt(g_search, g_document, static_cast<uint16_t>(q)),
-                       "the pass leaves out no match");
+        for (; q <= hi; ++q) FUZZ_CHECK(!matches(q), "the pass leaves out no match");
     }
 }
 

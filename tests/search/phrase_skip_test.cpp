@@ -50,7 +50,8 @@ std::vector<uint32_t> Proposed(const PhraseSkip& k, uint32_t from, uint32_t hi, 
                                uint32_t* stoppedAt) {
     SkipRun run = StartSkipRun(k, g_document.buffer, g_document.dataSize, from, hi);
     std::vector<uint32_t> proposed;
-    for (uint32_t q; (q = NextSkipCandidate(k, g_document.buffer, g_document.dataSize, credit, &run)) != kNoMore;)
+    for (uint32_t q; (q = NextSkipCandidate(k, g_document.buffer, g_document.dataSize, credit,
+                                            &run)) != kNoMore;)
         proposed.push_back(q);
     *stoppedAt = run.pos;
     return proposed;
@@ -60,7 +61,8 @@ std::vector<uint32_t> Proposed(const PhraseSkip& k, uint32_t from, uint32_t hi, 
 void ExpectCovered(const std::vector<uint32_t>& matches, const std::vector<uint32_t>& proposed,
                    uint32_t from, uint32_t hi, uint32_t upTo, const std::string& what) {
     for (size_t i = 0; i < proposed.size(); ++i) {
-        ASSERT_TRUE(proposed[i] >= from && proposed[i] <= hi) << what << " proposed " << proposed[i];
+        ASSERT_TRUE(proposed[i] >= from && proposed[i] <= hi)
+            << what << " proposed " << proposed[i];
         if (i > 0) {
             ASSERT_LT(proposed[i - 1], proposed[i]) << what;
         }
@@ -69,7 +71,8 @@ void ExpectCovered(const std::vector<uint32_t>& matches, const std::vector<uint3
     for (uint32_t m : matches) {
         if (m >= upTo) break;
         while (at < proposed.size() && proposed[at] < m) ++at;
-        ASSERT_TRUE(at < proposed.size() && proposed[at] == m) << what << " left out the match at " << m;
+        ASSERT_TRUE(at < proposed.size() && proposed[at] == m)
+            << what << " left out the match at " << m;
     }
 }
 
@@ -93,7 +96,8 @@ TEST_F(PhraseSkipTest, EveryMatchIsProposedInOrder) {
                                  s.caseFlag == 0))
                 continue;
             const uint32_t from = text.Below(2) == 0 ? 0 : text.Below(dataSize);
-            const uint32_t hi = text.Below(2) == 0 ? dataSize - 1 : from + text.Below(dataSize - from);
+            const uint32_t hi =
+                text.Below(2) == 0 ? dataSize - 1 : from + text.Below(dataSize - from);
             const std::vector<uint32_t> matches = Matches(s, from, hi);
             const std::string what = "round " + std::to_string(round) + " phrase \"" + phrase +
                                      "\" case " + std::to_string(s.caseFlag) + " from " +
@@ -106,7 +110,8 @@ TEST_F(PhraseSkipTest, EveryMatchIsProposedInOrder) {
                 EXPECT_GT(stoppedAt, hi) << what;
                 ExpectCovered(matches, all, from, hi, hi + 1, what);
                 // A run that stops paying has proposed every match below where it stopped.
-                const std::vector<uint32_t> some = Proposed(k, from, hi, text.Below(200), &stoppedAt);
+                const std::vector<uint32_t> some =
+                    Proposed(k, from, hi, text.Below(200), &stoppedAt);
                 ExpectCovered(matches, some, from, hi, stoppedAt, what + " stopping");
             }
         }
@@ -136,7 +141,8 @@ TEST_F(PhraseSkipTest, BreaksStandForSpacesNothingAndThemselves) {
         LoadTestDocument(file);
         const SearchState s = Held(c.phrase, false);
         PhraseSkip k;
-        ASSERT_TRUE(BuildPhraseSkip(&k, reinterpret_cast<const uint8_t*>(s.pattern), s.patternLength, false))
+        ASSERT_TRUE(BuildPhraseSkip(&k, reinterpret_cast<const uint8_t*>(s.pattern),
+                                    s.patternLength, false))
             << c.name;
         const uint32_t hi = g_document.dataSize - 1;
         uint32_t stoppedAt = 0;

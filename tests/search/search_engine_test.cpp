@@ -78,7 +78,8 @@ protected:
     // Find or a Next, half the time from near one end so that the scan crosses most of the file:
     // each finds what the byte-by-byte scan finds.
     template <typename Text>
-    void SearchesFindWhatTheReferenceFinds(Text& text, const std::string& file, const std::string& where) {
+    void SearchesFindWhatTheReferenceFinds(Text& text, const std::string& file,
+                                           const std::string& where) {
         LoadTestDocument(file);
         for (int search = 0; search < 6; ++search) {
             const std::string phrase = text.Phrase(file);
@@ -88,7 +89,8 @@ protected:
             const uint32_t span = g_document.dataSize;
             const uint32_t near = text.Below(span < 50 ? span : 50);
             uint16_t start = static_cast<uint16_t>(text.Below(span));
-            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
+            if (text.Below(2) == 0)
+                start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
             const bool find = text.Below(2) == 0;
             const Outcome o = SearchFrom(start, find);
             ASSERT_EQ(o.found, o.reference)

@@ -14,7 +14,8 @@ struct RunText {
 
     // Lines of a^k b (or of a, or of ab) up to 80 bytes, now and then another byte in them.
     std::string File(uint32_t size) {
-        static const char* const kBreaks[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\r\r", "\r\n\r\n"};
+        static const char* const kBreaks[] = {"\r\n", "\r\n", "\n",      "\r",
+                                              "\n\r", "\r\r", "\r\n\r\n"};
         const uint32_t run = 1 + Below(40);
         const bool varying = Below(3) == 0;
         std::string file;
@@ -23,10 +24,14 @@ struct RunText {
             for (uint32_t i = 0; i < width && file.size() < size; ++i) {
                 char c = (i + 1) % (run + 1) == 0 ? 'b' : 'a';
                 const uint32_t roll = Below(300);
-                if (roll < 4) c = ' ';
-                else if (roll == 4) c = static_cast<char>(c - 32);
-                else if (roll == 5 && Below(6) == 0) c = '\x1A';
-                else if (roll == 6 && Below(6) == 0) c = '\0';
+                if (roll < 4)
+                    c = ' ';
+                else if (roll == 4)
+                    c = static_cast<char>(c - 32);
+                else if (roll == 5 && Below(6) == 0)
+                    c = '\x1A';
+                else if (roll == 6 && Below(6) == 0)
+                    c = '\0';
                 file += c;
             }
             file += kBreaks[Below(7)];
@@ -40,7 +45,8 @@ struct RunText {
     std::string Phrase(const std::string& file) {
         std::string phrase;
         if (file.empty() || Below(3) == 0) {
-            phrase = std::string(Below(Below(4) == 0 ? 70 : 35), 'a') + "b" + std::string(Below(6), 'a');
+            phrase =
+                std::string(Below(Below(4) == 0 ? 70 : 35), 'a') + "b" + std::string(Below(6), 'a');
         } else {
             const uint32_t from = Below(static_cast<uint32_t>(file.size()));
             const uint32_t length = 8 + Below(Below(4) == 0 ? 90 : 40);
