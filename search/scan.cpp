@@ -27,8 +27,8 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint32_t kSampleBytes = 1024;      // what the anchor is chosen from
 constexpr uint32_t kCandidatesBeforeAnchor = 64;  // positions let through before one is chosen
 constexpr uint32_t kBackwardBlock = 4096;    // positions a backward step reads, at the least
-constexpr uint32_t kSkipCredit = 256;        // bytes a skipping run may read before it must pay
-constexpr uint32_t kSkipPause = 4096;        // positions left to the automaton where it did not
+constexpr uint32_t kSkipCredit = 128;        // bytes a skipping run may read before it must pay
+constexpr uint32_t kSkipPause = 8192;        // positions left to the automaton where it did not
 
 // The character that a stretch of the file must hold for a match to begin before it.
 struct Anchor {
@@ -46,8 +46,9 @@ struct Anchor {
 // rarely: every position is then a candidate, and the automaton would read every byte.
 struct Skip {
     bool wanted;          // chosen with the anchor
-    uint32_t pausedFrom;  // not tried at positions from here...
-    uint32_t pausedTo;    // ...to here, after it last read more than it passed over
+    uint32_t waiting;     // positions the automaton is to pass before the pass is tried again
+    uint32_t pause;       // what waiting is set to when the pass next stops paying: doubled
+                          // each time, so that a file it does not suit costs it a few tries
     PhraseSkip* phrase;   // the scan's own, set up when the pass is chosen
 };
 
@@ -231,8 +232,12 @@ uint32_t LastMatchIn(const Scan& s, uint32_t low, uint32_t high) {
     return kNone;
 }
 
-bool SkipAllowed(const Scan& s, uint32_t k) {
-    return s.skip.wanted && (k < s.skip.pausedFrom || k >= s.skip.pausedTo);
+// Whether the pass is to be tried at k; *seen is where the scan last asked, so that what the
+// automaton passed since counts off the pause.
+bool SkipNow(Scan& s, uint32_t k, uint32_t* seen) {
+    if (k > *seen) s.skip.waiting = s.skip.waiting > k - *seen ? s.skip.waiting - (k - *seen) : 0;
+    *seen = k;
+    return s.skip.wanted && s.skip.waiting == 0;
 }
 
 // The matches from *k up to hi that the skipping pass proposes and MatchAt confirms, as
@@ -253,8 +258,9 @@ bool SkipMatches(Scan& s, uint32_t* k, uint32_t hi, Found& found, bool* finished
     }
     *finished = run.pos > hi;
     if (!*finished) {
-        s.skip.pausedFrom = run.pos;
-        s.skip.pausedTo = run.pos + kSkipPause;
+        const uint32_t doubled = s.skip.pause == 0 ? kSkipPause : 2 * s.skip.pause;
+        s.skip.pause = doubled < 0x10000 ? doubled : 0x10000;
+        s.skip.waiting = s.skip.pause;
     }
     *k = run.pos;
     return false;
@@ -270,6 +276,7 @@ bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t h
     PhraseRun<Words> run{};
     run.settled = true;
     uint32_t k = lo;
+    uint32_t seen = lo;  // where the pass was last asked for
     if (!s.anchor.chosen) {
         s.scanFrom = lo;
         s.candidates = 0;
@@ -277,7 +284,7 @@ bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t h
     while (true) {
         uint32_t base = k, from = k;
         uint64_t mask = 0;
-        if (SkipAllowed(s, k)) {
+        if (SkipNow(s, k, &seen)) {
             if (!PhraseRunIdle(run)) {
                 // The comparisons still open began at most MatchReach bytes back: the pass
                 // takes over from there rather than wait for a moment with none open.
@@ -289,6 +296,7 @@ bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t h
             bool finished = false;
             if (SkipMatches(s, &k, hi, found, &finished)) return true;
             if (finished) return false;
+            seen = k;  // the pause counts from where the automaton takes over
             continue;
         }
         if (PhraseRunIdle(run)) {
@@ -320,10 +328,13 @@ uint32_t EarliestStart(const Scan& s, uint32_t end, uint32_t low) {
 
 template <int Words>
 uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
-    PhraseAutomaton<Words> a;
+    // The tables stand at the start of a page, so that their speed does not hang on where the
+    // stack happens to begin: at some places the automaton's reads wait on the scan's writes
+    // nearby in another page (the processor sees only the low bits), a third slower.
+    alignas(4096) PhraseAutomaton<Words> a;
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
-    PhraseSkip skip;  // set up only if chosen
+    alignas(4096) PhraseSkip skip;  // set up only if chosen
     s.skip.phrase = &skip;
     uint32_t match = kNone;
     uint32_t compared = lo;  // positions below it were compared already
@@ -342,10 +353,10 @@ uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
 
 template <int Words>
 uint32_t LastMatch(Scan& s, uint32_t top) {
-    PhraseAutomaton<Words> a;
+    alignas(4096) PhraseAutomaton<Words> a;  // at the start of a page, as in FirstMatch
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
-    PhraseSkip skip;  // set up only if chosen
+    alignas(4096) PhraseSkip skip;  // set up only if chosen
     s.skip.phrase = &skip;
     const uint32_t reach = MatchReach(s.search.patternLength);
     const uint32_t block = kBackwardBlock > 8 * reach ? kBackwardBlock : 8 * reach;
