@@ -86,6 +86,16 @@ uint32_t WithLast(const Scan& s, uint32_t block, uint32_t mask) {
     return mask & ByteMask(s.buffer + block + f.lastOffset, f.last);
 }
 
+// Whether the skipping pass pays for itself over [from, to): it is tried on part of the sample,
+// so that a file it does not suit never starts it.
+bool SkipPaysOn(const Scan& s, uint32_t from, uint32_t to) {
+    if (to <= from) return false;
+    SkipRun run = StartSkipRun(*s.skip.phrase, s.buffer, s.size, from, to - 1);
+    while (NextSkipCandidate(*s.skip.phrase, s.buffer, s.size, kSkipCredit, &run) != kNone) {
+    }
+    return run.pos >= to;
+}
+
 // The phrase's character (not its first, not a space or a break, which a break may stand for or
 // be) that the sample holds least often, weighed by how wide a stretch it leaves open.
 void ChooseAnchor(Scan& s, uint32_t at) {
@@ -116,8 +126,9 @@ void ChooseAnchor(Scan& s, uint32_t at) {
         s.anchor.span = 3 * j + 2;
     }
     s.anchor.from = kNone;
-    if (!s.anchor.used)
-        s.skip.wanted = BuildPhraseSkip(s.skip.phrase, phrase, s.search.patternLength, ignoreCase);
+    if (!s.anchor.used &&
+        BuildPhraseSkip(s.skip.phrase, phrase, s.search.patternLength, ignoreCase))
+        s.skip.wanted = SkipPaysOn(s, at, at + kSampleBytes / 2 < to ? at + kSampleBytes / 2 : to);
 }
 
 // The first anchor at or after x, searched for up to limit: kNone, or a position that may lie
