@@ -98,7 +98,8 @@ bool SkipPaysOn(const Scan& s, uint32_t from, uint32_t to) {
 
 // The phrase's character (not its first, not a space or a break, which a break may stand for or
 // be) that the sample holds least often, weighed by how wide a stretch it leaves open.
-void ChooseAnchor(Scan& s, uint32_t at) {
+// Called once a scan, and kept out of MaskAt, whose every step it would otherwise weigh down.
+[[gnu::noinline]] void ChooseAnchor(Scan& s, uint32_t at) {
     s.anchor.chosen = true;
     const uint32_t to = at + kSampleBytes < s.size ? at + kSampleBytes : s.size;
     // Four counts a byte, summed after, so that a run of one byte does not wait on its own count.
