@@ -9,6 +9,11 @@
 //   byte once however many comparisons are open, so that the scan stays linear in the bytes;
 //   a step with only one or two of them, and no comparison open, is compared with MatchAt
 //   directly, which costs less there.
+// - where the sample holds no character of the phrase rarely, so that nearly every position is
+//   left, and the skipping pass (phrase_skip.h) pays on part of the sample, that pass takes over
+//   from the automaton: it reads a few bytes of each window of the phrase's length and passes
+//   over the rest, and the positions it proposes are compared with MatchAt. Where it stops
+//   paying, the automaton goes on, and the pass is tried again ever further on.
 // Where the automaton sees a match end, the match began at most MatchReach bytes before; the
 // positions there are compared one by one with MatchAt, so every result is the comparison's own.
 // A backward scan reads blocks of positions forward, from the highest block down.
