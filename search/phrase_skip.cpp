@@ -178,7 +178,12 @@ bool BuildPhraseSkip(PhraseSkip* k, const uint8_t* phrase, uint32_t length, bool
     k->keep[0x0D] = ~kBeginning;
     k->keep[0x0A] = ~kBeginning;
     k->everywhere = ~uint64_t{0} << (kMostLength - k->length);
+#if defined(PAGREL_LINE_SCAN_SSE2)
     return k->solid >= kLeastSolid;
+#else
+    // Without vector compares, finding where each window ends costs more than the pass saves.
+    return false;
+#endif
 }
 
 SkipRun StartSkipRun(const PhraseSkip& k, const uint8_t* buffer, uint32_t size, uint32_t from,

@@ -57,7 +57,7 @@ struct SkipRun {
 
 // Sets up the pass for a phrase as held in the search state (folded when case is ignored).
 // False when too few of its characters are sure to take a byte that is no break for the windows
-// to be worth it.
+// to be worth it, or when the machine has no vector compares to find the windows' ends.
 bool BuildPhraseSkip(PhraseSkip* k, const uint8_t* phrase, uint32_t length, bool ignoreCase);
 
 // A run over the positions from `from` to hi.
