@@ -346,8 +346,8 @@ uint32_t EarliestStart(const Scan& s, uint32_t end, uint32_t low) {
 template <int Words>
 uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
     // The tables stand at the start of a page, so that their speed does not hang on where the
-    // stack happens to begin: at some places the automaton's reads wait on the scan's writes
-    // nearby in another page (the processor sees only the low bits), a third slower.
+    // stack happens to begin: unaligned, the automaton ran up to a third slower in some runs
+    // of the same program than in others.
     alignas(4096) PhraseAutomaton<Words> a;
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
