@@ -9,6 +9,11 @@
 //   byte once however many comparisons are open, so that the scan stays linear in the bytes;
 //   a step with only one or two of them, and no comparison open, is compared with MatchAt
 //   directly, which costs less there.
+// - where the sample holds no character of the phrase rarely, so that nearly every position is
+//   left, and the skipping pass (phrase_skip.h) pays on part of the sample, that pass takes over
+//   from the automaton: it reads a few bytes of each window of the phrase's length and passes
+//   over the rest, and the positions it proposes are compared with MatchAt. Where it stops
+//   paying, the automaton goes on, and the pass is tried again ever further on.
 // Where the automaton sees a match end, the match began at most MatchReach bytes before; the
 // positions there are compared one by one with MatchAt, so every result is the comparison's own.
 // A backward scan reads blocks of positions forward, from the highest block down.
@@ -19,6 +24,7 @@
 
 #include "search/candidates.h"
 #include "search/phrase_automaton.h"
+#include "search/phrase_skip.h"
 
 namespace {
 
@@ -26,6 +32,8 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint32_t kSampleBytes = 1024;      // what the anchor is chosen from
 constexpr uint32_t kCandidatesBeforeAnchor = 64;  // positions let through before one is chosen
 constexpr uint32_t kBackwardBlock = 4096;    // positions a backward step reads, at the least
+constexpr uint32_t kSkipCredit = 128;        // bytes a skipping run may read before it must pay
+constexpr uint32_t kSkipPause = 8192;        // positions left to the automaton where it did not
 
 // The character that a stretch of the file must hold for a match to begin before it.
 struct Anchor {
@@ -39,6 +47,16 @@ struct Anchor {
     uint32_t searchedTo;
 };
 
+// The skipping pass (phrase_skip.h), for a phrase none of whose characters the sample holds
+// rarely: every position is then a candidate, and the automaton would read every byte.
+struct Skip {
+    bool wanted;          // chosen with the anchor
+    uint32_t waiting;     // positions the automaton is to pass before the pass is tried again
+    uint32_t pause;       // what waiting is set to when the pass next stops paying: doubled
+                          // each time, so that a file it does not suit costs it a few tries
+    PhraseSkip* phrase;   // the scan's own, set up when the pass is chosen
+};
+
 // What one scan reads and keeps.
 struct Scan {
     const SearchState& search;
@@ -50,6 +68,7 @@ struct Scan {
     Anchor anchor;
     uint32_t candidates;  // positions the tests have let through, until an anchor is chosen
     uint32_t scanFrom;    // where the tests began, for the density of candidates
+    Skip skip;
 };
 
 // The filter's tests for one position, at the edges of the data where a block would read past
@@ -72,13 +91,31 @@ uint32_t WithLast(const Scan& s, uint32_t block, uint32_t mask) {
     return mask & ByteMask(s.buffer + block + f.lastOffset, f.last);
 }
 
+// Whether the skipping pass pays for itself over [from, to): it is tried on part of the sample,
+// so that a file it does not suit never starts it.
+bool SkipPaysOn(const Scan& s, uint32_t from, uint32_t to) {
+    if (to <= from) return false;
+    SkipRun run = StartSkipRun(*s.skip.phrase, s.buffer, s.size, from, to - 1);
+    while (NextSkipCandidate(*s.skip.phrase, s.buffer, s.size, kSkipCredit, &run) != kNone) {
+    }
+    return run.pos >= to;
+}
+
 // The phrase's character (not its first, not a space or a break, which a break may stand for or
 // be) that the sample holds least often, weighed by how wide a stretch it leaves open.
-void ChooseAnchor(Scan& s, uint32_t at) {
+// Called once a scan, and kept out of MaskAt, whose every step it would otherwise weigh down.
+[[gnu::noinline]] void ChooseAnchor(Scan& s, uint32_t at) {
     s.anchor.chosen = true;
     const uint32_t to = at + kSampleBytes < s.size ? at + kSampleBytes : s.size;
-    uint16_t count[256] = {};
-    for (uint32_t q = at; q < to; ++q) ++count[s.buffer[q]];
+    // Four counts a byte, summed after, so that a run of one byte does not wait on its own count.
+    uint16_t counts[4][256] = {};
+    uint32_t q = at;
+    for (; q + 4 <= to; q += 4)
+        for (uint32_t i = 0; i < 4; ++i) ++counts[i][s.buffer[q + i]];
+    for (; q < to; ++q) ++counts[0][s.buffer[q]];
+    uint32_t count[256];
+    for (uint32_t c = 0; c < 256; ++c)
+        count[c] = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
     const uint8_t* phrase = reinterpret_cast<const uint8_t*>(s.search.pattern);
     const bool ignoreCase = s.search.caseFlag == 0;
     uint64_t best = uint64_t{to - at} / 8;  // a stretch left open more often passes over little
@@ -95,6 +132,9 @@ void ChooseAnchor(Scan& s, uint32_t at) {
         s.anchor.span = 3 * j + 2;
     }
     s.anchor.from = kNone;
+    if (!s.anchor.used &&
+        BuildPhraseSkip(s.skip.phrase, phrase, s.search.patternLength, ignoreCase))
+        s.skip.wanted = SkipPaysOn(s, at, at + kSampleBytes / 2 < to ? at + kSampleBytes / 2 : to);
 }
 
 // The first anchor at or after x, searched for up to limit: kNone, or a position that may lie
@@ -209,15 +249,51 @@ uint32_t LastMatchIn(const Scan& s, uint32_t low, uint32_t high) {
     return kNone;
 }
 
+// Whether the pass is to be tried at k; *seen is where the scan last asked, so that what the
+// automaton passed since counts off the pause.
+bool SkipNow(Scan& s, uint32_t k, uint32_t* seen) {
+    if (k > *seen) s.skip.waiting = s.skip.waiting > k - *seen ? s.skip.waiting - (k - *seen) : 0;
+    *seen = k;
+    return s.skip.wanted && s.skip.waiting == 0;
+}
+
+// The matches from *k up to hi that the skipping pass proposes and MatchAt confirms, as
+// found(kNone, start), until found returns true (then true). Where the pass stops paying for
+// itself it pauses, and *k is where the automaton takes over; *finished when no match is left
+// up to hi.
+template <typename Found>
+bool SkipMatches(Scan& s, uint32_t* k, uint32_t hi, Found& found, bool* finished) {
+    const PhraseSkip& phrase = *s.skip.phrase;
+    SkipRun run = StartSkipRun(phrase, s.buffer, s.size, *k, hi);
+    while (true) {
+        const uint32_t q = NextSkipCandidate(phrase, s.buffer, s.size, kSkipCredit, &run);
+        if (q == kNone) break;
+        run.cost += s.search.patternLength;
+        const bool begins = Passes(s.filter.first, s.buffer[q]);
+        if (begins && MatchAt(s.search, s.d, static_cast<uint16_t>(q)) && found(kNone, q))
+            return true;
+    }
+    *finished = run.pos > hi;
+    if (!*finished) {
+        const uint32_t doubled = s.skip.pause == 0 ? kSkipPause : 2 * s.skip.pause;
+        s.skip.pause = doubled < 0x10000 ? doubled : 0x10000;
+        s.skip.waiting = s.skip.pause;
+    }
+    *k = run.pos;
+    return false;
+}
+
 // The matches that begin in [lo, hi], as they are seen: found(end, start) for each, until it
 // returns true; returns whether it did. The automaton sees where a match ends (start kNone); a
 // step of 64 with one or two candidates and no state open is compared position by position
-// instead, which costs less there and tells where the match begins (end kNone).
+// instead, which costs less there and tells where the match begins (end kNone), and so does the
+// skipping pass where it is chosen. A match the automaton saw may be seen again by the pass.
 template <int Words, typename Found>
 bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t hi, Found found) {
     PhraseRun<Words> run{};
     run.settled = true;
     uint32_t k = lo;
+    uint32_t seen = lo;  // where the pass was last asked for
     if (!s.anchor.chosen) {
         s.scanFrom = lo;
         s.candidates = 0;
@@ -225,6 +301,21 @@ bool EachMatch(Scan& s, const PhraseAutomaton<Words>& a, uint32_t lo, uint32_t h
     while (true) {
         uint32_t base = k, from = k;
         uint64_t mask = 0;
+        if (SkipNow(s, k, &seen)) {
+            if (!PhraseRunIdle(run)) {
+                // The comparisons still open began at most MatchReach bytes back: the pass
+                // takes over from there rather than wait for a moment with none open.
+                const uint32_t reach = MatchReach(s.search.patternLength);
+                k = k > lo + reach ? k - reach : lo;
+                run = PhraseRun<Words>{};
+                run.settled = true;
+            }
+            bool finished = false;
+            if (SkipMatches(s, &k, hi, found, &finished)) return true;
+            if (finished) return false;
+            seen = k;  // the pause counts from where the automaton takes over
+            continue;
+        }
         if (PhraseRunIdle(run)) {
             if (!NextStep(s, k, hi, &base, &mask, &from)) return false;
             const uint64_t rest = mask & (mask - 1);
@@ -254,9 +345,14 @@ uint32_t EarliestStart(const Scan& s, uint32_t end, uint32_t low) {
 
 template <int Words>
 uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
-    PhraseAutomaton<Words> a;
+    // The tables stand at the start of a page, so that their speed does not hang on where the
+    // stack happens to begin: unaligned, the automaton ran up to a third slower in some runs
+    // of the same program than in others.
+    alignas(4096) PhraseAutomaton<Words> a;
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
+    alignas(4096) PhraseSkip skip;  // set up only if chosen
+    s.skip.phrase = &skip;
     uint32_t match = kNone;
     uint32_t compared = lo;  // positions below it were compared already
     EachMatch(s, a, lo, hi, [&](uint32_t end, uint32_t start) {
@@ -274,9 +370,11 @@ uint32_t FirstMatch(Scan& s, uint32_t lo, uint32_t hi) {
 
 template <int Words>
 uint32_t LastMatch(Scan& s, uint32_t top) {
-    PhraseAutomaton<Words> a;
+    alignas(4096) PhraseAutomaton<Words> a;  // at the start of a page, as in FirstMatch
     BuildPhraseAutomaton(&a, reinterpret_cast<const uint8_t*>(s.search.pattern),
                          s.search.patternLength, s.search.caseFlag == 0);
+    alignas(4096) PhraseSkip skip;  // set up only if chosen
+    s.skip.phrase = &skip;
     const uint32_t reach = MatchReach(s.search.patternLength);
     const uint32_t block = kBackwardBlock > 8 * reach ? kBackwardBlock : 8 * reach;
     for (uint32_t hi = top;; hi -= block) {
@@ -306,7 +404,7 @@ Scan ScanOf(const SearchState& search, const Document& d) {
     const uint32_t end = static_cast<uint32_t>(d.endPosition - d.buffer);
     return Scan{search, d, d.buffer, d.dataSize, end < d.dataSize ? end : d.dataSize,
                 FilterForPhrase(search.pattern, search.patternLength, search.caseFlag == 0),
-                Anchor{}, 0, 0};
+                Anchor{}, 0, 0, Skip{}};
 }
 
 // at, when forward movement from p reaches it: no ^Z stands after p up to at. Looked at only

@@ -3,13 +3,15 @@
 // the view centres must equal a naive model that moves one byte at a time as the rule says.
 // From any position, the stepped scan finds what the old byte-by-byte scan finds; and the
 // candidate tests give, on every vector path the machine has, the positions a byte-by-byte
-// reading of the tests gives, never leaving out one where the phrase matches.
+// reading of the tests gives, never leaving out one where the phrase matches; and the skipping
+// pass leaves out no position where it matches.
 //
 // Input: from the end, the document's choices and then one step after another; the file's
 // bytes are what is left at the front. A phrase is either typed bytes or a piece of the file
 // with its letters' case changed and its line breaks turned into spaces, so that matches occur,
 // or one made to nearly match almost everywhere (x^n y x^m, a periodic piece with a defect).
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "resources/ids.h"
 #include "search/candidates.h"
 #include "search/find_dialog.h"
+#include "search/phrase_skip.h"
 #include "search/search.h"
 #include "tests/support/reference_scan.h"
 #include "viewer/fonts.h"
@@ -415,6 +418,41 @@ void StepCandidates(FuzzedDataProvider& in) {
     }
 }
 
+// The skipping pass over any range, with each way of finding a window's end the machine has:
+// what it proposes rises, lies in the range, and holds every position where the byte-by-byte
+// scan would find the phrase.
+void StepSkip(FuzzedDataProvider& in) {
+    PhraseSkip k;
+    const uint32_t size = g_document.dataSize;
+    const uint8_t* buffer = g_document.buffer;
+    if (size == 0 || !BuildPhraseSkip(&k, reinterpret_cast<const uint8_t*>(g_search.pattern),
+                                      g_search.patternLength, g_search.caseFlag == 0))
+        return;
+    const uint32_t from = in.ConsumeIntegralInRange<uint32_t>(0, size - 1);
+    const uint32_t hi = in.ConsumeIntegralInRange<uint32_t>(from, size - 1);
+    const ByteTest first =
+        TestForCharacter(static_cast<uint8_t>(g_search.pattern[0]), g_search.caseFlag == 0);
+    auto matches = [&](uint32_t q) {
+        return Passes(first, buffer[q]) && MatchAt(g_search, g_document, static_cast<uint16_t>(q));
+    };
+    const bool deposit = SkipHasDeposit();
+    for (bool withDeposit : {false, true}) {
+        if (withDeposit && !deposit) continue;
+        k.deposit = withDeposit;
+        SkipRun run = StartSkipRun(k, buffer, size, from, hi);
+        uint32_t q = from;  // positions below it are settled
+        while (true) {
+            const uint32_t proposed = NextSkipCandidate(k, buffer, size, 0xFFFFFFu, &run);
+            if (proposed == 0xFFFFFFFFu) break;
+            FUZZ_CHECK(proposed >= q && proposed <= hi, "the pass proposes in order, in the range");
+            for (; q < proposed; ++q) FUZZ_CHECK(!matches(q), "the pass leaves out no match");
+            q = proposed + 1;
+        }
+        FUZZ_CHECK(run.pos > hi, "a run that pays reaches the range's end");
+        for (; q <= hi; ++q) FUZZ_CHECK(!matches(q), "the pass leaves out no match");
+    }
+}
+
 // The view's rows for the display, as the loader and the display switches give them.
 void SetRows() {
     g_mainView.rowCount = static_cast<int16_t>(Hex() ? g_document.dataSize / 16 + 1 : g_document.lineCount);
@@ -478,12 +516,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     // The steps take what the file left.
     for (int step = 0; step < kMostSteps && in.remaining_bytes() > 0; ++step) {
-        switch (in.ConsumeIntegralInRange(0, 5)) {
+        switch (in.ConsumeIntegralInRange(0, 6)) {
         case 0: StepFind(in); break;
         case 1: StepRepeat(IDM_NEXT); break;
         case 2: StepRepeat(IDM_REVERSE); break;
         case 3: StepFromAnywhere(in); break;
         case 4: StepCandidates(in); break;
+        case 5: StepSkip(in); break;
         default: StepView(in); break;
         }
     }

@@ -18,6 +18,7 @@
 #include "tests/support/document_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_scan.h"
+#include "tests/support/run_text.h"
 #include "viewer/fonts.h"
 #include "viewer/scroll.h"
 
@@ -72,6 +73,30 @@ protected:
             o.reference = ReferenceScan(g_search, g_document, start, find);
         if (SearchMainView(find ? IDM_FIND : IDM_NEXT, kStartFromMatch) != 0) o.found = Match();
         return o;
+    }
+    // Six searches in the file with phrases the text makes for it, either way, either case, a
+    // Find or a Next, half the time from near one end so that the scan crosses most of the file:
+    // each finds what the byte-by-byte scan finds.
+    template <typename Text>
+    void SearchesFindWhatTheReferenceFinds(Text& text, const std::string& file,
+                                           const std::string& where) {
+        LoadTestDocument(file);
+        for (int search = 0; search < 6; ++search) {
+            const std::string phrase = text.Phrase(file);
+            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
+            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
+            Hold(phrase, direction, caseFlag);
+            const uint32_t span = g_document.dataSize;
+            const uint32_t near = text.Below(span < 50 ? span : 50);
+            uint16_t start = static_cast<uint16_t>(text.Below(span));
+            if (text.Below(2) == 0)
+                start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
+            const bool find = text.Below(2) == 0;
+            const Outcome o = SearchFrom(start, find);
+            ASSERT_EQ(o.found, o.reference)
+                << where << " size " << file.size() << " phrase \"" << phrase << "\" from " << start
+                << (find ? " find" : " next") << " direction " << direction << " case " << caseFlag;
+        }
     }
     int16_t HalfPage() const {
         return static_cast<int16_t>((g_mainView.clientHeight / g_fontMetrics.lineHeight) / 2);
@@ -499,25 +524,22 @@ TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereNearlyEveryPositionI
         uint32_t size = 1 + text.Below(600);
         if (round % 10 == 9) size = 2000 + text.Below(12000);
         if (round % 100 == 99) size = 65535 + text.Below(2);
-        const std::string file = text.File(size);
-        LoadTestDocument(file);
-        for (int search = 0; search < 6; ++search) {
-            const std::string phrase = text.Phrase(file);
-            const uint16_t direction = static_cast<uint16_t>(text.Below(2));
-            const uint16_t caseFlag = static_cast<uint16_t>(text.Below(2));
-            Hold(phrase, direction, caseFlag);
-            // Half the time from near one end, so that the scan crosses most of the file.
-            const uint32_t span = g_document.dataSize;
-            const uint32_t near = text.Below(span < 50 ? span : 50);
-            uint16_t start = static_cast<uint16_t>(text.Below(span));
-            if (text.Below(2) == 0) start = static_cast<uint16_t>(direction == 1 ? near : span - 1 - near);
-            const bool find = text.Below(2) == 0;
-            const Outcome o = SearchFrom(start, find);
-            ASSERT_EQ(o.found, o.reference)
-                << "round " << round << " size " << size << " phrase \"" << phrase << "\" from "
-                << start << (find ? " find" : " next") << " direction " << direction << " case "
-                << caseFlag;
-        }
+        SearchesFindWhatTheReferenceFinds(text, text.File(size), "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Files where even the phrase's rarest character stands on every line, long enough for the scan
+// to choose how to read them (lines shorter than the phrase, phrases across several breaks, a
+// space for a break, every kind of break, NULs and ^Z): every search finds what the reference
+// scan finds, from near either end or anywhere.
+TEST_F(SearchEngineTest, FindsWhatTheReferenceScanFindsWhereEveryCharacterStandsOnEveryLine) {
+    RunText text(31337);
+    for (int round = 0; round < 200; ++round) {
+        uint32_t size = 1500 + text.Below(8000);
+        if (round % 25 == 24) size = 65535;
+        SearchesFindWhatTheReferenceFinds(text, text.File(size), "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
 }
 
