@@ -265,12 +265,10 @@ std::string font_cache_path() {
     return home.empty() ? std::string{} : home + "/.cache/pagrel/fonts";
 }
 
-bool read_font_cache(const std::string& path, const FontSources& sources,
-                     std::vector<PublicFont>* fonts) {
+bool decode_font_cache(const uint8_t* bytes, size_t size, const FontSources& sources,
+                       std::vector<PublicFont>* fonts) {
     fonts->clear();
-    std::vector<uint8_t> text;
-    if (path.empty() || !read_whole_file(path, kLargestCacheFile, &text)) return false;
-    std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
+    std::string_view rest(reinterpret_cast<const char*>(bytes), size);
     size_t end = rest.find('\n');
     if (end == std::string_view::npos || rest.substr(0, end) != kHeader) return false;
     rest.remove_prefix(end + 1);
@@ -289,11 +287,19 @@ bool read_font_cache(const std::string& path, const FontSources& sources,
     return ok;
 }
 
-void write_font_cache(const std::string& path, const FontSources& sources,
-                      const std::vector<PublicFont>& fonts,
-                      const std::vector<std::string>& watched) {
+bool read_font_cache(const std::string& path, const FontSources& sources,
+                     std::vector<PublicFont>* fonts) {
+    fonts->clear();
+    std::vector<uint8_t> text;
+    if (path.empty() || !read_whole_file(path, kLargestCacheFile, &text)) return false;
+    return decode_font_cache(text.data(), text.size(), sources, fonts);
+}
+
+bool encode_font_cache(const FontSources& sources, const std::vector<PublicFont>& fonts,
+                       const std::vector<std::string>& watched, std::string* text) {
+    text->clear();
     std::string program = program_path();
-    if (path.empty() || fonts.empty() || !fits_a_line(program)) return;
+    if (fonts.empty() || !fits_a_line(program)) return false;
     std::string out(kHeader);
     out += "\nsources ";
     out += sources.bitmap_fonts ? "1 " : "0 ";
@@ -302,7 +308,7 @@ void write_font_cache(const std::string& path, const FontSources& sources,
     add_stamp(&out, program);
     for (const char* name : kWatchedVariables) {
         const char* value = std::getenv(name);
-        if (value && std::strchr(value, '\n')) return;
+        if (value && std::strchr(value, '\n')) return false;
         if (value)
             add(&out, {"variable ", name, " = ", value, "\n"});
         else
@@ -322,17 +328,25 @@ void write_font_cache(const std::string& path, const FontSources& sources,
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());
         for (const std::string& place : *list) {
-            if (!fits_a_line(place)) return;
+            if (!fits_a_line(place)) return false;
             add_stamp(&out, place);
         }
     }
     for (const PublicFont& font : fonts) {
-        if (font.kind == FontKind::Test || font.files[0].empty()) return;
+        if (font.kind == FontKind::Test || font.files[0].empty()) return false;
         add_font(&out, font);
     }
     out += "end\n";
+    *text = std::move(out);
+    return true;
+}
 
-    write_whole_file(path, out.data(), out.size());
+void write_font_cache(const std::string& path, const FontSources& sources,
+                      const std::vector<PublicFont>& fonts,
+                      const std::vector<std::string>& watched) {
+    std::string text;
+    if (!path.empty() && encode_font_cache(sources, fonts, watched, &text))
+        write_whole_file(path, text.data(), text.size());
 }
 
 }  // namespace pm

@@ -16,6 +16,8 @@
 // when realised), and what fontconfig reports of them changes only when it rebuilds its cache,
 // which changes a cache directory.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,5 +39,13 @@ bool read_font_cache(const std::string& path, const FontSources& sources,
 void write_font_cache(const std::string& path, const FontSources& sources,
                       const std::vector<PublicFont>& fonts,
                       const std::vector<std::string>& watched);
+
+// The two halves of the calls above, on the file's text: the fonts that bytes read back hold,
+// under the same conditions as read_font_cache, and what write_font_cache writes (false, text
+// empty, when the list cannot be kept).
+bool decode_font_cache(const uint8_t* bytes, size_t size, const FontSources& sources,
+                       std::vector<PublicFont>* fonts);
+bool encode_font_cache(const FontSources& sources, const std::vector<PublicFont>& fonts,
+                       const std::vector<std::string>& watched, std::string* text);
 
 }  // namespace pm
