@@ -28,14 +28,16 @@ namespace pm {
 // The cache file's path; empty when there is no home directory to keep it in.
 std::string font_cache_path();
 
-// The fonts of the cache file when it is still true for these sources; false otherwise (fonts
-// is then left empty).
+// The fonts of the cache file when it is still true for these sources and says it was made by
+// this program for them; false otherwise (fonts is then left empty).
 bool read_font_cache(const std::string& path, const FontSources& sources,
                      std::vector<PublicFont>* fonts);
 
 // Writes the list with the stamps of what it came from (watched: the configuration files and
 // the directories fontconfig read; the measured font files are taken from the fonts). A failure
-// leaves no file behind and is not reported: the next start measures again.
+// leaves no file behind and is not reported: the next start measures again. A list that would
+// not read back as it is (a line break in a name or a file, a path that stat cannot take as it
+// is) is not written either.
 void write_font_cache(const std::string& path, const FontSources& sources,
                       const std::vector<PublicFont>& fonts,
                       const std::vector<std::string>& watched);
