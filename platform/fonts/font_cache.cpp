@@ -366,6 +366,7 @@ bool encode_font_cache(const FontSources& sources, const std::vector<PublicFont>
         add_font(&out, font);
     }
     out += "end\n";
+    if (out.size() > kLargestCacheFile) return false;  // it would not be read back
     *text = std::move(out);
     return true;
 }

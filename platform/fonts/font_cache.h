@@ -37,7 +37,7 @@ bool read_font_cache(const std::string& path, const FontSources& sources,
 // the directories fontconfig read; the measured font files are taken from the fonts). A failure
 // leaves no file behind and is not reported: the next start measures again. A list that would
 // not read back as it is (a line break in a name or a file, a path that stat cannot take as it
-// is) is not written either.
+// is, more than the reader reads) is not written either.
 void write_font_cache(const std::string& path, const FontSources& sources,
                       const std::vector<PublicFont>& fonts,
                       const std::vector<std::string>& watched);

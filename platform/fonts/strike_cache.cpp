@@ -251,6 +251,7 @@ std::vector<uint8_t> encode_strike(const StrikeSource& source, const Strike& str
     for (const Glyph& g : strike.glyphs) put_glyph(out, g);
     put_array(out, strike.coverage);
     put_array(out, strike.row_bits);
+    if (out.bytes.size() > kLargestFile) return {};  // it would not be read back
     return std::move(out.bytes);
 }
 

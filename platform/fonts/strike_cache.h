@@ -27,7 +27,8 @@ std::string strike_cache_path(const std::string& list_path, const StrikeSource& 
 std::shared_ptr<Strike> read_cached_strike(const std::string& path, const StrikeSource& source);
 
 // Keeps the strike that source made. A failure leaves no file behind and is not reported: the
-// next start makes the strike from its font file again.
+// next start makes the strike from its font file again. A strike too large to be read back is
+// not kept.
 void write_cached_strike(const std::string& path, const StrikeSource& source,
                          const Strike& strike);
 

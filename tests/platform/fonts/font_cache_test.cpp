@@ -370,5 +370,16 @@ TEST_F(FontCache, AListThatWouldNotReadBackIsNotWritten) {
     EXPECT_TRUE(still_read());
 }
 
+// A list larger than the file is read back at (some 760 bytes a font here) is not written.
+TEST_F(FontCache, AListTooLargeToReadBackIsNotWritten) {
+    const PublicFont one = fonts[0];
+    fonts.assign(2000, one);
+    write();
+    EXPECT_FALSE(pmtest::host_file_exists(path));
+    fonts.resize(1000);
+    write();
+    EXPECT_TRUE(still_read());
+}
+
 }  // namespace
 }  // namespace pm
