@@ -1,12 +1,13 @@
 // The kept strikes' files. A strike the target makes (any metrics, widths and glyphs, solid or
 // grey) and keeps through the writer reads back equal to what was kept; the file cut short at
 // any byte, or with bytes added, is refused, and so is one read for another source (another
-// file, kind, size or simulation) or after its font file was replaced. Any other bytes (the
-// written file with bytes changed behind its origin, any bytes behind a true origin, the body of
-// a file kept by any program behind a true origin, or the bytes alone) are refused or give a
-// strike whose every glyph's ink lies inside the coverage and rows it holds, whose names end
-// inside their fields, and whose glyphs, each drawn at the corners of a clip in a small surface,
-// write nothing outside the clip (the sanitizers hold what is read).
+// file, kind, size or simulation) or after its font file was replaced; with bytes changed in its
+// origin it is refused or still the strike kept. Any other bytes (the written file with bytes
+// changed behind its origin, any bytes behind a true origin, the body of a file kept by any
+// program behind a true origin, or the bytes alone) are refused or give a strike whose every
+// glyph's ink lies inside the coverage and rows it holds, whose names end inside their fields,
+// and whose glyphs, each drawn at the corners of a clip in a small surface, write nothing
+// outside the clip (the sanitizers hold what is read).
 //
 // Input: from the end, the kind of case, the source and the strike's numbers; the strike's
 // names, or the file's bytes, from the front.
@@ -210,7 +211,7 @@ void ReplaceFontFile(const std::string& file) {
 }
 
 void CheckWrittenStrike(FuzzedDataProvider& in, const pm::StrikeSource& source) {
-    const int change = in.ConsumeIntegralInRange(0, 5);
+    const int change = in.ConsumeIntegralInRange(0, 6);
     const uint32_t at = in.ConsumeIntegral<uint32_t>();
     const pm::StrikeSource other = OtherSource(in, source);
     std::vector<uint8_t> edits;
@@ -243,11 +244,22 @@ void CheckWrittenStrike(FuzzedDataProvider& in, const pm::StrikeSource& source) 
             ReplaceFontFile(source.file);
             FUZZ_CHECK(!Decode(file, source), "a strike whose font file was replaced is refused");
             return;
-        default: {
+        case 5: {
             const size_t origin = OriginSize(source);
             for (size_t i = 0; i + 1 < edits.size(); i += 2)
                 file[origin + (at + edits[i] * 131u) % (file.size() - origin)] = edits[i + 1];
             CheckReadStrike(Decode(file, source));
+            return;
+        }
+        default: {
+            // Bytes changed in the magic line or the origin only: the strike is refused, or,
+            // where the change says the same, it is the one kept.
+            const size_t origin = OriginSize(source);
+            for (size_t i = 0; i + 1 < edits.size(); i += 2)
+                file[(at + edits[i] * 131u) % origin] = edits[i + 1];
+            std::shared_ptr<pm::Strike> back = Decode(file, source);
+            FUZZ_CHECK(!back || SameStrike(*back, *made),
+                       "a strike whose origin was changed is refused or the one kept");
         }
     }
 }
