@@ -1,12 +1,13 @@
 // The kept font list. A list the target makes (any kinds, faces, metrics, family names, variant
-// files and widths, watched places and environment) that the writer keeps reads back equal to
-// what was kept, as the layer holds it: the face name from the face table, widths only where
-// two digits hold them. The file cut short at any byte, or with bytes added, is refused, and so
-// is one read for other font sources, under another value of a variable fontconfig reads, or
-// after a file it names was replaced. Any other bytes (the written list with bytes changed, any
-// lines behind its header, or the bytes alone) are refused or give fonts the layer can hold:
-// a face of the table and its name, names that end inside their fields, a plain file, widths of
-// two digits; and a list read says which program made it and for which sources.
+// files and widths, watched places and environment) is kept unless it holds a test font or a
+// text its lines cannot hold, and then reads back equal to what was kept, as the layer holds
+// it: the face name from the face table, widths only where two digits hold them. The file cut
+// short at any byte, or with bytes added, is refused, and so is one read for other font sources,
+// under another value of a variable fontconfig reads, or after a file it names was replaced.
+// Any other bytes (the written list with bytes changed, any lines behind its header, or the
+// bytes alone) are refused or give fonts the layer can hold: a face of the table and its name,
+// names that end inside their fields, a plain file, widths of two digits; and a list read says
+// which program made it and for which sources.
 //
 // Input: from the end, the kind of case and the list's choices; its texts from the front.
 #include <sys/stat.h>
@@ -93,7 +94,8 @@ pm::PublicFont MakeFont(FuzzedDataProvider& in) {
         if (in.ConsumeBool()) f.files[v] = Place(in, places().fonts);
     if (in.ConsumeBool()) {
         std::shared_ptr<int32_t[]> widths(new int32_t[256]);
-        const int32_t base = in.ConsumeIntegralInRange(-1, 256), step = in.ConsumeIntegralInRange(-3, 3);
+        const int32_t base = in.ConsumeIntegralInRange(-1, 256);
+        const int32_t step = in.ConsumeIntegralInRange(-3, 3);
         for (int c = 0; c < 256; ++c) widths[c] = std::clamp(base + step * (c % 7), -1, 256);
         f.plain_widths = std::move(widths);
     }
@@ -149,6 +151,32 @@ bool Decode(const std::string& text, const pm::FontSources& sources,
                                  sources, fonts);
 }
 
+// Whether a path's stamp line reads back: one line, a path that stat takes as it is.
+bool StampFits(const std::string& path) {
+    return !path.empty() && path.size() < 4096 &&
+           path.find_first_of(std::string("\n\0", 2)) == std::string::npos;
+}
+
+// Whether the writer must keep the list: unless a text its lines hold would not read back.
+bool MustKeep(const std::vector<pm::PublicFont>& fonts, const std::vector<std::string>& watched) {
+    for (const char* name : {"FONTCONFIG_FILE", "XDG_CONFIG_HOME"}) {
+        const char* value = std::getenv(name);
+        if (value && std::strchr(value, '\n')) return false;
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/' && !StampFits(std::string(config) + "/fontconfig"))
+        return false;
+    if (!std::all_of(watched.begin(), watched.end(), StampFits)) return false;
+    for (const pm::PublicFont& f : fonts) {
+        if (f.kind == pm::FontKind::Test || !StampFits(f.files[0]) ||
+            std::strchr(f.metrics.family_name, '\n'))
+            return false;
+        for (const std::string& file : f.files)
+            if (file.find('\n') != std::string::npos) return false;
+    }
+    return true;
+}
+
 bool Refused(const std::string& text, const pm::FontSources& sources) {
     std::vector<pm::PublicFont> fonts;
     return !Decode(text, sources, &fonts) && fonts.empty();
@@ -182,7 +210,10 @@ void CheckWrittenList(FuzzedDataProvider& in, const pm::FontSources& sources) {
     for (int i = in.ConsumeIntegralInRange(1, 5); i > 0; --i) fonts.push_back(MakeFont(in));
 
     std::string text;
-    if (!pm::encode_font_cache(sources, fonts, watched, &text)) {
+    const bool kept = pm::encode_font_cache(sources, fonts, watched, &text);
+    FUZZ_CHECK(kept == MustKeep(fonts, watched),
+               "a list is kept unless a text its lines hold would not read back");
+    if (!kept) {
         FUZZ_CHECK(text.empty(), "a list that is not kept writes nothing");
         return;
     }

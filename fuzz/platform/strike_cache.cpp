@@ -67,7 +67,9 @@ pm::StrikeSource OtherSource(FuzzedDataProvider& in, const pm::StrikeSource& s) 
     switch (in.ConsumeIntegralInRange(0, 4)) {
         case 0: o.file = s.file == files().font ? files().other : files().font; break;
         case 1: o.kind = static_cast<pm::FontKind>((static_cast<int>(s.kind) + 1) % 4); break;
-        case 2: o.decipoints = static_cast<uint16_t>(s.decipoints ^ in.ConsumeIntegralInRange(1, 0xFFFF)); break;
+        case 2:
+            o.decipoints = static_cast<uint16_t>(s.decipoints ^ in.ConsumeIntegralInRange(1, 0xFFFF));
+            break;
         case 3: o.sim.bold = !s.sim.bold; break;
         default: o.sim.italic = !s.sim.italic; break;
     }
