@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kHeader = "pagrel font cache 2";
 constexpr size_t kLargestCacheFile = 1u << 20;
 constexpr int kMetricCount = 15;  // the numbers of a "font" line after kind, face, substitute
+constexpr size_t kLongestStampPath = 4095;  // a path a stamp line holds, as stat takes it
 
 // What fontconfig reads besides its configuration files: where they and the fonts are looked
 // for. A different value is a different font list.
@@ -94,7 +95,7 @@ bool stamp_holds(Fields f) {
     recorded.present = present != 0;
     recorded.inode = static_cast<uint64_t>(inode);
     recorded.size = static_cast<uint64_t>(size);
-    char path[4096];
+    char path[kLongestStampPath + 1];
     if (f.rest.size() >= sizeof path || f.rest.find('\0') != std::string_view::npos) return false;
     std::memcpy(path, f.rest.data(), f.rest.size());
     path[f.rest.size()] = '\0';
@@ -168,18 +169,31 @@ bool read_file_line(Fields f, PublicFont* font) {
     return true;
 }
 
+// What a list read so far has said of where it came from: one that does not say which program
+// made it and for which sources was not made by this program.
+struct Origin {
+    bool sources = false;  // its sources line was read and holds
+    bool program = false;  // its program line was read and holds
+};
+
 // Takes one line of the file into the fonts read so far; false when it is not well formed or
 // what it records no longer holds.
-bool take_line(std::string_view line, const FontSources& sources, std::vector<PublicFont>* fonts) {
+bool take_line(std::string_view line, const FontSources& sources, std::vector<PublicFont>* fonts,
+               Origin* origin) {
     Fields f{line};
     std::string_view tag;
     if (!f.word(&tag)) return false;
     if (tag == "sources") {
         int64_t bitmap = 0, outline = 0;
-        return f.number(0, 1, &bitmap) && f.number(0, 1, &outline) && f.rest.empty() &&
-               (bitmap != 0) == sources.bitmap_fonts && (outline != 0) == sources.outline_fonts;
+        origin->sources = f.number(0, 1, &bitmap) && f.number(0, 1, &outline) &&
+                          f.rest.empty() && (bitmap != 0) == sources.bitmap_fonts &&
+                          (outline != 0) == sources.outline_fonts;
+        return origin->sources;
     }
-    if (tag == "program") return f.rest == program_path();
+    if (tag == "program") {
+        origin->program = f.rest == program_path();
+        return origin->program;
+    }
     if (tag == "variable") return variable_holds(f);
     if (tag == "stamp") return stamp_holds(f);
     if (tag == "font") {
@@ -256,6 +270,20 @@ bool fits_a_line(const std::string& text) {
     return !text.empty() && text.find('\n') == std::string::npos;
 }
 
+// A path whose stamp line reads back: one that stat takes as it is.
+bool fits_a_stamp(const std::string& path) {
+    return fits_a_line(path) && path.size() <= kLongestStampPath &&
+           path.find('\0') == std::string::npos;
+}
+
+// Whether the lines of a font read back as the font.
+bool fits_lines(const PublicFont& font) {
+    if (std::strchr(font.metrics.family_name, '\n')) return false;
+    for (const std::string& file : font.files)
+        if (!file.empty() && !fits_a_line(file)) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string font_cache_path() {
@@ -265,35 +293,42 @@ std::string font_cache_path() {
     return home.empty() ? std::string{} : home + "/.cache/pagrel/fonts";
 }
 
-bool read_font_cache(const std::string& path, const FontSources& sources,
-                     std::vector<PublicFont>* fonts) {
+bool decode_font_cache(const uint8_t* bytes, size_t size, const FontSources& sources,
+                       std::vector<PublicFont>* fonts) {
     fonts->clear();
-    std::vector<uint8_t> text;
-    if (path.empty() || !read_whole_file(path, kLargestCacheFile, &text)) return false;
-    std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
+    std::string_view rest(reinterpret_cast<const char*>(bytes), size);
     size_t end = rest.find('\n');
     if (end == std::string_view::npos || rest.substr(0, end) != kHeader) return false;
     rest.remove_prefix(end + 1);
     bool ended = false;
+    Origin origin;
     while (!rest.empty() && !ended) {
         end = rest.find('\n');
         if (end == std::string_view::npos) break;  // a last line cut short
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end + 1);
         ended = line == "end";
-        if (!ended && !take_line(line, sources, fonts)) break;
+        if (!ended && !take_line(line, sources, fonts, &origin)) break;
     }
-    bool ok = ended && rest.empty() && !fonts->empty();
+    bool ok = ended && rest.empty() && !fonts->empty() && origin.sources && origin.program;
     for (size_t i = 0; ok && i < fonts->size(); ++i) ok = !(*fonts)[i].files[0].empty();
     if (!ok) fonts->clear();
     return ok;
 }
 
-void write_font_cache(const std::string& path, const FontSources& sources,
-                      const std::vector<PublicFont>& fonts,
-                      const std::vector<std::string>& watched) {
+bool read_font_cache(const std::string& path, const FontSources& sources,
+                     std::vector<PublicFont>* fonts) {
+    fonts->clear();
+    std::vector<uint8_t> text;
+    if (path.empty() || !read_whole_file(path, kLargestCacheFile, &text)) return false;
+    return decode_font_cache(text.data(), text.size(), sources, fonts);
+}
+
+bool encode_font_cache(const FontSources& sources, const std::vector<PublicFont>& fonts,
+                       const std::vector<std::string>& watched, std::string* text) {
+    text->clear();
     std::string program = program_path();
-    if (path.empty() || fonts.empty() || !fits_a_line(program)) return;
+    if (fonts.empty() || !fits_a_stamp(program)) return false;
     std::string out(kHeader);
     out += "\nsources ";
     out += sources.bitmap_fonts ? "1 " : "0 ";
@@ -302,7 +337,7 @@ void write_font_cache(const std::string& path, const FontSources& sources,
     add_stamp(&out, program);
     for (const char* name : kWatchedVariables) {
         const char* value = std::getenv(name);
-        if (value && std::strchr(value, '\n')) return;
+        if (value && std::strchr(value, '\n')) return false;
         if (value)
             add(&out, {"variable ", name, " = ", value, "\n"});
         else
@@ -322,17 +357,26 @@ void write_font_cache(const std::string& path, const FontSources& sources,
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());
         for (const std::string& place : *list) {
-            if (!fits_a_line(place)) return;
+            if (!fits_a_stamp(place)) return false;
             add_stamp(&out, place);
         }
     }
     for (const PublicFont& font : fonts) {
-        if (font.kind == FontKind::Test || font.files[0].empty()) return;
+        if (font.kind == FontKind::Test || font.files[0].empty() || !fits_lines(font)) return false;
         add_font(&out, font);
     }
     out += "end\n";
+    if (out.size() > kLargestCacheFile) return false;  // it would not be read back
+    *text = std::move(out);
+    return true;
+}
 
-    write_whole_file(path, out.data(), out.size());
+void write_font_cache(const std::string& path, const FontSources& sources,
+                      const std::vector<PublicFont>& fonts,
+                      const std::vector<std::string>& watched) {
+    std::string text;
+    if (!path.empty() && encode_font_cache(sources, fonts, watched, &text))
+        write_whole_file(path, text.data(), text.size());
 }
 
 }  // namespace pm

@@ -239,22 +239,10 @@ std::string strike_cache_path(const std::string& list_path, const StrikeSource& 
     return list_path.substr(0, slash + 1) + "strikes/" + name;
 }
 
-std::shared_ptr<Strike> read_cached_strike(const std::string& path, const StrikeSource& source) {
-    std::vector<uint8_t> bytes;
-    if (path.empty() || !read_whole_file(path, kLargestFile, &bytes) ||
-        bytes.size() < kMagic.size() || std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0)
-        return nullptr;
-    In in{bytes.data() + kMagic.size(), bytes.size() - kMagic.size()};
-    if (!origin_holds(in, source)) return nullptr;
-    return get_strike(in);
-}
-
-void write_cached_strike(const std::string& path, const StrikeSource& source,
-                         const Strike& strike) {
+std::vector<uint8_t> encode_strike(const StrikeSource& source, const Strike& strike) {
     const std::string program = program_path();
-    if (path.empty() || program.empty() || program.size() > kLongestPath ||
-        source.file.size() > kLongestPath)
-        return;
+    if (program.empty() || program.size() > kLongestPath || source.file.size() > kLongestPath)
+        return {};
     Out out;
     out.put_bytes(kMagic.data(), kMagic.size());
     put_origin(out, program, source);
@@ -263,7 +251,30 @@ void write_cached_strike(const std::string& path, const StrikeSource& source,
     for (const Glyph& g : strike.glyphs) put_glyph(out, g);
     put_array(out, strike.coverage);
     put_array(out, strike.row_bits);
-    write_whole_file(path, out.bytes.data(), out.bytes.size());
+    if (out.bytes.size() > kLargestFile) return {};  // it would not be read back
+    return std::move(out.bytes);
+}
+
+std::shared_ptr<Strike> decode_strike(const uint8_t* bytes, size_t size,
+                                      const StrikeSource& source) {
+    if (size < kMagic.size() || std::memcmp(bytes, kMagic.data(), kMagic.size()) != 0)
+        return nullptr;
+    In in{bytes + kMagic.size(), size - kMagic.size()};
+    if (!origin_holds(in, source)) return nullptr;
+    return get_strike(in);
+}
+
+std::shared_ptr<Strike> read_cached_strike(const std::string& path, const StrikeSource& source) {
+    std::vector<uint8_t> bytes;
+    if (path.empty() || !read_whole_file(path, kLargestFile, &bytes)) return nullptr;
+    return decode_strike(bytes.data(), bytes.size(), source);
+}
+
+void write_cached_strike(const std::string& path, const StrikeSource& source,
+                         const Strike& strike) {
+    if (path.empty()) return;
+    const std::vector<uint8_t> bytes = encode_strike(source, strike);
+    if (!bytes.empty()) write_whole_file(path, bytes.data(), bytes.size());
 }
 
 }  // namespace pm

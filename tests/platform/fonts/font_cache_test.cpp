@@ -280,6 +280,13 @@ TEST_F(FontCache, AVariantFileRewrittenInPlaceKeepsTheList) {
     EXPECT_EQ(back[0].files[kVariantBold], variant);
 }
 
+// The text without the line that starts after the line break of start.
+std::string without_line(const std::string& text, const std::string& start) {
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + text.substr(text.find('\n', at + 1));
+}
+
 TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
     write();
     const std::string good = pmtest::read_host_file(path);
@@ -308,6 +315,8 @@ TEST_F(FontCache, AFileNotWholeOrNotWellFormedIsNotUsed) {
         short_widths,  // one width fewer
         twice,         // a font's widths twice
         "",
+        without_line(good, "\nsources "),  // for which sources it was made: not said
+        without_line(good, "\nprogram "),  // which program made it: not said
     };
     for (const std::string& text : cases) EXPECT_FALSE(with(text)) << text.substr(0, 40);
     // A metric out of its field's range.
@@ -330,6 +339,46 @@ TEST_F(FontCache, NothingIsWrittenForAnEmptyListOrWithoutAPlace) {
     dir.write("blocked", "a file where the directory would be");
     write_font_cache(dir.at("blocked/pagrel/fonts"), sources, fonts, watched);
     EXPECT_FALSE(pmtest::host_file_exists(dir.at("blocked/pagrel/fonts")));
+}
+
+// A name that the list's lines cannot hold as they are would read back as another list, or not
+// at all: nothing is written then, and the next start measures again.
+TEST_F(FontCache, AListThatWouldNotReadBackIsNotWritten) {
+    const std::string nul(1, '\0');
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a family name with a line break",
+         [&] { copy_text(fonts[1].metrics.family_name, "Two\nfont 1 0 0"); }},
+        {"a variant file with a line break",
+         [&] { fonts[0].files[kVariantItalic] = dir.at("fonts/a\nb"); }},
+        {"a measured font file with a NUL", [&] { fonts[2].files[0] += nul + "x"; }},
+        {"a watched place with a NUL", [&] { watched.push_back(dir.at("conf") + nul + "x"); }},
+        {"a watched place longer than a path", [&] { watched.push_back(std::string(4100, 'x')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        unlink(path.c_str());
+        c.apply();
+        write();
+        EXPECT_FALSE(pmtest::host_file_exists(path));
+    }
+    SetUp();
+    write();
+    EXPECT_TRUE(still_read());
+}
+
+// A list larger than the file is read back at (some 760 bytes a font here) is not written.
+TEST_F(FontCache, AListTooLargeToReadBackIsNotWritten) {
+    const PublicFont one = fonts[0];
+    fonts.assign(2000, one);
+    write();
+    EXPECT_FALSE(pmtest::host_file_exists(path));
+    fonts.resize(1000);
+    write();
+    EXPECT_TRUE(still_read());
 }
 
 }  // namespace

@@ -253,5 +253,17 @@ TEST_F(StrikeCache, AKeptGlyphOutsideTheInkIsNotUsed) {
     EXPECT_NE(read_cached_strike(path, source), nullptr);
 }
 
+// A strike larger than a kept file may be when it is read back is not kept at all, rather than
+// written again at every start.
+TEST_F(StrikeCache, AStrikeTooLargeToReadBackIsNotKept) {
+    Strike large;
+    large.coverage.assign(9u << 20, 0);
+    write_cached_strike(path, source, large);
+    EXPECT_FALSE(pmtest::host_file_exists(path));
+    large.coverage.assign(1u << 20, 0);
+    write_cached_strike(path, source, large);
+    EXPECT_NE(read_cached_strike(path, source), nullptr);
+}
+
 }  // namespace
 }  // namespace pm
