@@ -8,12 +8,10 @@ namespace {
 constexpr const char kLibraryName[] = "libpng16.so.16";
 
 bool fill(PngLibrary* out) {
-    void* library = open_shared_library(kLibraryName);
-    bool ok = library != nullptr;
-#define PM_PNG_LOOK_UP(name) ok = ok && find_function(library, kLibraryName, #name, &out->name);
-    PM_PNG_FUNCTIONS(PM_PNG_LOOK_UP)
-#undef PM_PNG_LOOK_UP
-    return ok;
+    LibraryLookup lookup;
+    lookup.open(kLibraryName);
+    PM_PNG_FUNCTIONS(PM_LIBRARY_LOOK_UP)
+    return lookup.ok;
 }
 
 }  // namespace

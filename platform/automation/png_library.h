@@ -4,6 +4,8 @@
 #pragma once
 #include <png.h>
 
+#include "platform/base/shared_library.h"
+
 namespace pm {
 
 // Every libpng function the automation calls.
@@ -37,9 +39,7 @@ namespace pm {
     X(png_write_row)
 
 struct PngLibrary {
-#define PM_PNG_MEMBER(name) decltype(&::name) name = nullptr;
-    PM_PNG_FUNCTIONS(PM_PNG_MEMBER)
-#undef PM_PNG_MEMBER
+    PM_PNG_FUNCTIONS(PM_LIBRARY_MEMBER)
 };
 
 // The library, loaded on first use and kept for the life of the process; null, after one line

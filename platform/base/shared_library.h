@@ -13,15 +13,33 @@ void* open_shared_library(const char* name);
 // The address of symbol in the library; nullptr, after a line on stderr, when it has none.
 void* shared_library_symbol(void* library, const char* library_name, const char* symbol);
 
-// Sets *function to symbol of the library (a null library finds nothing); false when missing.
-template <typename Function>
-bool find_function(void* library, const char* library_name, const char* symbol,
-                   Function* function) {
-    *function =
-        library ? reinterpret_cast<Function>(shared_library_symbol(library, library_name, symbol))
-                : nullptr;
-    return *function != nullptr;
-}
+// Filling a table from one library or several in turn: each is opened only once everything
+// before it was found, and each function is looked up only while nothing is missing, so what
+// is missing is said once.
+struct LibraryLookup {
+    bool ok = true;              // everything asked for so far was found
+    const char* file = nullptr;  // the library being read
+    void* library = nullptr;     // it, opened; null when it could not be
+
+    // Opens the next library.
+    void open(const char* name) {
+        file = name;
+        library = ok ? open_shared_library(name) : nullptr;
+        ok = library != nullptr;
+    }
+    // Sets *function to the symbol of the library being read; null once anything is missing.
+    template <typename Function>
+    void find(const char* symbol, Function* function) {
+        *function = ok ? reinterpret_cast<Function>(shared_library_symbol(library, file, symbol))
+                       : nullptr;
+        ok = *function != nullptr;
+    }
+};
+
+// A table's member for a function of the library's own name, and its look-up from within a
+// fill that names its LibraryLookup `lookup` and its table `out`.
+#define PM_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define PM_LIBRARY_LOOK_UP(name) lookup.find(#name, &out->name);
 
 // The table fill makes, on the first call; nullptr from then on when fill failed.
 template <typename Table>

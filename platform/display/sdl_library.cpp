@@ -8,14 +8,13 @@ namespace {
 constexpr const char kLibraryName[] = "libSDL2-2.0.so.0";
 
 bool fill(SdlLibrary* out) {
-    void* library = open_shared_library(kLibraryName);
-    bool ok = library != nullptr;
-#define PM_SDL_LOOK_UP(name) \
-    ok = ok && find_function(library, kLibraryName, "SDL_" #name, &out->name);
+    LibraryLookup lookup;
+    lookup.open(kLibraryName);
+#define PM_SDL_LOOK_UP(name) lookup.find("SDL_" #name, &out->name);
     PM_SDL_FUNCTIONS(PM_SDL_LOOK_UP)
     PM_SDL_LOOK_UP(GetWindowWMInfo)
 #undef PM_SDL_LOOK_UP
-    return ok;
+    return lookup.ok;
 }
 
 }  // namespace

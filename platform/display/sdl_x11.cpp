@@ -30,20 +30,16 @@ namespace {
     X(XSetInputFocus)
 
 struct Xlib {
-#define PM_XLIB_MEMBER(name) decltype(&::name) name = nullptr;
-    PM_XLIB_FUNCTIONS(PM_XLIB_MEMBER)
-#undef PM_XLIB_MEMBER
+    PM_XLIB_FUNCTIONS(PM_LIBRARY_MEMBER)
 };
 
 constexpr const char kXlibName[] = "libX11.so.6";
 
 bool fill(Xlib* out) {
-    void* library = open_shared_library(kXlibName);
-    bool ok = library != nullptr;
-#define PM_XLIB_LOOK_UP(name) ok = ok && find_function(library, kXlibName, #name, &out->name);
-    PM_XLIB_FUNCTIONS(PM_XLIB_LOOK_UP)
-#undef PM_XLIB_LOOK_UP
-    return ok;
+    LibraryLookup lookup;
+    lookup.open(kXlibName);
+    PM_XLIB_FUNCTIONS(PM_LIBRARY_LOOK_UP)
+    return lookup.ok;
 }
 
 // Xlib's functions, loaded on first use; null when Xlib or one of them cannot be had.

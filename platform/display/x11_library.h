@@ -14,6 +14,8 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "platform/base/shared_library.h"
+
 namespace pm {
 
 // Every function of each library the back end calls.
@@ -102,13 +104,11 @@ namespace pm {
     X(xkb_x11_setup_xkb_extension)
 
 struct X11Library {
-#define PM_X11_MEMBER(name) decltype(&::name) name = nullptr;
-    PM_XCB_FUNCTIONS(PM_X11_MEMBER)
-    PM_XCB_SHM_FUNCTIONS(PM_X11_MEMBER)
-    PM_XCB_XKB_FUNCTIONS(PM_X11_MEMBER)
-    PM_XKB_FUNCTIONS(PM_X11_MEMBER)
-    PM_XKB_X11_FUNCTIONS(PM_X11_MEMBER)
-#undef PM_X11_MEMBER
+    PM_XCB_FUNCTIONS(PM_LIBRARY_MEMBER)
+    PM_XCB_SHM_FUNCTIONS(PM_LIBRARY_MEMBER)
+    PM_XCB_XKB_FUNCTIONS(PM_LIBRARY_MEMBER)
+    PM_XKB_FUNCTIONS(PM_LIBRARY_MEMBER)
+    PM_XKB_X11_FUNCTIONS(PM_LIBRARY_MEMBER)
     xcb_extension_t* xcb_shm_id = nullptr;  // the SHM extension, as xcb_get_extension_data takes it
 };
 

@@ -8,12 +8,12 @@ namespace {
 constexpr const char kLibraryName[] = "libfontconfig.so.1";
 
 bool fill(FcLibrary* out) {
-    void* library = open_shared_library(kLibraryName);
-    bool ok = library != nullptr;
-#define PM_FC_LOOK_UP(name) ok = ok && find_function(library, kLibraryName, "Fc" #name, &out->name);
+    LibraryLookup lookup;
+    lookup.open(kLibraryName);
+#define PM_FC_LOOK_UP(name) lookup.find("Fc" #name, &out->name);
     PM_FC_FUNCTIONS(PM_FC_LOOK_UP)
 #undef PM_FC_LOOK_UP
-    return ok;
+    return lookup.ok;
 }
 
 }  // namespace

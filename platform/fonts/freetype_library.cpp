@@ -9,16 +9,12 @@ constexpr const char kFreeType[] = "libfreetype.so.6";
 constexpr const char kDeflate[] = "libdeflate.so.0";
 
 bool fill(FreeTypeLibrary* out) {
-    bool ok = true;
-    const char* file = kFreeType;
-    void* library = open_shared_library(file);
-#define PM_FREETYPE_LOOK_UP(name) ok = ok && find_function(library, file, #name, &out->name);
-    PM_FREETYPE_FUNCTIONS(PM_FREETYPE_LOOK_UP)
-    file = kDeflate;
-    library = ok ? open_shared_library(file) : nullptr;
-    PM_DEFLATE_FUNCTIONS(PM_FREETYPE_LOOK_UP)
-#undef PM_FREETYPE_LOOK_UP
-    return ok;
+    LibraryLookup lookup;
+    lookup.open(kFreeType);
+    PM_FREETYPE_FUNCTIONS(PM_LIBRARY_LOOK_UP)
+    lookup.open(kDeflate);
+    PM_DEFLATE_FUNCTIONS(PM_LIBRARY_LOOK_UP)
+    return lookup.ok;
 }
 
 }  // namespace

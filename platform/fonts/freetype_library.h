@@ -11,6 +11,8 @@
 #include FT_BDF_H
 #include FT_MODULE_H
 
+#include "platform/base/shared_library.h"
+
 namespace pm {
 
 // Every function of each library the font layer calls.
@@ -35,10 +37,8 @@ namespace pm {
     X(libdeflate_gzip_decompress)
 
 struct FreeTypeLibrary {
-#define PM_FREETYPE_MEMBER(name) decltype(&::name) name = nullptr;
-    PM_FREETYPE_FUNCTIONS(PM_FREETYPE_MEMBER)
-    PM_DEFLATE_FUNCTIONS(PM_FREETYPE_MEMBER)
-#undef PM_FREETYPE_MEMBER
+    PM_FREETYPE_FUNCTIONS(PM_LIBRARY_MEMBER)
+    PM_DEFLATE_FUNCTIONS(PM_LIBRARY_MEMBER)
 };
 
 // The libraries, loaded on first use and kept for the life of the process; null, after one line
