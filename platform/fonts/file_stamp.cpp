@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fonts/state.h"
+
 namespace pm {
 namespace {
 
@@ -29,11 +31,23 @@ bool same_stamp(const Stamp& a, const Stamp& b) {
            same_time(a.modified, b.modified) && same_time(a.changed, b.changed);
 }
 
-std::string program_path() {
+namespace {
+
+const RunningProgram& running_program() {
+    RunningProgram& program = font_state().program;
+    if (program.known) return program;
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    return std::string(buffer, static_cast<size_t>(n));
+    if (n > 0) program.path.assign(buffer, static_cast<size_t>(n));
+    if (!program.path.empty()) program.stamp = stamp_of(program.path.c_str());
+    program.known = true;
+    return program;
 }
+
+}  // namespace
+
+const std::string& program_path() { return running_program().path; }
+
+const Stamp& program_stamp() { return running_program().stamp; }
 
 }  // namespace pm

@@ -23,10 +23,20 @@ struct Stamp {
 };
 
 Stamp stamp_of(const char* path);
+
+// The running program's file as first read.
+struct RunningProgram {
+    bool known = false;  // read already
+    std::string path;    // empty when it cannot be told
+    Stamp stamp;         // of path
+};
 bool same_stamp(const Stamp& a, const Stamp& b);
 
 // The running program's file; empty when it cannot be told. What the caches hold is what this
-// program made of the fonts, so another build of it makes them anew.
-std::string program_path();
+// program made of the fonts, so another build of it makes them anew. Both are read once, at
+// the first ask, and kept for the process: the program that runs does not change.
+const std::string& program_path();
+// The stamp of that file.
+const Stamp& program_stamp();
 
 }  // namespace pm

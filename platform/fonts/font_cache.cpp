@@ -327,7 +327,7 @@ bool read_font_cache(const std::string& path, const FontSources& sources,
 bool encode_font_cache(const FontSources& sources, const std::vector<PublicFont>& fonts,
                        const std::vector<std::string>& watched, std::string* text) {
     text->clear();
-    std::string program = program_path();
+    const std::string& program = program_path();
     if (fonts.empty() || !fits_a_stamp(program)) return false;
     std::string out(kHeader);
     out += "\nsources ";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/fonts/file_stamp.h"
 #include "platform/fonts/layer.h"
 
 struct FT_LibraryRec_;
@@ -19,6 +20,8 @@ struct FontState {
     // list reads some fifty, and fresh buffers for each would be paged in anew each time.
     std::vector<uint8_t> file_read;     // as read
     std::vector<uint8_t> file_unpacked; // unpacked
+    RunningProgram program;             // the program's own file, read once; kept through
+                                        // fonts_end
 };
 
 // The font layer's state. The one instance is the platform's (session/platform_state.cpp);

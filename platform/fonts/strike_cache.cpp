@@ -100,7 +100,7 @@ Stamp get_stamp(In& in) {
 // What the strike was made of, in the order the file holds it.
 void put_origin(Out& out, const std::string& program, const StrikeSource& source) {
     out.put_text(program);
-    put_stamp(out, stamp_of(program.c_str()));
+    put_stamp(out, program_stamp());
     out.put_text(source.file);
     put_stamp(out, stamp_of(source.file.c_str()));
     out.put(static_cast<uint8_t>(source.kind));
@@ -111,10 +111,10 @@ void put_origin(Out& out, const std::string& program, const StrikeSource& source
 
 // Whether the file was made of this source by this program, and neither has changed since.
 bool origin_holds(In& in, const StrikeSource& source) {
-    const std::string program = program_path();
+    const std::string& program = program_path();
     std::string_view recorded = in.get_text();
     if (!in.ok || program.empty() || recorded != program ||
-        !same_stamp(get_stamp(in), stamp_of(program.c_str())))
+        !same_stamp(get_stamp(in), program_stamp()))
         return false;
     recorded = in.get_text();
     if (!in.ok || recorded != source.file ||
@@ -240,7 +240,7 @@ std::string strike_cache_path(const std::string& list_path, const StrikeSource& 
 }
 
 std::vector<uint8_t> encode_strike(const StrikeSource& source, const Strike& strike) {
-    const std::string program = program_path();
+    const std::string& program = program_path();
     if (program.empty() || program.size() > kLongestPath || source.file.size() > kLongestPath)
         return {};
     Out out;
