@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/support/font_metrics.h"
+#include "tests/support/platform/font_metrics.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/base/text.h"
 #include "platform/fonts/file_stamp.h"
@@ -114,7 +114,7 @@ pm::PublicFont AsRead(const pm::PublicFont& f) {
 
 bool SameFont(const pm::PublicFont& a, const pm::PublicFont& b) {
     bool same = a.kind == b.kind && a.face == b.face && a.substitute == b.substitute &&
-                FuzzSameMetrics(a.metrics, b.metrics);
+                SameMetricsButMatch(a.metrics, b.metrics) && a.metrics.match == b.metrics.match;
     for (int v = 0; v < pm::kVariantCount; ++v) same = same && a.files[v] == b.files[v];
     const int32_t *p = a.plain_widths.get(), *q = b.plain_widths.get();
     return same && (p && q ? std::equal(p, p + 256, q) : !p && !q);

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/support/font_metrics.h"
+#include "tests/support/platform/font_metrics.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/base/surface.h"
 #include "platform/base/text.h"
@@ -134,7 +134,8 @@ bool SameGlyph(const pm::Glyph& a, const pm::Glyph& b) {
 bool SameStrike(const pm::Strike& a, const pm::Strike& b) {
     bool glyphs = true;
     for (int c = 0; c < 256; ++c) glyphs = glyphs && SameGlyph(a.glyphs[c], b.glyphs[c]);
-    return glyphs && FuzzSameMetrics(a.metrics, b.metrics) &&
+    return glyphs && SameMetricsButMatch(a.metrics, b.metrics) &&
+           a.metrics.match == b.metrics.match &&
            std::equal(std::begin(a.widths), std::end(a.widths), b.widths) &&
            a.coverage == b.coverage && a.row_bits == b.row_bits;
 }

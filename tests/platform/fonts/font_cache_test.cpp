@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "tests/support/platform/font_metrics.h"
 #include "tests/support/platform/temp_dir.h"
 
 namespace pm {
@@ -81,19 +82,10 @@ bool same_widths(const PublicFont& a, const PublicFont& b) {
 }
 
 bool same_record(const PublicFont& a, const PublicFont& b) {
-    const FontMetrics &x = a.metrics, &y = b.metrics;
     bool files = true;
     for (int v = 0; v < kVariantCount; ++v) files = files && a.files[v] == b.files[v];
     return files && same_widths(a, b) && a.kind == b.kind && a.face == b.face &&
-           a.substitute == b.substitute && std::string(x.family_name) == y.family_name &&
-           std::string(x.face_name) == y.face_name && x.max_ascender == y.max_ascender &&
-           x.max_descender == y.max_descender && x.lowercase_ascent == y.lowercase_ascent &&
-           x.internal_leading == y.internal_leading && x.external_leading == y.external_leading &&
-           x.ave_char_width == y.ave_char_width && x.max_char_inc == y.max_char_inc &&
-           x.em_inc == y.em_inc && x.em_height == y.em_height &&
-           x.max_baseline_ext == y.max_baseline_ext && x.x_device_res == y.x_device_res &&
-           x.y_device_res == y.y_device_res && x.nominal_point_size == y.nominal_point_size &&
-           x.selection_flags == y.selection_flags && x.definition_flags == y.definition_flags;
+           a.substitute == b.substitute && SameMetricsButMatch(a.metrics, b.metrics);
 }
 
 class FontCache : public ::testing::Test {
